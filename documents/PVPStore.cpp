@@ -2,39 +2,21 @@
 
 #include <algorithm>
 #include <cassert>
-#include <strings.h>
 #include <unistd.h>
 
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
 #include "model/DocumentNodes.h"
-#include "model/Exception.h"
+#include "base/Exception.h"
 #include "model/stream/StrmPers.h"
+#include "base/Paths.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 
 namespace {
 
 // The folder part with its trailing '/', or empty.
-std::string directoryOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string withoutExtension(const std::string& name)
-{
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool hasPresentationExtension(const std::string& path)
-{
-    std::string name = FileNameOnly(path);
-    size_t dot = name.find_last_of('.');
-    return dot != std::string::npos && strcasecmp(name.c_str() + dot, ".pvp") == 0;
-}
-
 // Gives the top node the file's name and a presentation's root the same
 // title, leaving every Modified flag as it was.
 void adoptFileName(TNode* node, const std::string& fileName)
@@ -45,7 +27,7 @@ void adoptFileName(TNode* node, const std::string& fileName)
     bool modified = file->Modified();
     file->SetFileName(fileName);
     file->SetModified(modified);
-    if (hasPresentationExtension(fileName) && file->Count() == 1) {
+    if (HasExtension(fileName, ".pvp") && file->Count() == 1) {
         if (auto* root = dynamic_cast<TRootNode*>(file->Items(0))) {
             bool rootModified = root->Modified();
             root->SetTitle(file->Title());
@@ -58,12 +40,12 @@ void adoptFileName(TNode* node, const std::string& fileName)
 // as it was and no temporary file of this save is left behind.
 bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName)
 {
-    std::string dir = directoryOf(fileName);
+    std::string dir(FolderOf(fileName));
     if (dir.empty())
         throw Exception("Unable to create directory");
     if (!ForceDirectories(fs, dir))
         return false;
-    std::string base = withoutExtension(FileNameOnly(fileName));
+    std::string base(WithoutExtension(FileNamePart(fileName)));
     if (base.empty())
         return false;
     // A folder of that name is no document to replace.
@@ -120,7 +102,7 @@ std::string DocumentDisplayName(const std::string& fileName)
     std::string name = fileName;
     if (!name.empty() && name[0] == '?')
         name.erase(0, 1);
-    name = withoutExtension(FileNameOnly(name));
+    name = WithoutExtension(FileNamePart(name));
     return name.empty() ? "Untitled" : name;
 }
 
@@ -228,7 +210,7 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
     TFileCollectionItem* item = nullptr;
     if (!alwaysNew)
         for (const auto& candidate : m_items)
-            if (strcasecmp(candidate->m_fileName.c_str(), fileName.c_str()) == 0) {
+            if (EqualsIgnoringCase(candidate->m_fileName, fileName)) {
                 item = candidate.get();
                 break;
             }

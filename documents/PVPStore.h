@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/Node.h"
 #include "transactions/TM.h"
 

@@ -1,5 +1,5 @@
 #include "documents/SettingsStore.h"
-#include "model/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <cctype>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/hpReg.h"
+#include "tools/html/hpReg.h"
 
 namespace {
 

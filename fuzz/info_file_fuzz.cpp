@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "tools/InstallFolder.h"
-#include "tools/LinkRewriter.h"
-#include "tools/PackageInfo.h"
+#include "tools/install/InstallFolder.h"
+#include "tools/install/LinkRewriter.h"
+#include "tools/install/PackageInfo.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkSafe(l->New);
         }
     }
-    checkSafe(PackageFileNamePart(info.PaviloFile));
+    checkSafe(FileNamePart(info.PaviloFile));
     checkSafe(info.ImportLocation);
-    check(PackageFileNamePart(info.MessageFile).find_first_of("\\/") == std::string_view::npos);
+    check(FileNamePart(info.MessageFile).find_first_of("\\/") == std::string_view::npos);
 
     int32_t a = 7, b = -7;
     bool okA = TryParseProfileInteger(text.substr(0, 24), a);

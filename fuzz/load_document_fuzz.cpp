@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 #include "model/stream/StrmPers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/ScanDoc.h"
+#include "tools/links/ScanDoc.h"
 
 namespace {
 

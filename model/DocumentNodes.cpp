@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 
 #include "PaviloVersion.h"
 #include "model/ContentNodes.h"
 #include "model/stream/ObjectRecord.h"
 #include "model/stream/ValueStream.h"
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -30,14 +30,10 @@ void TFileNode::StampProvenance()
 void TFileNode::SetFileName(const std::string& name)
 {
     m_fileName = name;
-    size_t slash = name.find_last_of('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    size_t dot = base.find_last_of('.');
-    std::string ext = dot == std::string::npos ? std::string() : base.substr(dot);
-    m_title = dot == std::string::npos ? base : base.substr(0, dot);
-    if (strcasecmp(ext.c_str(), ".pvp") == 0)
+    m_title = WithoutExtension(FileNamePart(name));
+    if (HasExtension(name, ".pvp"))
         m_fileKind = fkPresentation;
-    else if (strcasecmp(ext.c_str(), ".pvt") == 0)
+    else if (HasExtension(name, ".pvt"))
         m_fileKind = fkToolbox;
     else
         m_fileKind = fkOther;

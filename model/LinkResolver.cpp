@@ -7,7 +7,8 @@
 
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
-#include "model/AsciiCase.h"
+#include "base/AsciiCase.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -27,11 +28,6 @@ bool isReserved(std::string_view reference)
            EqualsIgnoringCase(reference, "%%stylesheet%%") || EqualsIgnoringCase(reference, "<stylesheet>");
 }
 
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -41,16 +37,16 @@ bool isAsciiLetter(char c)
 // is absolute when it begins with a separator or names a drive ("C:").
 bool isRelative(std::string_view text)
 {
-    if (!text.empty() && isSeparator(text[0]))
+    if (!text.empty() && IsPathSeparator(text[0]))
         return false;
     return !(text.size() >= 2 && isAsciiLetter(text[0]) && text[1] == ':');
 }
 
+// Drive and network paths keep the separator of their platform.
 std::string withTrailingSeparator(std::string text)
 {
-    if (!text.empty() && !isSeparator(text.back()))
-        text += (IsDrivePath(text) || IsNetworkPath(text)) ? '\\' : '/';
-    return text;
+    const char sep = IsDrivePath(text) || IsNetworkPath(text) ? '\\' : '/';
+    return WithTrailingSeparator(std::move(text), sep);
 }
 
 // Replaces a placeholder and the one character after it by the folder.
@@ -72,7 +68,7 @@ std::string removeDotSegments(std::string_view prefix, std::string_view rest, ch
     size_t i = 0;
     for (;;) {
         size_t j = i;
-        while (j < rest.size() && !isSeparator(rest[j]))
+        while (j < rest.size() && !IsPathSeparator(rest[j]))
             ++j;
         seg = rest.substr(i, j - i);
         if (seg == "..") {
@@ -98,20 +94,6 @@ std::string removeDotSegments(std::string_view prefix, std::string_view rest, ch
     if (folder && !segments.empty())
         out += sep;
     return out;
-}
-
-std::string documentDirectory(const TNode* node)
-{
-    if (!node)
-        return {};
-    const TNode* top = node;
-    while (top->Parent())
-        top = top->Parent();
-    const auto* file = dynamic_cast<const TFileNode*>(top);
-    if (!file)
-        return {};
-    size_t slash = file->FileName().find_last_of('/');
-    return slash == std::string::npos ? std::string() : file->FileName().substr(0, slash + 1);
 }
 
 // Steps shared by both resolvers, after the reserved texts are set aside.
@@ -151,6 +133,17 @@ bool IsNetworkPath(std::string_view text)
     return text.size() >= 2 && text[0] == '\\' && text[1] == '\\';
 }
 
+std::string DocumentDirectory(const TNode* node)
+{
+    if (!node)
+        return {};
+    const TNode* top = node;
+    while (top->Parent())
+        top = top->Parent();
+    const auto* file = dynamic_cast<const TFileNode*>(top);
+    return file ? std::string(FolderOf(file->FileName())) : std::string();
+}
+
 const std::string& ProgramDirectory()
 {
     static const std::string dir = [] {
@@ -188,7 +181,7 @@ std::string Canonicalize(std::string_view text)
         out = removeDotSegments("\\\\", std::string_view(s).substr(2), '\\', true);
         limit = kMaxWindowsPath;
     } else {
-        bool absolute = !s.empty() && isSeparator(s[0]);
+        bool absolute = !s.empty() && IsPathSeparator(s[0]);
         out = removeDotSegments(absolute ? "/" : "", s, '/', absolute);
     }
     return out.size() > limit ? s : out;
@@ -206,7 +199,7 @@ std::string ResolveReference(const TNode* node, std::string_view reference)
 {
     if (isReserved(reference))
         return std::string(reference);
-    std::string docDir = documentDirectory(node);
+    std::string docDir = DocumentDirectory(node);
     std::string base;
     if (const auto* page = dynamic_cast<const TPageNode*>(node); page && !page->BaseUrl().empty())
         base = ResolveInFolder(docDir, withTrailingSeparator(page->BaseUrl()));

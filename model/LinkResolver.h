@@ -30,6 +30,9 @@ std::string PageBase(const TNode* node);
 // would grow too long is returned with only the first step done.
 std::string Canonicalize(std::string_view text);
 
+// The folder of the node's document file with its trailing separator; empty
+// for an unsaved document or a node outside a document.
+std::string DocumentDirectory(const TNode* node);
 // The folder of the running executable, with a trailing "/".
 const std::string& ProgramDirectory();
 

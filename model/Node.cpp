@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <ctime>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 #include "model/LinkInfo.h"
 #include "model/NodeId.h"
 #include "model/stream/ValueStream.h"
-#include "transactions/TM.h"
+#include "model/StepRecorder.h"
 
 namespace pavilo {
 

@@ -20,7 +20,7 @@
 namespace pavilo {
 
 class TLinkCollection;
-class TTransactionManager;
+class TStepRecorder;
 class TValueReader;
 class TValueWriter;
 
@@ -89,8 +89,9 @@ public:
     const TVariant& Tag() const { return m_tag; }
     void SetTag(TVariant tag) { m_tag = std::move(tag); }
 
-    TTransactionManager* TransactionManager() const { return m_transactionManager; }
-    void SetTransactionManager(TTransactionManager* tm) { m_transactionManager = tm; }
+    // The recorder of the document's structure edits (its transaction manager), or none.
+    TStepRecorder* TransactionManager() const { return m_transactionManager; }
+    void SetTransactionManager(TStepRecorder* tm) { m_transactionManager = tm; }
 
     TNodeLink& NodeLink() { return m_nodeLink; }
     TLinkCollection& Links();
@@ -118,7 +119,6 @@ protected:
     }
 
 private:
-    friend class TTransactionManager;
     void detachFromParent();
     void attachTo(TNode* newParent);
 
@@ -132,7 +132,7 @@ private:
     TDateTime m_creationTime;
     TDateTime m_modificationTime;
     uint8_t m_viewFlags = 0;
-    TTransactionManager* m_transactionManager = nullptr;
+    TStepRecorder* m_transactionManager = nullptr;
     TNodeLink m_nodeLink;
     std::unique_ptr<TLinkCollection> m_links;
 };

@@ -8,4 +8,3 @@
 #include "model/NodeClass.h"
 #include "model/NodeId.h"
 #include "model/NodeLink.h"
-#include "model/ScriptExposure.h"

@@ -15,8 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 #include "model/NodeLink.h"
+#include "model/StepRecorder.h"
 
 namespace pavilo {
 
@@ -108,7 +109,7 @@ private:
     bool* m_destroyed = nullptr;
 };
 
-class TTransactionManager {
+class TTransactionManager final : public TStepRecorder {
 public:
     // At most this many transactions stay behind a new one.
     static constexpr int kHistoryLimit = 50;
@@ -124,15 +125,15 @@ public:
     TTransaction* CurrentTransaction() const;
     bool CanUndo() const;
     bool CanRedo() const;
-    bool InTransaction() const { return m_inTransaction; }
+    bool InTransaction() const override { return m_inTransaction; }
     int Current() const { return m_current; }
     const std::vector<TTransaction*>& History() const { return m_history; }
 
     // Called by nodes while a transaction is open. An index step equal to the
     // node's index is recorded only after a parent step of the same node,
     // where it puts the node back in place on undo.
-    void RecordSetParent(TNode* node, TNode* newParent);
-    void RecordSetIndex(TNode* node, int newIndex);
+    void RecordSetParent(TNode* node, TNode* newParent) override;
+    void RecordSetIndex(TNode* node, int newIndex) override;
 
     // The busy cursor around commit, undo and redo: called with true before,
     // false after (also on failure). The user interface sets it.

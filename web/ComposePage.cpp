@@ -6,7 +6,7 @@
 #include "model/PVPObjModel.h"
 #include "model/LinkResolver.h"
 #include "web/PageBuffer.h"
-#include "model/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 
@@ -63,20 +63,6 @@ bool isLocalPath(std::string_view s)
 }
 
 } // namespace
-
-std::string DocumentDirectory(const TNode* node)
-{
-    const TNode* top = node;
-    while (top && top->Parent())
-        top = top->Parent();
-    if (!top || top->ClassId() != TNodeClass::ncFileNode)
-        return {};
-    const std::string& fileName = static_cast<const TFileNode*>(top)->FileName();
-    const size_t slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return fileName.substr(0, slash + 1);
-}
 
 std::string ComposedPage(const TNode* node, const std::string& base)
 {

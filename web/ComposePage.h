@@ -26,8 +26,4 @@ void ComposePage(TNode* node);
 // The bytes ComposePage writes for the node with that base directory.
 std::string ComposedPage(const TNode* node, const std::string& base);
 
-// The directory of the node's document file with its trailing separator;
-// empty for an unsaved document or a node outside a document.
-std::string DocumentDirectory(const TNode* node);
-
 } // namespace pavilo

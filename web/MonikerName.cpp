@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 
 namespace pavilo {
 

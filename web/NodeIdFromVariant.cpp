@@ -5,6 +5,8 @@
 
 #include "model/Node.h"
 #include "web/NodeHandles.h"
+#include "base/ParseInteger.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 
@@ -19,16 +21,13 @@ size_t skipBlanks(const std::string& s, size_t i)
 
 int32_t hexId(std::string_view digits)
 {
-    static constexpr std::string_view kDigits = "0123456789abcdef";
+    // Other characters than hexadecimal digits count as 0.
+    std::string text(digits);
+    for (char& c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            c = '0';
     uint32_t value = 0;
-    uint32_t weight = 1;
-    for (size_t i = digits.size(); i-- > 0;) {
-        // Other characters than hexadecimal digits count as 0.
-        const size_t pos = kDigits.find(digits[i]);
-        if (pos != std::string_view::npos)
-            value += static_cast<uint32_t>(pos) * weight;
-        weight *= 16;
-    }
+    ParseInteger(text, value, 16);
     return static_cast<int32_t>(value);
 }
 
@@ -47,9 +46,7 @@ int32_t NodeIdFromVariant(const TScriptValue& v)
     if (const auto* i = std::get_if<int32_t>(&v))
         return *i;
     if (const auto* text = std::get_if<std::string>(&v)) {
-        std::string s;
-        for (char c : *text)
-            s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string s = LowerAscii(*text);
         size_t i = skipBlanks(s, 0);
         if (s.compare(i, 2, "id") == 0) {
             i = skipBlanks(s, i + 2);

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "model/PVPObjModel.h"
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 #include "web/NodeHandles.h"
-#include "model/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 

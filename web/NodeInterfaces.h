@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/ScriptExposure.h"
+#include "web/ScriptExposure.h"
 #include "model/Variant.h"
 #include "web/ScriptValue.h"
 

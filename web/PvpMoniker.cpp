@@ -12,7 +12,7 @@
 #include "web/MonikerName.h"
 #include "web/PageBuffer.h"
 #include "web/ScriptValue.h"
-#include "model/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 

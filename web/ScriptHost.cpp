@@ -7,19 +7,11 @@
 #include "web/External.h"
 #include "web/NodeHandles.h"
 #include "web/NodeInterfaces.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 
 namespace {
-
-std::string lowerCopy(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 const TScriptValue& firstArgument(const std::vector<TScriptValue>& args)
 {
@@ -81,7 +73,7 @@ TScriptValue TScriptHost::Get(int32_t handle, std::string_view name)
     if (handle != kExternalHandle)
         return GetNodeMember(*TNodeHandles::Instance().LiveNodeOf(handle), name);
     TExternal& e = external();
-    const std::string n = lowerCopy(name);
+    const std::string n = LowerAscii(name);
     if (n == "currentnode")
         return NodeToScript(e.CurrentNode());
     if (n == "prevnode")
@@ -112,7 +104,7 @@ TScriptValue TScriptHost::Call(int32_t handle, std::string_view name, const std:
     // The close request may end the view, and with it this host.
     const std::shared_ptr<TExternal> keep = m_external;
     TExternal& e = external();
-    const std::string n = lowerCopy(name);
+    const std::string n = LowerAscii(name);
     if (n == "jumpto")
         e.JumpTo(firstArgument(args));
     else if (n == "href")

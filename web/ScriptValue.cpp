@@ -1,4 +1,6 @@
 #include "web/ScriptValue.h"
+#include "base/ParseInteger.h"
+#include "base/AsciiCase.h"
 
 #include <cctype>
 #include <cmath>
@@ -35,31 +37,11 @@ TScriptValue primitive(const TVariant& v)
 
 bool ParseDecimalInteger(std::string_view s, int32_t& value)
 {
-    size_t i = 0;
-    size_t end = s.size();
-    while (i < end && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    while (end > i && (s[end - 1] == ' ' || s[end - 1] == '\t'))
-        --end;
-    bool negative = false;
-    if (i < end && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    if (i == end)
+    size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
         return false;
-    int64_t v = 0;
-    for (; i < end; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    value = static_cast<int32_t>(v);
-    return true;
+    s = s.substr(first, s.find_last_not_of(" \t") + 1 - first);
+    return ParseInteger(s, value);
 }
 
 int32_t ScriptToInteger(const TScriptValue& v)
@@ -115,12 +97,9 @@ bool ScriptToBoolean(const TScriptValue& v)
     if (std::holds_alternative<std::monostate>(v))
         return false;
     if (const auto* s = std::get_if<std::string>(&v)) {
-        std::string lower;
-        for (char c : *s)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower == "true")
+        if (EqualsIgnoringCase(*s, "true"))
             return true;
-        if (lower == "false")
+        if (EqualsIgnoringCase(*s, "false"))
             return false;
         int32_t value = 0;
         if (ParseDecimalInteger(*s, value))

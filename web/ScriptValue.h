@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "model/Exception.h"
-#include "model/ScriptExposure.h"
+#include "base/Exception.h"
+#include "web/ScriptExposure.h"
 #include "model/Variant.h"
 
 namespace pavilo {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 
 namespace pavilo::doc {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace pavilo::doc {
 

@@ -6,7 +6,7 @@
 #include "Json.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace pavilo::doc {
 

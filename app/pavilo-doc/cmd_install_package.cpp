@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Command.h"
-#include "tools/InstallPackage2.h"
+#include "tools/install/InstallPackage2.h"
 
 namespace pavilo::doc {
 

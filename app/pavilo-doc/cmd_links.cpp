@@ -9,7 +9,7 @@
 #include "Json.h"
 #include "model/Node.h"
 #include "model/stream/StrmPers.h"
-#include "tools/ScanDoc.h"
+#include "tools/links/ScanDoc.h"
 
 namespace pavilo::doc {
 

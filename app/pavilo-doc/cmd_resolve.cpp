@@ -9,6 +9,7 @@
 #include "model/LinkInfo.h"
 #include "model/LinkResolver.h"
 #include "model/stream/StrmPers.h"
+#include "base/ParseInteger.h"
 
 namespace pavilo::doc {
 
@@ -16,14 +17,10 @@ namespace {
 
 int32_t parseId(const std::string& text)
 {
-    if (text.empty())
+    int32_t id = 0;
+    if (!ParseInteger(text, id))
         throw TUsageError();
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
-        throw TUsageError();
-    return static_cast<int32_t>(v);
+    return id;
 }
 
 int runResolve(const std::vector<std::string>& args)

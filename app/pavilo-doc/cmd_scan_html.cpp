@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Command.h"
-#include "platform/text/TextCodec.h"
-#include "tools/hpReg.h"
+#include "base/TextCodec.h"
+#include "tools/html/hpReg.h"
 
 namespace pavilo::doc {
 

@@ -6,7 +6,7 @@
 #include "Command.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 #include "web/ShowOrder.h"
 
 namespace pavilo::doc {

@@ -13,8 +13,8 @@
 
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
-#include "model/Exception.h"
-#include "platform/text/TextCodec.h"
+#include "base/Exception.h"
+#include "base/TextCodec.h"
 
 namespace pavilo {
 

@@ -10,6 +10,7 @@
 
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -149,12 +150,6 @@ TLoadedDocument loadFrom(TValueReader& stream, const std::string& fileName)
 
 } // namespace
 
-std::string FileNameOnly(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int ClassifySignature(TValueReader& stream)
 {
     std::string signature;
@@ -208,7 +203,7 @@ void WriteNodeToStream(TValueWriter& stream, const TNode* node)
 
 TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, const std::string& fileName)
 {
-    TValueReader stream(bytes, FileNameOnly(fileName));
+    TValueReader stream(bytes, std::string(FileNamePart(fileName)));
     return loadFrom(stream, fileName);
 }
 
@@ -228,7 +223,7 @@ TLoadedDocument LoadDocumentWithVersion(const std::string& fileName)
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    TValueReader stream(fd, static_cast<uint64_t>(st.st_size), FileNameOnly(fileName));
+    TValueReader stream(fd, static_cast<uint64_t>(st.st_size), std::string(FileNamePart(fileName)));
     return loadFrom(stream, fileName);
 }
 

@@ -56,7 +56,4 @@ std::unique_ptr<TNode> ReadNodeFromStream(TValueReader& stream);
 // page-wizard records.
 std::unique_ptr<TNode> ReadNodeRecord(TValueReader& stream, TNode* parent);
 
-// The file name without its folder.
-std::string FileNameOnly(const std::string& path);
-
 } // namespace pavilo

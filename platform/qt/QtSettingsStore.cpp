@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "PaviloVersion.h"
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace pavilo {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents/AppState.h"
+#include "shell/AppState.h"
 #include "documents/MemorySettingsStore.h"
 #include "documents/RegistryLayout.h"
 

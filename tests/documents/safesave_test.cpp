@@ -11,6 +11,7 @@
 #include "documents/DocTestSupport.h"
 #include "documents/PVPStore.h"
 #include "model/stream/StrmPers.h"
+#include "base/Paths.h"
 
 using namespace pavilo;
 using namespace pavilo::testing;
@@ -50,7 +51,7 @@ public:
 
 private:
     static TFileSystem& native() { return NativeFileSystem(); }
-    static std::string name(const std::string& path) { return FileNameOnly(path); }
+    static std::string name(const std::string& path) { return std::string(FileNamePart(path)); }
     bool step(const std::string& what)
     {
         m_steps.push_back(what);

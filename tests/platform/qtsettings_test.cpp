@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-#include "documents/AppState.h"
+#include "shell/AppState.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
 #include "platform/qt/QtSettingsStore.h"

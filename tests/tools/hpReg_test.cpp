@@ -1,4 +1,4 @@
-#include "tools/hpReg.h"
+#include "tools/html/hpReg.h"
 
 #include <gtest/gtest.h>
 

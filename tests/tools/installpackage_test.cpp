@@ -1,4 +1,4 @@
-#include "tools/InstallPackage2.h"
+#include "tools/install/InstallPackage2.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "support/TempDir.h"
-#include "tools/Cabinet.h"
-#include "tools/InstallFolder.h"
-#include "tools/LinkRewriter.h"
-#include "tools/PackageInfo.h"
-#include "tools/ScanDoc.h"
+#include "tools/install/Cabinet.h"
+#include "tools/install/InstallFolder.h"
+#include "tools/install/LinkRewriter.h"
+#include "tools/install/PackageInfo.h"
+#include "tools/links/ScanDoc.h"
 #include "support/TestDocument.h"
 #include "support/RunCommand.h"
 

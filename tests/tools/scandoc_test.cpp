@@ -1,4 +1,4 @@
-#include "tools/ScanDoc.h"
+#include "tools/links/ScanDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
-#include "tools/LinkedFiles.h"
+#include "tools/links/LinkedFiles.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
 #include "support/RunCommand.h"

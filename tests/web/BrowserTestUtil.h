@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
-#include "web/CustomWebBrowser.h"
+#include "web/qt/CustomWebBrowser.h"
 
 namespace pavilo::test {
 

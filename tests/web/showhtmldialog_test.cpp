@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include "model/PVPObjModel.h"
-#include "web/qt/ShowHTMLDialog.h"
-#include "web/qt/TextDialog.h"
+#include "tools/ui/ShowHTMLDialog.h"
+#include "tools/ui/TextDialog.h"
 
 #include <QPlainTextEdit>
 

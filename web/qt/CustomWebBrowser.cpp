@@ -1,4 +1,4 @@
-#include "web/CustomWebBrowser.h"
+#include "web/qt/CustomWebBrowser.h"
 
 #include <QContextMenuEvent>
 

@@ -6,7 +6,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 #include "web/PvpMon.h"
 
 namespace pavilo {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "web/CustomWebBrowser.h"
+#include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 #include "web/qt/ScriptBridge.h"
 

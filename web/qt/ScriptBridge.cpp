@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/ScriptExposure.h"
+#include "web/ScriptExposure.h"
 #include "web/External.h"
 #include "web/ScriptHost.h"
 

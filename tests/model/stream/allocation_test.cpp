@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/Exception.h"
+#include "base/Exception.h"
 #include "model/stream/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
 

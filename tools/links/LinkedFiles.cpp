@@ -1,4 +1,4 @@
-#include "tools/LinkedFiles.h"
+#include "tools/links/LinkedFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,9 @@
 #include <cstdio>
 
 #include "model/Node.h"
-#include "tools/ScanDoc.h"
-#include "model/AsciiCase.h"
+#include "tools/links/ScanDoc.h"
+#include "base/AsciiCase.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -57,9 +58,8 @@ std::optional<TLinkedFileRow> TLinkedFiles::RowOf(const TLinkInfo& link)
         return std::nullopt;
     TLinkedFileRow row;
     // Both separators: drive paths of the original platform use "\".
-    size_t slash = link.PathName.find_last_of("/\\");
-    row.Path = slash == std::string::npos ? std::string() : link.PathName.substr(0, slash + 1);
-    row.Name = slash == std::string::npos ? link.PathName : link.PathName.substr(slash + 1);
+    row.Path = FolderOf(link.PathName);
+    row.Name = FileNamePart(link.PathName);
     if (status == lsFileExists) {
         row.Status = "ok";
         row.Size = LinkedFileSize(link.PathName);

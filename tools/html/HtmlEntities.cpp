@@ -1,4 +1,4 @@
-#include "tools/HtmlEntities.h"
+#include "tools/html/HtmlEntities.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-#include "tools/hpReg.h"
-#include "model/AsciiCase.h"
+#include "tools/html/hpReg.h"
+#include "base/AsciiCase.h"
 
 #include <cstring>
 

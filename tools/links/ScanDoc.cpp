@@ -1,4 +1,4 @@
-#include "tools/ScanDoc.h"
+#include "tools/links/ScanDoc.h"
 
 #include <sys/stat.h>
 
@@ -14,8 +14,9 @@
 #include "model/ContentNodes.h"
 #include "model/LinkResolver.h"
 #include "model/Node.h"
-#include "tools/hpReg.h"
-#include "model/AsciiCase.h"
+#include "tools/html/hpReg.h"
+#include "base/AsciiCase.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -91,18 +92,6 @@ std::vector<TRawAttribute> locateAttributeValues(std::string_view tag)
         }
     }
     return out;
-}
-
-std::string_view folderOf(std::string_view path)
-{
-    size_t slash = path.find_last_of("/\\");
-    return slash == npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-bool hasStyleSheetExtension(std::string_view path)
-{
-    size_t dot = path.find_last_of("./\\");
-    return dot != npos && path[dot] == '.' && EqualsIgnoringCase(path.substr(dot), ".css");
 }
 
 struct TFileId {
@@ -366,9 +355,9 @@ void TDocumentScanner::ScanNodeLinks(TNode* node, int& failures)
             if (isSourceOrigin(link.SourceOrigin))
                 link.PathName = ResolveReference(node, link.Link);
             else
-                link.PathName = ResolveInFolder(folderOf(link.SourceOrigin), link.Link);
+                link.PathName = ResolveInFolder(FolderOf(link.SourceOrigin), link.Link);
         }
-        if (!hasStyleSheetExtension(link.PathName) || link.LinkStatus() != lsFileExists)
+        if (!HasExtension(link.PathName, ".css") || link.LinkStatus() != lsFileExists)
             continue;
         std::string sheet = link.PathName;
         std::optional<TFileId> id = fileIdOf(sheet);

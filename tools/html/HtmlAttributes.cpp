@@ -1,5 +1,5 @@
-#include "tools/HtmlAttributes.h"
-#include "model/AsciiCase.h"
+#include "tools/html/HtmlAttributes.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 

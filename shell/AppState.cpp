@@ -1,11 +1,11 @@
-#include "documents/AppState.h"
+#include "shell/AppState.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
-#include "model/Exception.h"
+#include "base/Exception.h"
 
 namespace pavilo {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/PackageInfo.h"
+#include "tools/install/PackageInfo.h"
 
 namespace pavilo {
 

@@ -70,7 +70,4 @@ struct TPackageInfo {
     static TPackageInfo FromText(std::string_view text) { return FromFile(TPackageInfoFile(text)); }
 };
 
-// The part of a name after its last "\" or "/".
-std::string_view PackageFileNamePart(std::string_view name);
-
 } // namespace pavilo

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "model/StringList.h"
-#include "tools/HtmlAttributes.h"
-#include "tools/HtmlEntities.h"
+#include "tools/html/HtmlAttributes.h"
+#include "tools/html/HtmlEntities.h"
 
 namespace pavilo {
 

@@ -1,5 +1,5 @@
-#include "tools/TagCollection.h"
-#include "model/AsciiCase.h"
+#include "tools/links/TagCollection.h"
+#include "base/AsciiCase.h"
 
 namespace pavilo {
 

@@ -1,4 +1,4 @@
-#include "tools/Cabinet.h"
+#include "tools/install/Cabinet.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/InstallFolder.h"
-#include "tools/PackageInfo.h"
+#include "tools/install/InstallFolder.h"
+#include "tools/install/PackageInfo.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -168,7 +169,7 @@ struct TCabinet::TState {
         System.Output = nullptr;
         if (rc != MSPACK_ERR_OK)
             throw ECabinetError("Unable to extract '" + std::string(member->filename) + "' from package file " +
-                                std::string(PackageFileNamePart(FileName)) + ". " + errorText(rc));
+                                std::string(FileNamePart(FileName)) + ". " + errorText(rc));
         output.Commit();
     }
 };
@@ -191,7 +192,7 @@ TCabinet::TCabinet(const std::string& fileName) : m_state(std::make_unique<TStat
         int rc = s.Decompressor->last_error(s.Decompressor);
         mspack_destroy_cab_decompressor(s.Decompressor);
         s.Decompressor = nullptr;
-        throw ECabinetError("Unable to read package file " + std::string(PackageFileNamePart(fileName)) + ". " +
+        throw ECabinetError("Unable to read package file " + std::string(FileNamePart(fileName)) + ". " +
                             errorText(rc));
     }
 }
@@ -248,7 +249,7 @@ void TCabinet::ExtractAll(TInstallFolder& folder)
 {
     for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
         if (!SafeRelativePath(f->filename))
-            throw ECabinetError("Package file " + std::string(PackageFileNamePart(m_state->FileName)) +
+            throw ECabinetError("Package file " + std::string(FileNamePart(m_state->FileName)) +
                                 " holds the file '" + f->filename +
                                 "', whose name leads outside the install folder.");
     for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)

@@ -1,4 +1,5 @@
-#include "tools/PackageInfo.h"
+#include "tools/install/PackageInfo.h"
+#include "base/ParseInteger.h"
 
 #include <limits>
 #include <unordered_map>
@@ -50,43 +51,23 @@ int32_t ParseProfileInteger(std::string_view text, int32_t fallback)
 bool TryParseProfileInteger(std::string_view text, int32_t& result)
 {
     std::string_view s = trimBlanks(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty())
+    const bool negative = !s.empty() && s[0] == '-';
+    std::string_view unsigned_ = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
+    const bool hex = unsigned_.size() > 2 && unsigned_[0] == '0' && (unsigned_[1] == 'x' || unsigned_[1] == 'X');
+    if (!hex)
+        return ParseInteger(s, result);
+    std::string_view digits = unsigned_.substr(2);
+    uint32_t magnitude = 0;
+    if (digits[0] == '+' || !ParseInteger(digits, magnitude, 16))
         return false;
-    int64_t value = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        value = value * base + d;
-        // Hexadecimal may spell the full 32 bits ("0xFFFFFFFF" is -1).
-        if (value > (base == 16 ? int64_t(0xFFFFFFFF) : int64_t(std::numeric_limits<int32_t>::max()) + 1))
-            return false;
-    }
-    if (base == 16 && !negative) {
-        result = static_cast<int32_t>(static_cast<uint32_t>(value));
+    // Hexadecimal may spell the full 32 bits ("0xFFFFFFFF" is -1).
+    if (!negative) {
+        result = static_cast<int32_t>(magnitude);
         return true;
     }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    if (magnitude > uint32_t(std::numeric_limits<int32_t>::max()) + 1)
         return false;
-    result = static_cast<int32_t>(value);
+    result = static_cast<int32_t>(-static_cast<int64_t>(magnitude));
     return true;
 }
 
@@ -201,12 +182,6 @@ TPackageInfo TPackageInfo::FromFile(const TPackageInfoFile& file)
     info.PaviloFile = file.ReadString("Import", "PaviloFile");
     info.Links = file.ReadSectionValues("Links");
     return info;
-}
-
-std::string_view PackageFileNamePart(std::string_view name)
-{
-    size_t slash = name.find_last_of("\\/");
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 } // namespace pavilo

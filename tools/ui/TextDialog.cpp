@@ -1,4 +1,4 @@
-#include "web/qt/TextDialog.h"
+#include "tools/ui/TextDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

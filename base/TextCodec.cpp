@@ -1,4 +1,4 @@
-#include "platform/text/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <cstdint>
 

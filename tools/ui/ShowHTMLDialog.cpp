@@ -1,10 +1,10 @@
-#include "web/qt/ShowHTMLDialog.h"
+#include "tools/ui/ShowHTMLDialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "model/PVPObjModel.h"
-#include "web/CustomWebBrowser.h"
+#include "web/qt/CustomWebBrowser.h"
 
 namespace pavilo {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "model/LinkInfo.h"
-#include "tools/TagCollection.h"
+#include "tools/links/TagCollection.h"
 
 namespace pavilo {
 

@@ -1,4 +1,4 @@
-#include "tools/LinkRewriter.h"
+#include "tools/install/LinkRewriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,9 +7,9 @@
 #include "model/ContentNodes.h"
 #include "model/LinkInfo.h"
 #include "model/Node.h"
-#include "tools/InstallFolder.h"
-#include "tools/PackageInfo.h"
-#include "tools/ScanDoc.h"
+#include "tools/install/InstallFolder.h"
+#include "tools/install/PackageInfo.h"
+#include "tools/links/ScanDoc.h"
 
 namespace pavilo {
 

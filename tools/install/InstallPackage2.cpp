@@ -1,4 +1,4 @@
-#include "tools/InstallPackage2.h"
+#include "tools/install/InstallPackage2.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +14,11 @@
 #include "model/LinkResolver.h"
 #include "model/Node.h"
 #include "model/stream/StrmPers.h"
-#include "tools/Cabinet.h"
-#include "tools/InstallFolder.h"
-#include "tools/LinkRewriter.h"
-#include "tools/ScanDoc.h"
+#include "tools/install/Cabinet.h"
+#include "tools/install/InstallFolder.h"
+#include "tools/install/LinkRewriter.h"
+#include "tools/links/ScanDoc.h"
+#include "base/Paths.h"
 
 namespace pavilo {
 
@@ -179,7 +180,7 @@ bool TPackageInstaller::install()
         }
         m_packageFile = *chosen;
     }
-    const std::string packageName(PackageFileNamePart(m_packageFile));
+    const std::string packageName(FileNamePart(m_packageFile));
     const std::string infoName = withExtension(packageName, ".inf");
 
     // 2, 3. The information file, read from a private temporary folder.
@@ -208,7 +209,7 @@ bool TPackageInstaller::install()
     const TPackageInfo info = TPackageInfo::FromText(*infoText);
     infoText.reset();
     TPackageDetails details{info.PackageName, info.BuildDate, info.Publisher, {}};
-    const std::string messageName(PackageFileNamePart(info.MessageFile));
+    const std::string messageName(FileNamePart(info.MessageFile));
     if (!messageName.empty()) {
         try {
             TInstallFolder temp(scratch.Path());
@@ -257,7 +258,7 @@ bool TPackageInstaller::install()
     m_importLocation = folder;
     m_view.SetCaption(caption + " to " + folder + ".");
     m_view.SetStatus("Status: Extracting files...");
-    std::string documentName(PackageFileNamePart(info.PaviloFile));
+    std::string documentName(FileNamePart(info.PaviloFile));
     // Packages were written where names ignore case: the member's own
     // spelling is the file that extraction makes.
     const std::string member = cabinet->FindMember(documentName);

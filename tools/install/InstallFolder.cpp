@@ -1,4 +1,4 @@
-#include "tools/InstallFolder.h"
+#include "tools/install/InstallFolder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,5 @@
-#include "documents/FileSystem.h"
+#include "base/FileSystem.h"
+#include "base/Paths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,12 +13,10 @@ namespace {
 
 std::string parentOf(const std::string& path)
 {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
+    std::string_view folder = FolderOf(path);
+    if (folder.empty())
         return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    return std::string(folder.size() == 1 ? folder : folder.substr(0, folder.size() - 1));
 }
 
 // Makes a rename durable; a file system that cannot sync directories is
