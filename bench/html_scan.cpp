@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hpReg.h"
+#include "tools/html/hpReg.h"
 
 using namespace pavilo;
 

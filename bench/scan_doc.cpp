@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/PVPObjModel.h"
-#include "tools/ScanDoc.h"
+#include "tools/links/ScanDoc.h"
 
 using namespace pavilo;
 
