@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -63,9 +64,10 @@ void TJsonWriter::Double(double value)
         return;
     }
     separate();
+    // The shortest text that reads back as the same double.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    m_out += buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    m_out.append(buf, result.ptr);
 }
 
 void TJsonWriter::Bool(bool value)

@@ -8,7 +8,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "documents/DocTestSupport.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/TestDocument.h"
 #include "documents/PVPStore.h"
 #include "model/stream/StrmPers.h"
 #include "base/Paths.h"
@@ -90,7 +92,7 @@ TEST(SafeSave, EveryFailingStepLeavesTheDocumentOnDiskAsItWas)
         "delete Tour.tmp", "write Tour.tmp", "delete Tour.bak", "rename Tour.pvp Tour.bak", "rename Tour.tmp Tour.pvp",
     };
     for (int failAt = 1;; ++failAt) {
-        TScratchDir dir;
+        TTempDir dir;
         auto doc = MakePresentation("Original");
         ASSERT_TRUE(SaveDocument(dir / "Tour.pvp", doc.get()));
         const std::string original = ReadFileBytes(dir / "Tour.pvp");
@@ -140,7 +142,7 @@ TEST(SafeSave, EveryFailingStepLeavesTheDocumentOnDiskAsItWas)
 TEST(SafeSave, FailingToCreateTheFolderWritesNothing)
 {
     for (int failAt = 1; failAt <= 4; ++failAt) {
-        TScratchDir dir;
+        TTempDir dir;
         TFaultyFileSystem fs(failAt);
         TFileCollection files(nullptr, fs);
         TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
@@ -162,7 +164,7 @@ TEST(SafeSave, FailingToCreateTheFolderWritesNothing)
 
 TEST(SafeSave, AFolderInTheWayOfTheDocumentIsLeftAlone)
 {
-    TScratchDir dir;
+    TTempDir dir;
     std::filesystem::create_directory(dir / "Tour.pvp");
     WriteFileBytes(dir / "Tour.pvp/inside.txt", "keep me");
     TFileCollection files;
@@ -175,7 +177,7 @@ TEST(SafeSave, AFolderInTheWayOfTheDocumentIsLeftAlone)
 
 TEST(SafeSave, ATemporaryFileThatCannotBeDeletedStopsTheSave)
 {
-    TScratchDir dir;
+    TTempDir dir;
     auto doc = MakePresentation("Original");
     ASSERT_TRUE(SaveDocument(dir / "Tour.pvp", doc.get()));
     const std::string original = ReadFileBytes(dir / "Tour.pvp");
@@ -192,7 +194,7 @@ TEST(SafeSave, ATemporaryFileThatCannotBeDeletedStopsTheSave)
 
 TEST(SafeSave, AFileWhereTheFolderShouldBeStopsTheSave)
 {
-    TScratchDir dir;
+    TTempDir dir;
     WriteFileBytes(dir / "New", "a file, not a folder");
     TFileCollection files;
     TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
@@ -236,14 +238,14 @@ protected:
         return true;
     }
 
-    TScratchDir m_dir;
+    TTempDir m_dir;
     bool m_mounted = false;
     std::string m_error;
 };
 
 TEST_F(SafeSaveOnMount, AReadOnlyFolderFailsTheSaveAndKeepsTheDocument)
 {
-    TScratchDir source;
+    TTempDir source;
     auto doc = MakePresentation("Original");
     ASSERT_TRUE(SaveDocument(source / "Tour.pvp", doc.get()));
     const std::string original = ReadFileBytes(source / "Tour.pvp");
@@ -312,7 +314,7 @@ TEST_F(SafeSaveOnMount, AFullFileSystemFailsTheSaveAndFreesWhatItWrote)
 
 TEST(SaveLoadedDocumentAs, WritesTheTreeAsItIsAndReportsFailure)
 {
-    TScratchDir dir;
+    TTempDir dir;
     auto doc = MakePresentation("Kept title");
     doc->SetProvenance(3, "Some older program");
     std::string expected = DocumentBytes(doc.get());

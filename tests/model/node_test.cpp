@@ -2,26 +2,10 @@
 
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-
-namespace {
-
-// A presentation: file node, root, and the given pages under the root.
-std::unique_ptr<TFileNode> makePresentation(int pages)
-{
-    auto file = std::make_unique<TFileNode>();
-    auto* root = new TRootNode;
-    root->SetParent(file.get());
-    for (int i = 0; i < pages; ++i) {
-        auto* page = new TPageNode;
-        page->SetTitle("P" + std::to_string(i));
-        page->SetParent(root);
-    }
-    return file;
-}
-
-} // namespace
+using pavilo::testing::MakePresentation;
 
 TEST(Node, DefaultsFollowTheClass)
 {
@@ -51,7 +35,7 @@ TEST(Node, DetachedNodeHasNoPlace)
 
 TEST(Node, PrevNodeIsPreOrderPredecessor)
 {
-    auto file = makePresentation(2);
+    auto file = MakePresentation("Root", 2);
     TNode* root = file->Items(0);
     TNode* p0 = root->Items(0);
     TNode* p1 = root->Items(1);
@@ -65,7 +49,7 @@ TEST(Node, PrevNodeIsPreOrderPredecessor)
 
 TEST(Node, ItemsOutOfRangeFails)
 {
-    auto file = makePresentation(1);
+    auto file = MakePresentation("Root", 1);
     EXPECT_THROW(file->Items(1), EListError);
     EXPECT_THROW(file->Items(-1), EListError);
     EXPECT_THROW(file->Items(0)->Items(0)->SetIndex(3), EListError);

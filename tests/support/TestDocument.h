@@ -1,6 +1,6 @@
 #pragma once
-// A presentation built in a test: a file node, its root, and the nodes the
-// test adds (under the root unless told otherwise).
+// Documents built in a test through the model: a file node, its root, and
+// the nodes the test adds (under the root unless told otherwise).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,17 @@
 #include "model/stream/StrmPers.h"
 
 namespace pavilo::testing {
+
+// A node of class T with a title and an ID, last child of parent.
+template <class T = TPageNode>
+T* AddNode(TNode* parent, const std::string& title, int32_t id)
+{
+    auto* n = new T;
+    n->SetTitle(title);
+    n->SetID(id);
+    n->SetParent(parent);
+    return n;
+}
 
 struct TTestDocument {
     std::unique_ptr<TFileNode> File = std::make_unique<TFileNode>();
@@ -36,6 +47,43 @@ struct TTestDocument {
         return page;
     }
     void Save(const std::string& path) { ASSERT_TRUE(SaveDocument(path, File.get())); }
+};
+
+// A presentation whose root is titled rootTitle, with pages "Page 0",
+// "Page 1", ... each holding pageText.
+inline std::unique_ptr<TFileNode> MakePresentation(const std::string& rootTitle, int pages = 2,
+                                                   const std::string& pageText = "<p>hello</p>")
+{
+    TTestDocument doc;
+    doc.Root->SetTitle(rootTitle);
+    for (int i = 0; i < pages; ++i)
+        doc.AddPage(pageText)->SetTitle("Page " + std::to_string(i));
+    return std::move(doc.File);
+}
+
+inline TRootNode* RootOf(TNode* file)
+{
+    return file && file->Count() > 0 ? dynamic_cast<TRootNode*>(file->Items(0)) : nullptr;
+}
+
+// Under the root: A (A1, A2), B with HasMenu (B1, B2), C; ids 1 to 7 in
+// that order, the file node 100 and the root 101.
+struct TExampleShow : TTestDocument {
+    TPageNode *A, *A1, *A2, *B, *B1, *B2, *C;
+
+    explicit TExampleShow(const std::string& fileName = "/docs/Tour.pvp") : TTestDocument(fileName)
+    {
+        File->SetID(100);
+        Root->SetID(101);
+        A = AddNode(Root, "A", 1);
+        A1 = AddNode(A, "A1", 2);
+        A2 = AddNode(A, "A2", 3);
+        B = AddNode(Root, "B", 4);
+        B->SetHasMenu(true);
+        B1 = AddNode(B, "B1", 5);
+        B2 = AddNode(B, "B2", 6);
+        C = AddNode(Root, "C", 7);
+    }
 };
 
 } // namespace pavilo::testing

@@ -2,10 +2,10 @@
 
 #include "model/LinkResolver.h"
 #include "web/PvpMon.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 
@@ -106,13 +106,13 @@ TEST_F(ComposeTest, BaseAddressStaysAsWritten)
 TEST_F(ComposeTest, KindsOfNodes)
 {
     TExampleShow show;
-    auto* app = addNode<TApplicationNode>(show.Root, "App", 20);
+    auto* app = AddNode<TApplicationNode>(show.Root, "App", 20);
     app->Source().SetText(std::string_view("<html>\r\n"));
-    auto* wizard = addNode<TPageWizardNode>(show.Root, "Wizard", 21);
+    auto* wizard = AddNode<TPageWizardNode>(show.Root, "Wizard", 21);
     wizard->Source().SetText(std::string_view("<html>\r\n"));
-    auto* url = addNode<TURLNode>(show.Root, "Url", 22);
+    auto* url = AddNode<TURLNode>(show.Root, "Url", 22);
     url->SetUrl("http://example.invalid/");
-    auto* element = addNode<TElementNode>(show.Root, "Element", 23);
+    auto* element = AddNode<TElementNode>(show.Root, "Element", 23);
     element->Source().SetText(std::string_view("<html>\r\n"));
 
     struct Case {

@@ -2,10 +2,10 @@
 
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         StartDocumentProtocol();
-        target = addNode(show.C, "Target", 26);
+        target = AddNode(show.C, "Target", 26);
         target->Source().SetText(std::string_view("<html>\r\n<body>target</body>\r\n"));
         view.SetTarget(&show.A->NodeLink());
         external->NodeLink().SetTarget(&view);

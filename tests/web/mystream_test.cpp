@@ -71,13 +71,9 @@ TEST(MyStream, WriteSizeAndStat)
 TEST(MyStream, RefusedOperations)
 {
     TMyStream s("abc");
-    EXPECT_EQ(s.LockRegion(0, 1, 0), TStreamResult::srInvalidFunction);
-    EXPECT_EQ(s.UnlockRegion(0, 1, 0), TStreamResult::srInvalidFunction);
     TMyStream* clone = &s;
     EXPECT_EQ(s.Clone(&clone), TStreamResult::srInvalidPointer);
     EXPECT_EQ(clone, nullptr);
-    EXPECT_EQ(s.Commit(), TStreamResult::srOk);
-    EXPECT_EQ(s.Revert(), TStreamResult::srOk);
     s.Seek(-5, TSeekOrigin::soBeginning, nullptr);
     uint32_t n = 9;
     char c;

@@ -5,10 +5,10 @@
 
 #include "model/LinkResolver.h"
 #include "web/PvpMon.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(RequestTest, StyleSheetOfTheCurrentPage)
     EXPECT_EQ(a.Kind, TPvpAnswer::paRedirect);
     EXPECT_EQ(a.Target, "/docs/look.css");
 
-    auto* url = addNode<TURLNode>(show.Root, "U", 30);
+    auto* url = AddNode<TURLNode>(show.Root, "U", 30);
     ComposePage(url);
     a = ask(name("/<stylesheet>"));
     EXPECT_EQ(a.Kind, TPvpAnswer::paPage);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "web/ShowOrder.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 
@@ -53,14 +53,14 @@ TEST(ShowOrder, BackOntoANestedMenuLandsOnTheOutermostMenu)
 {
     TExampleShow s;
     // D holds a menu M whose last child holds a menu too.
-    auto* d = addNode(s.Root, "D", 40);
-    auto* m = addNode(d, "M", 41);
+    auto* d = AddNode(s.Root, "D", 40);
+    auto* m = AddNode(d, "M", 41);
     m->SetHasMenu(true);
-    auto* m1 = addNode(m, "M1", 42);
-    auto* inner = addNode(m1, "Inner", 43);
+    auto* m1 = AddNode(m, "M1", 42);
+    auto* inner = AddNode(m1, "Inner", 43);
     inner->SetHasMenu(true);
-    addNode(inner, "Deep", 44);
-    auto* e = addNode(d, "E", 45);
+    AddNode(inner, "Deep", 44);
+    auto* e = AddNode(d, "E", 45);
     EXPECT_EQ(PrevInShow(e), m);
     EXPECT_EQ(OutermostMenu(inner->FirstChild(), d), m);
     EXPECT_EQ(OutermostMenu(inner->FirstChild(), m), inner);

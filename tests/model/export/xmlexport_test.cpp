@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/export/SamplePresentation.h"
+#include "support/SamplePresentation.h"
 #include "model/export/XmlExport.h"
 
 using namespace pavilo;
@@ -105,7 +105,7 @@ TEST_F(XmlExport, OnePagePresentation)
 
 TEST_F(XmlExport, EveryKindWithItsAttributesInOrder)
 {
-    sample::TSamplePresentation doc(m_dir + "/Tour.pvp");
+    pavilo::testing::TSamplePresentation doc(m_dir + "/Tour.pvp");
     auto* element = new TElementNode;
     element->SetParent(doc.Root);
     auto* elementWizard = new TElementWizardNode;
@@ -147,7 +147,7 @@ TEST_F(XmlExport, EveryKindWithItsAttributesInOrder)
 
 TEST_F(XmlExport, ValueTexts)
 {
-    sample::TSamplePresentation doc(m_dir + "/Tour.pvp");
+    pavilo::testing::TSamplePresentation doc(m_dir + "/Tour.pvp");
     doc.Root->SetTimes(45000.0, 45000.75);
     pugi::xml_node top = exportAndParse(doc.File.get());
     pugi::xml_node root = top.child("TRootNode");
@@ -184,7 +184,7 @@ TEST_F(XmlExport, ValueTexts)
 
 TEST_F(XmlExport, AnyNodeIsTheRootOfItsSubtree)
 {
-    sample::TSamplePresentation doc(m_dir + "/Tour.pvp");
+    pavilo::testing::TSamplePresentation doc(m_dir + "/Tour.pvp");
     pugi::xml_node top = exportAndParse(doc.Page);
     EXPECT_STREQ(top.name(), "TPageNode");
     EXPECT_STREQ(top.first_child().name(), "TURLNode");

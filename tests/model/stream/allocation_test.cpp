@@ -8,7 +8,7 @@
 #include <new>
 
 #include "base/Exception.h"
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
 
 namespace {
@@ -44,7 +44,7 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 using namespace pavilo;
-using namespace pavilo::fixture;
+using namespace pavilo::testing;
 
 namespace {
 

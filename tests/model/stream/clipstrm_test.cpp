@@ -4,7 +4,7 @@
 
 #include "model/PVPObjModel.h"
 #include "model/stream/ClipStrm.h"
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
 
 using namespace pavilo;

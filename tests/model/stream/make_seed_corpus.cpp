@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 
-using namespace pavilo::fixture;
+using namespace pavilo::testing;
 using K = TFixtureKind;
 
 namespace {

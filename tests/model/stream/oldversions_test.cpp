@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "model/PVPObjModel.h"
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
 
 using namespace pavilo;
-using namespace pavilo::fixture;
+using namespace pavilo::testing;
 using K = TFixtureKind;
 
 namespace {

@@ -9,11 +9,13 @@
 #include <sstream>
 
 #include "model/PVPObjModel.h"
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
+#include "support/Files.h"
 
 using namespace pavilo;
-using namespace pavilo::fixture;
+using pavilo::testing::ReadFileBytes;
+using namespace pavilo::testing;
 using K = TFixtureKind;
 namespace fs = std::filesystem;
 
@@ -113,12 +115,6 @@ void writeFile(const std::string& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Length of signature plus top record of a fixture document: the trailer
 // starts there.
 size_t treeEnd(int version, const TFixtureNode& top)
@@ -186,7 +182,7 @@ TEST(DocumentFile, WorkedExampleLoadsBack)
 TEST(DocumentFile, WorkedExampleFixtureLoadsFromDisk)
 {
     const std::string path = std::string(PAVILO_FIXTURES_DIR) + "/worked_example.pvp";
-    EXPECT_EQ(readFile(path), workedExampleBytes());
+    EXPECT_EQ(ReadFileBytes(path), workedExampleBytes());
     std::unique_ptr<TNode> top = LoadDocument(path);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(static_cast<TFileNode*>(top.get())->Title(), "worked_example");
@@ -221,7 +217,7 @@ TEST(DocumentFile, SaveAndLoadThroughTheFileSystem)
     ASSERT_TRUE(doc.Node->Items(0)->Modified());
     ASSERT_TRUE(SaveDocument(path, doc.Node.get()));
     doc.Node->ForEachNode([](TNode* n) { EXPECT_FALSE(n->Modified()); });
-    EXPECT_EQ(readFile(path), DocumentBytes(doc.Node.get()));
+    EXPECT_EQ(ReadFileBytes(path), DocumentBytes(doc.Node.get()));
 
     std::unique_ptr<TNode> again = LoadDocument(path);
     auto* file = dynamic_cast<TFileNode*>(again.get());
@@ -229,7 +225,7 @@ TEST(DocumentFile, SaveAndLoadThroughTheFileSystem)
     EXPECT_EQ(file->FileName(), path);
     EXPECT_EQ(file->FileKind(), fkToolbox);
     EXPECT_EQ(file->Items(0)->Author(), "changed");
-    EXPECT_EQ(DocumentBytes(file), readFile(path));
+    EXPECT_EQ(DocumentBytes(file), ReadFileBytes(path));
 }
 
 TEST(DocumentFile, SaveIntoAMissingFolderRaises)
@@ -571,7 +567,7 @@ TEST(DocumentFile, ShippedSamplesSurviveEveryTruncation)
         const std::string path = std::string(PAVILO_SAMPLES_DIR) + "/" + name;
         if (!fs::exists(path))
             continue;
-        const std::string whole = readFile(path);
+        const std::string whole = ReadFileBytes(path);
         ASSERT_NE(load(whole, path).Node, nullptr);
         const size_t end = trailerStart(whole);
         ASSERT_LT(end, whole.size()) << name;

@@ -5,11 +5,11 @@
 
 #include <sstream>
 
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 #include "model/stream/ValueStream.h"
 
 using namespace pavilo;
-using pavilo::fixture::TFixtureBytes;
+using pavilo::testing::TFixtureBytes;
 
 namespace {
 

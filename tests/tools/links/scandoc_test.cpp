@@ -17,7 +17,7 @@
 #include "tools/links/LinkedFiles.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
-#include "support/RunCommand.h"
+#include "support/Files.h"
 
 using namespace pavilo;
 namespace fs = std::filesystem;
@@ -25,13 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using pavilo::testing::TTempDir;
+using pavilo::testing::WriteFileBytes;
 using TDocument = pavilo::testing::TTestDocument;
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The 1-based position of the occurrence-th copy of what in text.
 int32_t positionOf(const std::string& text, const std::string& what, int occurrence)
@@ -259,10 +254,10 @@ struct TStyledSite {
 
     TStyledSite()
     {
-        writeFile(Dir / "pic.gif", "GIF89a");
-        writeFile(Dir / "img/b.gif", "GIF89a");
-        writeFile(Dir / "css/site.css", "body { background: url(../img/b.gif) }\r\n@import url(sub/more.css);\r\n");
-        writeFile(Dir / "css/sub/more.css", "p { background: url( c.gif ) }");
+        WriteFileBytes(Dir / "pic.gif", "GIF89a");
+        WriteFileBytes(Dir / "img/b.gif", "GIF89a");
+        WriteFileBytes(Dir / "css/site.css", "body { background: url(../img/b.gif) }\r\n@import url(sub/more.css);\r\n");
+        WriteFileBytes(Dir / "css/sub/more.css", "p { background: url( c.gif ) }");
         Page = Doc.AddPage("<html><body>\r\n<img src=\"pic.gif\">\r\n<a href=\"http://example.com/\">w</a>"
                            "<a href=mailto:a@example.com>m</a>\r\n</body></html>");
         Page->SetCSSFileName("css/site.css");
@@ -326,7 +321,7 @@ TEST(ScanDoc, NodeLinksFollowStyleSheets)
 TEST(ScanDoc, NodeKindsAndFailures)
 {
     TTempDir dir;
-    writeFile(dir / "bad.css", "p { background: url(x.gif }");
+    WriteFileBytes(dir / "bad.css", "p { background: url(x.gif }");
     TDocument doc(dir / "tour.pvp");
     auto* element = doc.Add<TElementNode>();
     element->Source().SetText("<td background=cell.gif>a > b");
@@ -379,8 +374,8 @@ TEST(ScanDoc, NodeKindsAndFailures)
 TEST(ScanDoc, StyleSheetsNamingEachOtherEnd)
 {
     TTempDir dir;
-    writeFile(dir / "a.css", "url(a.css) url(b.css)");
-    writeFile(dir / "b.css", "url(A.css) url(./a.css)");
+    WriteFileBytes(dir / "a.css", "url(a.css) url(b.css)");
+    WriteFileBytes(dir / "b.css", "url(A.css) url(./a.css)");
     fs::create_symlink(dir / "a.css", dir / "A.css");
     TDocument doc(dir / "tour.pvp");
     TPageNode* page = doc.AddPage("<link rel=stylesheet href=a.css>");
@@ -399,7 +394,7 @@ TEST(ScanDoc, StyleSheetsNamingEachOtherEnd)
 TEST(ScanDoc, SharedSheetIsScannedForEveryReference)
 {
     TTempDir dir;
-    writeFile(dir / "s.css", "url(x.gif)");
+    WriteFileBytes(dir / "s.css", "url(x.gif)");
     TDocument doc(dir / "tour.pvp");
     TPageNode* page = doc.AddPage("<link href=s.css><link href=s.css>");
     TDocumentScanner scanner;
@@ -426,7 +421,7 @@ TEST(ScanDoc, TreeScanIsChildrenFirst)
 TEST(ScanDoc, CollectListsLocalFilesOnce)
 {
     TTempDir dir;
-    writeFile(dir / "pic.gif", "GIF89a");
+    WriteFileBytes(dir / "pic.gif", "GIF89a");
     TDocument doc(dir / "tour.pvp");
     doc.AddPage("<img src=pic.gif><img src=gone.gif><a href=http://example.com/>x</a>");
     doc.AddPage("<img src=PIC.GIF><a href='mailto:x@example.com'>m</a><img src=gone.gif>");
@@ -490,9 +485,9 @@ TEST(LinkedFiles, SizeText)
         EXPECT_EQ(LinkedFileSizeText(bytes), text) << bytes;
 
     TTempDir dir;
-    writeFile(dir / "empty.gif", "");
-    writeFile(dir / "small.gif", std::string(1023, 'x'));
-    writeFile(dir / "two.gif", std::string(2048, 'x'));
+    WriteFileBytes(dir / "empty.gif", "");
+    WriteFileBytes(dir / "small.gif", std::string(1023, 'x'));
+    WriteFileBytes(dir / "two.gif", std::string(2048, 'x'));
     fs::create_directories(dir / "folder.gif");
     EXPECT_EQ(LinkedFileSize(dir / "empty.gif"), "0 Kb");
     EXPECT_EQ(LinkedFileSize(dir / "small.gif"), "1 Kb");
@@ -504,8 +499,8 @@ TEST(LinkedFiles, SizeText)
 TEST(LinkedFiles, SubtreeRowsWarningAddAndRemove)
 {
     TTempDir dir;
-    writeFile(dir / "img/pic.gif", std::string(2048, 'x'));
-    writeFile(dir / "notes.txt", "abc");
+    WriteFileBytes(dir / "img/pic.gif", std::string(2048, 'x'));
+    WriteFileBytes(dir / "notes.txt", "abc");
     TDocument doc(dir / "tour.pvp");
     TPageNode* top = doc.AddPage("<img src=img/pic.gif><a href=http://example.com/>w</a>");
     doc.AddPage("<img src=img/Pic.gif><embed src=gone.mid><p>a > b</p>", top);
@@ -598,45 +593,3 @@ TEST(ScanDoc, LargePage)
 }
 
 } // namespace
-
-#ifdef PAVILO_DOC
-namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
-TEST(PaviloDocLinks, PrintsEveryLinkInVisitingOrder)
-{
-    TTempDir dir;
-    writeFile(dir / "pic.gif", "GIF89a");
-    writeFile(dir / "site.css", "p{background:url(b.gif)}");
-    TDocument doc(dir / "tour.pvp");
-    TPageNode* page = doc.AddPage("<img src=pic.gif>");
-    page->SetID(7);
-    page->SetCSSFileName("site.css");
-    auto* child = doc.AddPage("<p>a > b</p><a href=\"http://example.com/\">x</a>", page);
-    child->SetID(8);
-    ASSERT_TRUE(SaveDocument(dir / "tour.pvp", doc.File.get()));
-
-    std::string out = pavilo::testing::RunCommand(std::string(PAVILO_DOC) + " links '" + dir / "tour.pvp" + "' 2>'" +
-                                 dir / "err.txt" + "'").Out;
-    auto object = [](int node, const std::string& link, int position, const std::string& path, int status,
-                     const std::string& origin, int offset) {
-        return "{\"Node\":" + std::to_string(node) + ",\"Link\":\"" + link + "\",\"LinkPosition\":" +
-               std::to_string(position) + ",\"LinkLength\":" + std::to_string(link.size()) + ",\"PathName\":\"" +
-               path + "\",\"LinkStatus\":" + std::to_string(status) + ",\"SourceOrigin\":\"" + origin +
-               "\",\"SourceOffset\":" + std::to_string(offset) + "}";
-    };
-    std::string expected = "[" + object(8, "http://example.com/", 22, "http://example.com/", 2, "TPageNode.Source", 0) +
-                           "," + object(7, "pic.gif", 10, dir / "pic.gif", 0, "TPageNode.Source", 0) + "," +
-                           object(7, "site.css", 0, dir / "site.css", 0, "TPageNode.CSSFileName", 0) + "," +
-                           object(7, "b.gif", 18, dir / "b.gif", 1, dir / "site.css", 0) + "]\n";
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(readAll(dir / "err.txt"), std::string(LinkScanWarning) + "\n");
-}
-#endif

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pavilo::fixture {
+namespace pavilo::testing {
 
 // The typed value encoding, byte by byte.
 class TFixtureBytes {
@@ -167,4 +167,4 @@ std::string EmptyObjectRecord();
 TFixtureNode SampleLikeRoot();
 std::string SampleLikeDocument(int version);
 
-} // namespace pavilo::fixture
+} // namespace pavilo::testing

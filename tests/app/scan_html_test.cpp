@@ -10,7 +10,7 @@
 
 #include "support/RunCommand.h"
 
-#ifdef PAVILO_DOC
+
 
 namespace {
 
@@ -53,4 +53,4 @@ TEST(PaviloDocScanHtml, PrintsEveryEventInOrder)
 
 } // namespace
 
-#endif
+

@@ -6,30 +6,28 @@
 #include <string>
 
 #include "model/PVPObjModel.h"
-#include "model/stream/ObjectRecord.h"
+#include "model/stream/StrmPers.h"
 #include "model/stream/ValueStream.h"
+#include "support/FixtureWriter.h"
 
-namespace pavilo::sample {
+namespace pavilo::testing {
 
-// PanelColor and HideBrowser change only through reading, as they do when a
-// document is opened: the node's show-window part is read back from a record.
-inline void setShowWindow(TPVNode& node, TColor panelColor, bool hideBrowser)
+// PanelColor and HideBrowser change only through reading and AssignNode, as
+// they do when a document is opened: the page takes them from a page read
+// back from its stored record, with its size. Call it before the page's
+// other setters.
+inline void setShowWindow(TPageNode& page, TColor panelColor, bool hideBrowser)
 {
-    TValueWriter w;
-    node.TNode::WriteFields(w, 8);
-    w.WriteString(node.Title());
-    w.WriteInteger(node.Width());
-    w.WriteInteger(node.Height());
-    w.WriteString(node.IconFilename());
-    w.WriteBoolean(node.HasMenu());
-    w.WriteBoolean(node.Scrollbars());
-    w.WriteInteger(static_cast<int32_t>(panelColor));
-    w.WriteBoolean(hideBrowser);
-    WritePictureRecord(w, node.Icon());
-    WriteStringsRecord(w, node.OutlineText());
-    std::string bytes = w.TakeBytes();
-    TValueReader r(bytes, "test");
-    node.TPVNode::ReadFields(r, 8);
+    testing::TFixtureNode stored = testing::FixtureNode(testing::TFixtureKind::Page);
+    stored.PanelColor = static_cast<int32_t>(panelColor);
+    stored.HideBrowser = hideBrowser;
+    stored.Width = page.Width();
+    stored.Height = page.Height();
+    stored.Scrollbars = page.Scrollbars();
+    const std::string bytes = testing::FixtureRecord(stored, 8);
+    TValueReader reader(bytes, "sample");
+    std::unique_ptr<TNode> read = ReadNodeFromStream(reader);
+    page.AssignNode(read.get());
 }
 
 struct TSamplePresentation {
@@ -54,17 +52,17 @@ struct TSamplePresentation {
         Root->SetParticipants("Ann\x01 Bob"); // a control character XML cannot carry
         Root->SetDefaultView(3);
 
+        Page->SetWidth(640);
+        Page->SetHeight(480);
+        setShowWindow(*Page, 0x00336699, true);
         Page->SetParent(Root);
         Page->SetID(-1);
         Page->SetTitle("Welcome");
         Page->SetAuthor("J\xFCrgen");
-        Page->SetWidth(640);
-        Page->SetHeight(480);
         Page->SetCSSFileName("style.css");
         Page->SetBaseUrl("D:\\Site\\");
         Page->OutlineText().SetText("line one\r\nline two");
         Page->Source().SetText("<html><body>not exported</body></html>");
-        setShowWindow(*Page, 0x00336699, true);
 
         Url->SetParent(Page);
         Url->SetID(0x7FFFFFFF);
@@ -83,4 +81,4 @@ struct TSamplePresentation {
     }
 };
 
-} // namespace pavilo::sample
+} // namespace pavilo::testing

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "documents/DocTestSupport.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/TestDocument.h"
 #include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
@@ -71,7 +73,7 @@ TEST(FileCollection, RunningIdsAreNeverReused)
 
 TEST(FileCollection, OpenFileReusesAnEntryWhateverTheCaseOfItsName)
 {
-    TScratchDir dir;
+    TTempDir dir;
     saveFile(dir / "tour.pvp", "Stored title");
     TFileCollection files;
     files.AddNew("?Untitled.pvp");
@@ -93,7 +95,7 @@ TEST(FileCollection, OpenFileReusesAnEntryWhateverTheCaseOfItsName)
 
 TEST(FileCollection, OpenFileNamesTheDocumentAfterItsFileAndKeepsItUnmodified)
 {
-    TScratchDir dir;
+    TTempDir dir;
     saveFile(dir / "Tour.pvp", "Stored title");
     TFileCollection files;
     TFileCollectionItem* item = files.OpenFile(dir / "Tour.pvp", false);
@@ -115,7 +117,7 @@ TEST(FileCollection, OpenFileNamesTheDocumentAfterItsFileAndKeepsItUnmodified)
 
 TEST(FileCollection, OpenFileThatFailsLeavesARememberedEntryInPlace)
 {
-    TScratchDir dir;
+    TTempDir dir;
     WriteFileBytes(dir / "junk.pvp", "not a document at all");
     TFileCollection files;
     files.AddNew("?Untitled.pvp");
@@ -156,7 +158,7 @@ TEST(FileCollection, ModifiedFollowsTheTreeAndCloseEntryKeepsTheEntry)
 
 TEST(FileCollection, SaveAsIntoAMissingFolderCreatesItAndRenamesTheDocument)
 {
-    TScratchDir dir;
+    TTempDir dir;
     TFileCollection files;
     TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
     auto* root = new TRootNode;
@@ -177,7 +179,7 @@ TEST(FileCollection, SaveAsIntoAMissingFolderCreatesItAndRenamesTheDocument)
 
 TEST(FileCollection, SavingOverADocumentKeepsThePreviousOneAsBak)
 {
-    TScratchDir dir;
+    TTempDir dir;
     saveFile(dir / "Tour.pvp", "First");
     std::string before = ReadFileBytes(dir / "Tour.pvp");
     WriteFileBytes(dir / "Tour.tmp", "left over from a crash");
@@ -208,7 +210,7 @@ TEST(FileCollection, SaveAsANameEndingInTmpOrBakKeepsTheDocumentSafe)
         const char* backup;
     } cases[] = {{"Draft.tmp", "Draft.bak"}, {"Draft.bak", "Draft.bak.bak"}};
     for (const Case& c : cases) {
-        TScratchDir dir;
+        TTempDir dir;
         saveFile(dir / c.name, "Old");
         std::string before = ReadFileBytes(dir / c.name);
         TFileCollection files;
@@ -225,7 +227,7 @@ TEST(FileCollection, SaveAsANameEndingInTmpOrBakKeepsTheDocumentSafe)
 
 TEST(FileCollection, SaveAsRefusals)
 {
-    TScratchDir dir;
+    TTempDir dir;
     TFileCollection files;
     TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
     try {

@@ -9,10 +9,10 @@
 #include "model/stream/StrmPers.h"
 #include "web/PvpMon.h"
 #include "support/RunCommand.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "model/export/SamplePresentation.h"
+#include "support/SamplePresentation.h"
 #include "model/stream/StrmPers.h"
 
 int main(int argc, char** argv)
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        pavilo::sample::TSamplePresentation doc(argv[1]);
+        pavilo::testing::TSamplePresentation doc(argv[1]);
         return pavilo::SaveDocument(argv[1], doc.File.get()) ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

@@ -13,13 +13,13 @@
 #include "model/LinkResolver.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
-#include "web/BrowserTestUtil.h"
+#include "support/BrowserTestUtil.h"
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
-#include "web/WebTree.h"
+#include "support/TestDocument.h"
 
 using namespace pavilo;
-using namespace pavilo::test;
+using namespace pavilo::testing;
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(BrowserTest, PageScriptsSteerTheShow)
     // Outside the example tree, in a tool tab of its own.
     auto* otherRoot = new TRootNode;
     otherRoot->SetParent(show.File.get());
-    TPageNode* locked = addNode(otherRoot, "Locked", 26);
+    TPageNode* locked = AddNode(otherRoot, "Locked", 26);
     setSource(locked, "<html>\n<head><title>Locked page</title></head></html>\n");
     saveAndLoad(show);
     page(26)->SetAllowChange(false);

@@ -10,7 +10,7 @@
 
 #include "web/qt/CustomWebBrowser.h"
 
-namespace pavilo::test {
+namespace pavilo::testing {
 
 constexpr int kBrowserTimeoutMs = 60000;
 
@@ -51,4 +51,4 @@ inline bool evaluateAndWaitForLoad(QWebEngineView* view, const QString& script)
     return loaded.first().first().toBool();
 }
 
-} // namespace pavilo::test
+} // namespace pavilo::testing

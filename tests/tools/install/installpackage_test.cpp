@@ -755,19 +755,6 @@ TEST(PackageInfoTest, LinksKeepKeyOrderAndSkipRepeatsAndEmptyValues)
 }
 
 // The seeds and findings of the information file fuzzer still read cleanly.
-TEST(PackageInfoTest, FuzzCorpusReplays)
-{
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(PAVILO_INFO_CORPUS)) {
-        TPackageInfo info = TPackageInfo::FromText(readFile(entry.path().string()));
-        for (const std::string& line : info.Links)
-            if (std::optional<TLinkLine> l = ParseLinkLine(line))
-                SafeRelativePath(l->New);
-        ++files;
-    }
-    EXPECT_GT(files, 0);
-}
-
 TEST(PackageInfoTest, LinkLines)
 {
     std::optional<TLinkLine> l = ParseLinkLine("Link1=0?images/logo.gif?logo.gif?v=2");

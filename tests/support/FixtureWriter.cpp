@@ -1,8 +1,8 @@
-#include "model/stream/FixtureWriter.h"
+#include "support/FixtureWriter.h"
 
 #include <bit>
 
-namespace pavilo::fixture {
+namespace pavilo::testing {
 
 namespace {
 
@@ -400,4 +400,4 @@ std::string SampleLikeDocument(int version)
     return FixtureDocument(version, file, trailer);
 }
 
-} // namespace pavilo::fixture
+} // namespace pavilo::testing
