@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,7 +57,10 @@ public:
     std::deque<std::optional<std::string>> PackageAnswers;
     std::deque<std::optional<std::string>> FolderAnswers;
     bool ReplaceAnswer = false;
+    bool ConfirmAnswer = true;
+    std::function<void(const TInstallProposal&)> OnConfirm;
 
+    std::vector<TInstallProposal> Proposals;
     std::vector<std::string> Errors, Questions, Captions, Statuses, FolderTitles, PackageTitles;
     TPackageDetails Details;
     std::optional<bool> ShownWithDetails;
@@ -80,6 +84,13 @@ public:
         auto a = FolderAnswers.front();
         FolderAnswers.pop_front();
         return a;
+    }
+    bool ConfirmInstall(const TInstallProposal& proposal) override
+    {
+        Proposals.push_back(proposal);
+        if (OnConfirm)
+            OnConfirm(proposal);
+        return ConfirmAnswer;
     }
     bool AskYesNo(const std::string& question) override
     {
@@ -691,7 +702,8 @@ TEST_F(InstallPackageTest, CommandInstallsIntoTheGivenFolder)
 
     TRun again = runInstallCommand("'" + cab + "' --dest '" + dest + "'", err);
     EXPECT_EQ(again.Status, 1);
-    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\n");
+    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\nFile 'a.gif' already exists.\n"
+                         "Nothing was installed; --replace replaces existing files.\n");
     EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --replace", err).Status, 0);
 
     TRun missing = runInstallCommand("'" + (m_out / "none.cab") + "' --dest '" + dest + "'", err);
