@@ -54,9 +54,13 @@ mspack_file* sysOpen(mspack_system* self, const char* filename, int mode)
     return reinterpret_cast<mspack_file*>(file);
 }
 
+// A damaged archive can make the library use a file it never opened: every
+// call on a missing file fails.
 void sysClose(mspack_file* f)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
+    if (!file)
+        return;
     if (file->Fd >= 0)
         ::close(file->Fd);
     delete file;
@@ -65,7 +69,7 @@ void sysClose(mspack_file* f)
 int sysRead(mspack_file* f, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    if (file->Fd < 0 || bytes < 0)
+    if (!file || file->Fd < 0 || bytes < 0)
         return -1;
     size_t done = 0;
     auto* p = static_cast<char*>(buffer);
@@ -85,7 +89,7 @@ int sysRead(mspack_file* f, void* buffer, int bytes)
 int sysWrite(mspack_file* f, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    TCabSystem* sys = file->Writer;
+    TCabSystem* sys = file ? file->Writer : nullptr;
     if (!sys || bytes < 0)
         return -1;
     const size_t size = static_cast<size_t>(bytes);
@@ -109,7 +113,7 @@ int sysWrite(mspack_file* f, void* buffer, int bytes)
 int sysSeek(mspack_file* f, off_t offset, int mode)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    if (file->Fd < 0)
+    if (!file || file->Fd < 0)
         return -1;
     int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
     return ::lseek(file->Fd, offset, whence) < 0 ? -1 : 0;
@@ -118,7 +122,7 @@ int sysSeek(mspack_file* f, off_t offset, int mode)
 off_t sysTell(mspack_file* f)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    return file->Fd < 0 ? -1 : ::lseek(file->Fd, 0, SEEK_CUR);
+    return !file || file->Fd < 0 ? -1 : ::lseek(file->Fd, 0, SEEK_CUR);
 }
 
 void sysMessage(mspack_file*, const char*, ...)
