@@ -7,8 +7,11 @@
 //
 // The installer is core logic; the progress window implements
 // TInstallPackageView and owns one TPackageInstaller for the whole run.
-// Nothing is ever written outside the install folder and a private temporary
-// folder: member names and link targets that would leave it are refused.
+// Nothing is ever written outside the install folder: member names and link
+// targets that would leave it are refused, and the information and message
+// files are read into memory within their limits. Before anything is
+// written the members' declared sizes are held against a limit and the free
+// space, and the view confirms the folder and the files it replaces.
 
 #include <cstdint>
 #include <optional>
