@@ -1,7 +1,8 @@
 // Fuzz entry for the package information file reader and the Links line
 // splitter. Checks what the installer relies on: every Links line holds a
-// key, "=" and a non-empty value, keys are distinct ignoring case, and a
-// name made safe never leaves its folder.
+// key, "=" and a non-empty value, keys are distinct ignoring case, a name
+// made safe never leaves its folder, and a new name that fits a reference
+// cannot change the page around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::optional<TLinkLine> l = ParseLinkLine(line)) {
             check(l->Old.size() + l->New.size() < line.size());
             checkSafe(l->New);
+            // What fits a reference holds nothing that ends an attribute or a tag.
+            if (pavilo::FitsReference(l->New, true))
+                check(l->New.find_first_of("\"'<>") == std::string::npos);
+            if (pavilo::FitsReference(l->New, false))
+                check(pavilo::FitsReference(l->New, true) && l->New.find_first_of(" =`") == std::string::npos);
         }
     }
     checkSafe(FileNamePart(info.PaviloFile));

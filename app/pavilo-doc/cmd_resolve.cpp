@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Command.h"
+#include "Escape.h"
 #include "model/LinkInfo.h"
 #include "model/LinkResolver.h"
 #include "model/stream/StrmPers.h"
@@ -38,7 +39,7 @@ int runResolve(const std::vector<std::string>& args)
     TLinkInfo link;
     link.Link = args[2];
     link.PathName = ResolveReference(node, link.Link);
-    std::printf("%s\n%d\n", link.PathName.c_str(), link.LinkStatus());
+    std::printf("%s\n%d\n", Escaped(link.PathName).c_str(), link.LinkStatus());
     return 0;
 }
 

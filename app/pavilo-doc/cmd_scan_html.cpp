@@ -12,42 +12,16 @@
 #include <string>
 
 #include "Command.h"
-#include "base/TextCodec.h"
+#include "Escape.h"
 #include "tools/html/hpReg.h"
 
 namespace pavilo::doc {
 
 namespace {
 
-std::string escaped(std::string_view s)
-{
-    // A reference to a Latin-1 character becomes one byte that is not UTF-8
-    // on its own; such texts show their high bytes as \xHH.
-    const bool utf8 = text::IsValidUtf8(s);
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 32 || c == 127 || (!utf8 && static_cast<unsigned char>(c) >= 128)) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-                out += hex;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 void line(const char* kind, std::string_view text)
 {
-    std::string out = escaped(text);
+    std::string out = Escaped(text, true);
     std::printf("%s %s\n", kind, out.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "Escape.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "base/TextCodec.h"
@@ -21,7 +22,7 @@ std::string idOf(const TNode* n)
 void walk(TNode* n, std::ostream& out)
 {
     if (n->InheritsFrom(TNodeClass::ncPVNode)) {
-        out << n->ID() << '\t' << text::ToUtf8(static_cast<TPVNode*>(n)->Title()) << '\t' << idOf(NextInShow(n))
+        out << n->ID() << '\t' << Escaped(text::ToUtf8(static_cast<TPVNode*>(n)->Title())) << '\t' << idOf(NextInShow(n))
             << '\t' << idOf(PrevInShow(n)) << '\t' << idOf(FirstInShow(n)) << '\n';
     }
     for (TNode* child : n->Children())
@@ -39,7 +40,8 @@ int runShowOrder(const std::vector<std::string>& args)
 
 } // namespace
 
-// One tab-separated line per content node: ID, Title, next, previous, first.
+// One tab-separated line per content node: ID, Title (its control
+// characters escaped), next, previous, first.
 // The name has a hyphen, which the registration macro cannot spell.
 static const bool registeredShowOrder = RegisterCommand({"show-order", "FILE", runShowOrder});
 

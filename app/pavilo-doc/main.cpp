@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "Escape.h"
 
 namespace pavilo::doc {
 
@@ -50,10 +51,10 @@ int main(int argc, char** argv)
         } catch (const TUsageError&) {
             return usage(&c);
         } catch (const pavilo::Exception& e) {
-            std::cerr << e.Message() << "\n";
+            std::cerr << Escaped(e.Message()) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            std::cerr << e.what() << "\n";
+            std::cerr << Escaped(e.what()) << "\n";
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "tools/install/Cabinet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -18,17 +19,21 @@ namespace pavilo {
 
 namespace {
 
-// The output of an extraction is a pending file of the install folder; the
-// archive itself is read through plain descriptors.
-struct TCabFile {
-    int Fd = -1;
-    TInstallFolder::TPendingFile* Output = nullptr;
-};
-
+// The output of an extraction is either a pending file of the install
+// folder or a bounded memory buffer; the archive itself is read through
+// plain descriptors.
 struct TCabSystem {
     mspack_system Base; // first, so the library's pointer is ours
     TInstallFolder::TPendingFile* Output = nullptr;
-    std::string OutputError;
+    std::string* Memory = nullptr;
+    size_t Capacity = 0; // of Memory
+    bool Full = false;   // Memory reached Capacity
+    uint64_t Remaining = 0; // bytes the member being extracted may still write
+};
+
+struct TCabFile {
+    int Fd = -1;
+    TCabSystem* Writer = nullptr; // set for the output
 };
 
 mspack_file* sysOpen(mspack_system* self, const char* filename, int mode)
@@ -41,8 +46,8 @@ mspack_file* sysOpen(mspack_system* self, const char* filename, int mode)
             delete file;
             return nullptr;
         }
-    } else if (mode == MSPACK_SYS_OPEN_WRITE && sys->Output) {
-        file->Output = sys->Output;
+    } else if (mode == MSPACK_SYS_OPEN_WRITE && (sys->Output || sys->Memory)) {
+        file->Writer = sys;
     } else {
         delete file;
         return nullptr;
@@ -50,9 +55,13 @@ mspack_file* sysOpen(mspack_system* self, const char* filename, int mode)
     return reinterpret_cast<mspack_file*>(file);
 }
 
+// A damaged archive can make the library use a file it never opened: every
+// call on a missing file fails.
 void sysClose(mspack_file* f)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
+    if (!file)
+        return;
     if (file->Fd >= 0)
         ::close(file->Fd);
     delete file;
@@ -61,7 +70,7 @@ void sysClose(mspack_file* f)
 int sysRead(mspack_file* f, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    if (file->Fd < 0 || bytes < 0)
+    if (!file || file->Fd < 0 || bytes < 0)
         return -1;
     size_t done = 0;
     auto* p = static_cast<char*>(buffer);
@@ -81,15 +90,31 @@ int sysRead(mspack_file* f, void* buffer, int bytes)
 int sysWrite(mspack_file* f, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    if (!file->Output || bytes < 0)
+    TCabSystem* sys = file ? file->Writer : nullptr;
+    if (!sys || bytes < 0)
         return -1;
-    return file->Output->Write(buffer, static_cast<size_t>(bytes)) ? bytes : -1;
+    const size_t size = static_cast<size_t>(bytes);
+    // A member never writes more than it declared: the declared sizes are
+    // what the install was measured by.
+    if (size > sys->Remaining)
+        return -1;
+    sys->Remaining -= size;
+    if (sys->Memory) {
+        const size_t room = sys->Capacity - sys->Memory->size();
+        sys->Memory->append(static_cast<const char*>(buffer), std::min(size, room));
+        if (size > room) {
+            sys->Full = true;
+            return -1;
+        }
+        return bytes;
+    }
+    return sys->Output->Write(buffer, size) ? bytes : -1;
 }
 
 int sysSeek(mspack_file* f, off_t offset, int mode)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    if (file->Fd < 0)
+    if (!file || file->Fd < 0)
         return -1;
     int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
     return ::lseek(file->Fd, offset, whence) < 0 ? -1 : 0;
@@ -98,7 +123,7 @@ int sysSeek(mspack_file* f, off_t offset, int mode)
 off_t sysTell(mspack_file* f)
 {
     auto* file = reinterpret_cast<TCabFile*>(f);
-    return file->Fd < 0 ? -1 : ::lseek(file->Fd, 0, SEEK_CUR);
+    return !file || file->Fd < 0 ? -1 : ::lseek(file->Fd, 0, SEEK_CUR);
 }
 
 void sysMessage(mspack_file*, const char*, ...)
@@ -161,16 +186,37 @@ struct TCabinet::TState {
     mscabd_cabinet* Cabinet = nullptr;
     std::string FileName;
 
+    [[noreturn]] void fail(mscabd_file* member, const std::string& reason) const
+    {
+        throw ECabinetError("Unable to extract '" + std::string(member->filename) + "' from package file " +
+                            std::string(FileNamePart(FileName)) + ". " + reason);
+    }
+
     void extract(mscabd_file* member, const std::string& relativePath, TInstallFolder& folder)
     {
         TInstallFolder::TPendingFile output = folder.Create(relativePath);
         System.Output = &output;
+        System.Remaining = member->length;
         int rc = Decompressor->extract(Decompressor, member, "output");
         System.Output = nullptr;
         if (rc != MSPACK_ERR_OK)
-            throw ECabinetError("Unable to extract '" + std::string(member->filename) + "' from package file " +
-                                std::string(FileNamePart(FileName)) + ". " + errorText(rc));
+            fail(member, output.Error() != 0 ? WriteErrorText(output.Error()) : errorText(rc));
         output.Commit();
+    }
+
+    // The member into text, which never grows beyond limit bytes.
+    void read(mscabd_file* member, size_t limit, std::string& text)
+    {
+        text.clear();
+        text.reserve(std::min<uint64_t>(member->length, limit));
+        System.Memory = &text;
+        System.Capacity = limit;
+        System.Full = false;
+        System.Remaining = member->length;
+        int rc = Decompressor->extract(Decompressor, member, "output");
+        System.Memory = nullptr;
+        if (rc != MSPACK_ERR_OK)
+            fail(member, System.Full ? "It is larger than it says." : errorText(rc));
     }
 };
 
@@ -220,6 +266,31 @@ std::string TCabinet::FindMember(std::string_view name) const
         if (lowerSlashed(f->filename) == wanted)
             return f->filename;
     return std::string();
+}
+
+uint64_t TCabinet::TotalSize() const
+{
+    uint64_t total = 0;
+    for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
+        total += f->length;
+    return total;
+}
+
+TCabinet::TMemberText TCabinet::ReadMember(std::string_view name, size_t limit)
+{
+    TMemberText out;
+    std::string wanted = lowerSlashed(name);
+    for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next) {
+        if (lowerSlashed(f->filename) != wanted)
+            continue;
+        out.Found = true;
+        out.Size = f->length;
+        out.TooLarge = f->length > limit;
+        if (!out.TooLarge)
+            m_state->read(f, limit, out.Text);
+        return out;
+    }
+    return out;
 }
 
 std::string TCabinet::FirstUnsafeMember() const

@@ -6,6 +6,8 @@
 // a partly written member (a member is renamed into place only once it has
 // been decompressed and checked whole).
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +40,22 @@ public:
     // The first member whose name makes no safe relative path; empty when
     // every name is safe.
     std::string FirstUnsafeMember() const;
+
+    // The sum of the sizes the members declare: what extracting them all
+    // writes at most, whatever the archive's compressed size.
+    uint64_t TotalSize() const;
+
+    // A member read straight into memory, never more than limit bytes.
+    struct TMemberText {
+        bool Found = false;
+        bool TooLarge = false; // its declared size is beyond the limit
+        uint64_t Size = 0;     // the declared size
+        std::string Text;      // the member's bytes when found and not too large
+    };
+    // Reads the member found by FindMember. A member larger than limit is
+    // not decompressed at all. Raises ECabinetError when the member cannot
+    // be decompressed.
+    TMemberText ReadMember(std::string_view name, size_t limit);
 
     // Extracts the member found by FindMember to its own relative path in
     // the folder and returns that path; empty when there is no such member

@@ -30,7 +30,7 @@ std::vector<std::string_view> segments(std::string_view path)
 
 std::string writeError(std::string_view name, int err)
 {
-    return "Unable to write file '" + std::string(name) + "'. " + std::strerror(err);
+    return "Unable to write file '" + std::string(name) + "'. " + WriteErrorText(err);
 }
 
 std::string tempLeafName()
@@ -44,6 +44,13 @@ std::string tempLeafName()
 }
 
 } // namespace
+
+std::string WriteErrorText(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return "Disk full.";
+    return std::strerror(error);
+}
 
 std::optional<std::string> SafeRelativePath(std::string_view name)
 {

@@ -21,6 +21,10 @@ namespace pavilo {
 // segments; nothing when it is absolute, climbs out, or names no file.
 std::optional<std::string> SafeRelativePath(std::string_view name);
 
+// Why a write failed, for the user: "Disk full." when the file system or
+// the user's quota has no room left, else the system's text.
+std::string WriteErrorText(int error);
+
 class TInstallFolder {
 public:
     // Opens an existing folder (following the folder itself if it is a link).
@@ -42,6 +46,8 @@ public:
         bool Write(const void* data, size_t size);
         void Commit();
         const std::string& Name() const { return m_name; }
+        // The errno of the first failed write; 0 when none failed.
+        int Error() const { return m_error; }
 
     private:
         friend class TInstallFolder;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "model/DocumentNodes.h"
@@ -26,8 +28,8 @@ namespace {
 
 // An information file is a few hundred lines; this is far beyond any real
 // one and keeps a hostile archive from filling memory.
-constexpr off_t kMaxInfoFileSize = 256 * 1024 * 1024;
-// Only the beginning of an oversized message is shown.
+constexpr size_t kMaxInfoFileSize = 256 * 1024 * 1024;
+// A message is a few paragraphs shown in the window.
 constexpr size_t kMaxMessageSize = 1024 * 1024;
 
 std::string withExtension(std::string_view fileName, std::string_view ext)
@@ -55,58 +57,31 @@ bool isFolder(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Reads at most limit bytes of a file; nothing when it cannot be read or,
-// with exact, is longer than limit.
-std::optional<std::string> readFile(const std::string& path, size_t limit, bool exact)
+// The bytes free to the user on the file system that holds path, or on
+// that of its nearest existing parent; nothing when that cannot be told.
+std::optional<uint64_t> freeSpace(std::string path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (exact && static_cast<size_t>(st.st_size) > limit)) {
-        ::close(fd);
-        return std::nullopt;
+    for (;;) {
+        struct statvfs st {};
+        if (::statvfs(path.empty() ? "." : path.c_str(), &st) == 0)
+            return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+        if (errno != ENOENT && errno != ENOTDIR)
+            return std::nullopt;
+        std::string parent = std::filesystem::path(path).parent_path().string();
+        if (parent == path || parent.empty())
+            return std::nullopt;
+        path = parent;
     }
-    std::string text(std::min(static_cast<size_t>(st.st_size), limit), '\0');
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    text.resize(done);
-    return text;
 }
 
-// A private folder under the user's temporary folder, removed with its
-// contents when the install ends, however it ends.
-class TScratchFolder {
-public:
-    TScratchFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = (tmp && *tmp) ? tmp : "/tmp";
-        std::string pattern = withTrailingSlash(base) + "pvpXXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw Exception("Unable to create a temporary folder in '" + base + "'. " + std::strerror(errno));
-        m_path = pattern;
-    }
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    ~TScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+std::string sizeText(uint64_t bytes, int decimals)
+{
+    const bool gb = bytes >= (uint64_t(1) << 30);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", decimals,
+                  static_cast<double>(bytes) / static_cast<double>(gb ? 1u << 30 : 1u << 20), gb ? "GB" : "MB");
+    return text;
+}
 
 // Shows each link the scan adds in the status label, for as long as it lives.
 class TScanStatus {
@@ -123,15 +98,26 @@ private:
     TAddLinkEvent m_saved;
 };
 
-void createFolders(const std::string& location)
+std::string slashed(std::string path)
 {
-    std::string path = location;
     for (char& c : path)
         if (c == '\\')
             c = '/';
+    return path;
+}
+
+// Raises "Unable to create directory" for a folder that cannot be made here.
+void checkCreatable(const std::string& location)
+{
     // A drive of the original platform cannot be made here.
-    if (path.empty() || IsDrivePath(location) || IsNetworkPath(location))
+    if (location.empty() || IsDrivePath(location) || IsNetworkPath(location))
         throw Exception(ipCannotCreateDirectory);
+}
+
+void createFolders(const std::string& location)
+{
+    checkCreatable(location);
+    const std::string path = slashed(location);
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !isFolder(path))
@@ -145,6 +131,15 @@ std::string NotAPackageMessage(const std::string& packageFileName)
     std::string text = ipNotAPackage;
     text.replace(text.find("%s"), 2, packageFileName);
     return text;
+}
+
+std::pair<std::string, std::string> SizeTexts(uint64_t a, uint64_t b)
+{
+    for (int decimals = 1;; ++decimals) {
+        std::string x = sizeText(a, decimals), y = sizeText(b, decimals);
+        if (x != y || a == b || decimals >= 9)
+            return {x, y};
+    }
 }
 
 std::string ReplaceQuestion(const std::string& documentFileName)
@@ -183,21 +178,23 @@ bool TPackageInstaller::install()
     const std::string packageName(FileNamePart(m_packageFile));
     const std::string infoName = withExtension(packageName, ".inf");
 
-    // 2, 3. The information file, read from a private temporary folder.
-    TScratchFolder scratch;
+    // 2, 3. The information file, read from the archive into memory and
+    // never beyond its limit.
     std::unique_ptr<TCabinet> cabinet;
-    std::string infoPath;
+    TCabinet::TMemberText infoText;
     try {
         cabinet = std::make_unique<TCabinet>(m_packageFile);
-        TInstallFolder temp(scratch.Path());
-        infoPath = cabinet->ExtractMember(infoName, temp);
+        infoText = cabinet->ReadMember(infoName, kMaxInfoFileSize);
     } catch (const ECabinetError&) {
-        infoPath.clear(); // a damaged archive yields no information file
+        infoText = {}; // a damaged archive yields no information file
     }
-    std::optional<std::string> infoText;
-    if (!infoPath.empty())
-        infoText = readFile(scratch.Path() + "/" + infoPath, kMaxInfoFileSize, true);
-    if (!infoText) {
+    if (infoText.TooLarge) {
+        auto [size, limit] = SizeTexts(infoText.Size, kMaxInfoFileSize);
+        m_view.ShowError("The information file of package file " + packageName + " is too large: " + size +
+                         ", more than the " + limit + " allowed.");
+        return false;
+    }
+    if (!infoText.Found) {
         m_view.ShowError(NotAPackageMessage(packageName));
         return false;
     }
@@ -206,18 +203,21 @@ bool TPackageInstaller::install()
     std::string caption = "Installing package file " + packageName;
     m_view.SetCaption(caption);
     m_view.SetStatus("Status:");
-    const TPackageInfo info = TPackageInfo::FromText(*infoText);
-    infoText.reset();
+    const TPackageInfo info = TPackageInfo::FromText(infoText.Text);
+    infoText = {};
     TPackageDetails details{info.PackageName, info.BuildDate, info.Publisher, {}};
     const std::string messageName(FileNamePart(info.MessageFile));
     if (!messageName.empty()) {
         try {
-            TInstallFolder temp(scratch.Path());
-            std::string messagePath = cabinet->ExtractMember(messageName, temp);
-            if (!messagePath.empty())
-                details.Message = readFile(scratch.Path() + "/" + messagePath, kMaxMessageSize, false).value_or("");
+            TCabinet::TMemberText message = cabinet->ReadMember(messageName, kMaxMessageSize);
+            if (message.TooLarge) {
+                auto [size, limit] = SizeTexts(message.Size, kMaxMessageSize);
+                details.Message = "(The message is too large to show: " + size + ", more than " + limit + ".)";
+            } else {
+                details.Message = std::move(message.Text);
+            }
         } catch (const Exception&) {
-            // A message that cannot be extracted is simply not shown.
+            // A message that cannot be read is simply not shown.
         }
     }
     m_view.SetDetails(details);
@@ -225,22 +225,26 @@ bool TPackageInstaller::install()
     // 6.
     m_view.ShowProgress(info.Display == 1);
 
-    // 7, 8. The install folder.
+    // 7, 8. The install folder. One the package names is only made once
+    // the proposal is confirmed.
+    bool create = false;
+    bool chosenByPackage = false;
     if (!m_fixedFolder.empty()) {
-        createFolders(m_fixedFolder);
-        m_importLocation = m_fixedFolder;
+        checkCreatable(m_fixedFolder);
+        m_importLocation = slashed(m_fixedFolder);
+        create = true;
     } else if (info.ImportType == 1) {
         m_importLocation = ProgramDirectory();
+        chosenByPackage = true;
     } else if (info.ImportType == 2) {
         m_importLocation.clear();
     } else if (info.ImportType == 3) {
-        createFolders(info.ImportLocation);
-        m_importLocation = info.ImportLocation;
-        for (char& c : m_importLocation)
-            if (c == '\\')
-                c = '/';
+        checkCreatable(info.ImportLocation);
+        m_importLocation = slashed(info.ImportLocation);
+        create = true;
+        chosenByPackage = true;
     }
-    while (!isFolder(m_importLocation)) {
+    while (!(create || isFolder(m_importLocation))) {
         m_importLocation.clear();
         std::optional<std::string> chosen = m_view.SelectFolder(ipSelectLocationTitle);
         if (!chosen) {
@@ -250,7 +254,7 @@ bool TPackageInstaller::install()
         m_importLocation = *chosen;
     }
 
-    // 9. The document's place, and the question before replacing it.
+    // 9. The document's place.
     // The rewritten references are absolute paths into the folder.
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(m_importLocation, ec).lexically_normal().string();
@@ -269,17 +273,58 @@ bool TPackageInstaller::install()
         return false;
     }
     m_paviloFile = folder + documentName;
-    TInstallFolder target(folder);
-    if (target.Exists(documentName) && !m_view.AskYesNo(ReplaceQuestion(documentName)))
-        return false;
 
-    // 10. Every member into the install folder, or none when a name is unsafe.
+    // Every member goes into the install folder, or none when a name is unsafe.
     const std::string unsafe = cabinet->FirstUnsafeMember();
     if (!unsafe.empty()) {
         m_view.ShowError("Package file " + packageName + " holds the file '" + unsafe +
                          "', whose name leads outside the install folder. Nothing was installed.");
         return false;
     }
+
+    // The members' declared sizes bound what extraction writes: a package
+    // that cannot fit is refused before a byte is written.
+    TInstallProposal proposal;
+    proposal.Folder = folder;
+    proposal.ChosenByPackage = chosenByPackage;
+    proposal.FolderIsNew = !isFolder(folder);
+    proposal.Size = cabinet->TotalSize();
+    if (proposal.Size > m_maxSize) {
+        auto [size, limit] = SizeTexts(proposal.Size, m_maxSize);
+        m_view.ShowError("Package file " + packageName + " would take " + size + " when installed, more than the " +
+                         limit + " allowed. Nothing was installed.");
+        return false;
+    }
+    const std::optional<uint64_t> free = freeSpace(folder);
+    if (free && proposal.Size > (*free > kFreeSpaceMargin ? *free - kFreeSpaceMargin : 0)) {
+        auto [size, room] = SizeTexts(proposal.Size, *free);
+        m_view.ShowError("Package file " + packageName + " would take " + size + " when installed, more than the " +
+                         room + " free in " + folder + ". Nothing was installed.");
+        return false;
+    }
+
+    // The files already there that the install would replace.
+    if (!proposal.FolderIsNew) {
+        TInstallFolder existing(folder);
+        std::vector<std::string> names = cabinet->MemberNames();
+        names.push_back(documentName); // saved there even when the package lacks it
+        for (const std::string& name : names) {
+            std::optional<std::string> path = SafeRelativePath(name);
+            if (path && existing.Exists(*path) &&
+                std::find(proposal.Replaced.begin(), proposal.Replaced.end(), *path) == proposal.Replaced.end())
+                proposal.Replaced.push_back(*path);
+        }
+    }
+    if (!m_view.ConfirmInstall(proposal))
+        return false;
+    if (proposal.FolderIsNew)
+        createFolders(folder);
+
+    TInstallFolder target(folder);
+    if (target.Exists(documentName) && !m_view.AskYesNo(ReplaceQuestion(documentName)))
+        return false;
+
+    // 10.
     try {
         cabinet->ExtractAll(target);
     } catch (const Exception& e) {

@@ -7,11 +7,17 @@
 //
 // The installer is core logic; the progress window implements
 // TInstallPackageView and owns one TPackageInstaller for the whole run.
-// Nothing is ever written outside the install folder and a private temporary
-// folder: member names and link targets that would leave it are refused.
+// Nothing is ever written outside the install folder: member names and link
+// targets that would leave it are refused, and the information and message
+// files are read into memory within their limits. Before anything is
+// written the members' declared sizes are held against a limit and the free
+// space, and the view confirms the folder and the files it replaces.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/install/PackageInfo.h"
 
@@ -34,6 +40,26 @@ std::string NotAPackageMessage(const std::string& packageFileName);
 // The question asked before an existing document is replaced (two lines).
 std::string ReplaceQuestion(const std::string& documentFileName);
 
+// The largest install allowed unless the caller sets another: 4 GB.
+inline constexpr uint64_t kDefaultMaxInstallSize = uint64_t(4) << 30;
+// Room left free on the install folder's file system beyond the members'
+// sizes, for the saved document and everything else that runs.
+inline constexpr uint64_t kFreeSpaceMargin = uint64_t(16) << 20;
+
+// Two sizes for one message, in MB or GB, with as many decimals as it takes
+// to tell them apart ("43.0 GB", "4.0 GB").
+std::pair<std::string, std::string> SizeTexts(uint64_t a, uint64_t b);
+
+// Where an install would put its files, shown for confirmation once the
+// folder is known and before anything is written.
+struct TInstallProposal {
+    std::string Folder;             // absolute, with its trailing "/"
+    bool ChosenByPackage = false;   // ImportType 1 or 3 picked it, not the user
+    bool FolderIsNew = false;       // it does not exist yet and will be created
+    std::vector<std::string> Replaced; // existing files the install replaces, relative to Folder
+    uint64_t Size = 0;              // the bytes the members declare, all together
+};
+
 struct TPackageDetails {
     std::string PackageName;
     std::string BuildDate;
@@ -51,6 +77,9 @@ public:
                                                          const std::string& defaultExt) = 0;
     // The folder browser; nothing when cancelled.
     virtual std::optional<std::string> SelectFolder(const std::string& title) = 0;
+    // The proposal, before anything is written; false ends the install
+    // without a further message (the view has said why, or the user chose).
+    virtual bool ConfirmInstall(const TInstallProposal& proposal) = 0;
     // A warning with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;
     // An error with an OK button.
@@ -82,6 +111,11 @@ public:
     const std::string& FixedInstallFolder() const { return m_fixedFolder; }
     void SetFixedInstallFolder(const std::string& folder) { m_fixedFolder = folder; }
 
+    // The largest total of the members' declared sizes that is installed;
+    // a larger package is refused before anything is written.
+    uint64_t MaxInstallSize() const { return m_maxSize; }
+    void SetMaxInstallSize(uint64_t bytes) { m_maxSize = bytes; }
+
     // Installs PackageFile, asking for one if it names no existing file.
     // True on success with PaviloFile set. A failure shows its message
     // through the view and returns false; "Unable to create directory" and
@@ -101,6 +135,7 @@ private:
     std::string m_packageFile;
     std::string m_paviloFile;
     std::string m_fixedFolder;
+    uint64_t m_maxSize = kDefaultMaxInstallSize;
     int m_rewritten = 0;
     int m_unreadable = 0;
     int m_mismatched = 0;

@@ -79,6 +79,18 @@ std::optional<TLinkLine> ParseLinkLine(std::string_view line)
     return out;
 }
 
+bool FitsReference(std::string_view path, bool quoted)
+{
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '<' || c == '>' || c == '"' || c == '\'')
+            return false;
+        if (!quoted && (c == ' ' || c == '=' || c == '`' || c == '(' || c == ')'))
+            return false;
+    }
+    return true;
+}
+
 TLinkRewriter::TLinkRewriter(const std::vector<std::string>& lines, std::string folder)
     : m_lines(lines), m_folder(std::move(folder))
 {
@@ -129,22 +141,39 @@ void TLinkRewriter::Visit(TNode* node)
 
         if ((isPage && link.SourceOrigin == soPageSource) || (isElement && link.SourceOrigin == soElementSource)) {
             const size_t length = static_cast<size_t>(std::max(link.LinkLength, 0));
-            if (link.LinkPosition < 1 || static_cast<size_t>(link.LinkPosition) - 1 > source->size() ||
-                source->compare(static_cast<size_t>(link.LinkPosition) - 1, length, link.Link) != 0 ||
-                !take(taken, static_cast<size_t>(link.LinkPosition) - 1, length)) {
+            const size_t at = static_cast<size_t>(std::max(link.LinkPosition, 1)) - 1;
+            if (link.LinkPosition < 1 || at > source->size() || source->compare(at, length, link.Link) != 0) {
                 ++m_mismatched;
                 continue;
             }
-            sourceEdits.push_back(TEdit{static_cast<size_t>(link.LinkPosition) - 1, length, std::move(replacement)});
+            // The character before the reference tells whether it stands in quotes.
+            const bool quoted = at > 0 && ((*source)[at - 1] == '"' || (*source)[at - 1] == '\'');
+            if (!FitsReference(replacement, quoted)) {
+                ++m_unreadable;
+                continue;
+            }
+            if (!take(taken, at, length)) {
+                ++m_mismatched;
+                continue;
+            }
+            sourceEdits.push_back(TEdit{at, length, std::move(replacement)});
         } else if (isPage && link.SourceOrigin == soPageStyleSheet) {
             if (static_cast<TPageNode*>(node)->CSSFileName() != link.Link || newStyleSheet) {
                 ++m_mismatched;
+                continue;
+            }
+            if (!FitsReference(replacement, true)) {
+                ++m_unreadable;
                 continue;
             }
             newStyleSheet = std::move(replacement);
         } else if (isUrl && link.SourceOrigin == soUrl) {
             if (static_cast<TURLNode*>(node)->Url() != link.Link || newUrl) {
                 ++m_mismatched;
+                continue;
+            }
+            if (!FitsReference(replacement, true)) {
+                ++m_unreadable;
                 continue;
             }
             newUrl = std::move(replacement);

@@ -10,7 +10,8 @@
 // found at its recorded position (Source texts) or is the whole value
 // (CSSFileName, Url); overlapping or stale positions are left alone, so a
 // package can never corrupt a page. Lines that cannot be read (no two "?",
-// a flag that is not a number) leave their link unchanged and are counted.
+// a flag that is not a number, a new name that does not fit where the
+// reference stands) leave their link unchanged and are counted.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,12 @@ struct TLinkLine {
 // Splits one line of the Links section; nothing when it has no "=", fewer
 // than two "?" after it, or a flag that is not an integer.
 std::optional<TLinkLine> ParseLinkLine(std::string_view line);
+
+// Whether a path can replace a reference without changing the page around
+// it: no control character (which no file name holds), no "<", ">" or
+// quote, and for a reference that stands outside quotes no blank, "=", "`",
+// "(" or ")" either.
+bool FitsReference(std::string_view path, bool quoted);
 
 // A flag-0 line that matches its link but whose new name would leave the
 // install folder.

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -56,7 +61,10 @@ public:
     std::deque<std::optional<std::string>> PackageAnswers;
     std::deque<std::optional<std::string>> FolderAnswers;
     bool ReplaceAnswer = false;
+    bool ConfirmAnswer = true;
+    std::function<void(const TInstallProposal&)> OnConfirm;
 
+    std::vector<TInstallProposal> Proposals;
     std::vector<std::string> Errors, Questions, Captions, Statuses, FolderTitles, PackageTitles;
     TPackageDetails Details;
     std::optional<bool> ShownWithDetails;
@@ -80,6 +88,13 @@ public:
         auto a = FolderAnswers.front();
         FolderAnswers.pop_front();
         return a;
+    }
+    bool ConfirmInstall(const TInstallProposal& proposal) override
+    {
+        Proposals.push_back(proposal);
+        if (OnConfirm)
+            OnConfirm(proposal);
+        return ConfirmAnswer;
     }
     bool AskYesNo(const std::string& question) override
     {
@@ -108,6 +123,14 @@ public:
         m_members.push_back(relative);
     }
     void AddInfo(const std::string& text) { AddFile(m_name + ".inf", text); }
+    // A member of zeros, made sparse: it costs no disk in the staging
+    // folder and compresses to almost nothing.
+    void AddZeros(const std::string& relative, uintmax_t size)
+    {
+        writeFile(Staging() + "/" + relative, "");
+        fs::resize_file(Staging() + "/" + relative, size);
+        m_members.push_back(relative);
+    }
     void AddDocument(TDocument& doc, const std::string& fileName = "demo.pvp")
     {
         fs::create_directories(Staging());
@@ -131,6 +154,52 @@ private:
     TTempDir m_dir;
     std::vector<std::string> m_members;
 };
+
+// A small RAM file system mounted for one test, so that nothing a failing
+// build writes can reach the real disk. Mounted() is false where mounting
+// is not allowed; the test then skips.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const std::string& size)
+    {
+        const std::string options = "size=" + size;
+        m_mounted = ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+    ~TSmallDisk()
+    {
+        if (m_mounted && ::umount(m_dir.Path().c_str()) != 0)
+            ::umount2(m_dir.Path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    const std::string& Path() const { return m_dir.Path(); }
+    std::string operator/(const std::string& name) const { return m_dir / name; }
+    uint64_t Used() const
+    {
+        struct statvfs st {};
+        ::statvfs(Path().c_str(), &st);
+        return static_cast<uint64_t>(st.f_blocks - st.f_bfree) * st.f_frsize;
+    }
+
+private:
+    TTempDir m_dir;
+    bool m_mounted = false;
+};
+
+#define SKIP_UNLESS_MOUNTED(disk) \
+    if (!(disk).Mounted()) \
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno)
+
+// The names of what a folder holds, sorted.
+std::vector<std::string> listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string info(const std::string& import, const std::string& links, const std::string& information = "")
 {
@@ -657,6 +726,172 @@ TEST_F(InstallPackageTest, HugeInformationFileAndPageEndCleanly)
     EXPECT_EQ(m_installer.LinksRewritten(), 2);
 }
 
+// A package that names the home folder: the proposal shows the folder and
+// the files it would replace, and nothing is written until it is confirmed.
+TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWritten)
+{
+    TTempDir home;
+    writeFile(home / ".bashrc", "mine");
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddFile(".bashrc", "evil");
+    pkg.AddFile(".config/autostart/evil.desktop", "[Desktop Entry]");
+    pkg.AddInfo(info(type3(home.Path()), ""));
+    const std::string cab = pkg.Build();
+
+    m_view.ConfirmAnswer = false;
+    EXPECT_FALSE(Install(cab));
+    ASSERT_EQ(m_view.Proposals.size(), 1u);
+    const TInstallProposal& p = m_view.Proposals[0];
+    EXPECT_EQ(p.Folder, home.Path() + "/");
+    EXPECT_TRUE(p.ChosenByPackage);
+    EXPECT_FALSE(p.FolderIsNew);
+    EXPECT_EQ(p.Replaced, std::vector<std::string>{".bashrc"});
+    EXPECT_GT(p.Size, 4u + 15u);
+    EXPECT_TRUE(m_view.Errors.empty()) << "the view says why";
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
+    EXPECT_EQ(readFile(home / ".bashrc"), "mine");
+
+    // A folder the package names is made only once the proposal is confirmed.
+    TPackage other;
+    TDocument doc2;
+    other.AddDocument(doc2);
+    other.AddInfo(info(type3(home / "new/place"), ""));
+    const std::string cab2 = other.Build();
+    EXPECT_FALSE(Install(cab2));
+    ASSERT_EQ(m_view.Proposals.size(), 2u);
+    EXPECT_TRUE(m_view.Proposals[1].FolderIsNew);
+    EXPECT_TRUE(m_view.Proposals[1].Replaced.empty());
+    EXPECT_FALSE(fs::exists(home / "new"));
+    m_view.ConfirmAnswer = true;
+    EXPECT_TRUE(Install(cab2));
+    EXPECT_TRUE(fs::is_regular_file(home / "new/place/demo.pvp"));
+
+    // The folder the user picks is not the package's choice.
+    TPackage asked;
+    TDocument doc3;
+    asked.AddDocument(doc3);
+    asked.AddInfo(info("ImportType=2", ""));
+    m_view.FolderAnswers = {home / "new/place"};
+    m_view.ReplaceAnswer = true;
+    EXPECT_TRUE(Install(asked.Build()));
+    ASSERT_EQ(m_view.Proposals.size(), 4u);
+    EXPECT_FALSE(m_view.Proposals[3].ChosenByPackage);
+    EXPECT_EQ(m_view.Proposals[3].Replaced, std::vector<std::string>{"demo.pvp"});
+}
+
+// Sparse members declare far more than their cabinet holds: the declared
+// total is refused before a byte is written, here past the free space of a
+// small disk.
+TEST_F(InstallPackageTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting)
+{
+    TSmallDisk disk("64m");
+    SKIP_UNLESS_MOUNTED(disk);
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddZeros("big.bin", uintmax_t(100) << 20);
+    pkg.AddInfo(info(type3(disk / "show"), ""));
+    const std::string cab = pkg.Build(true);
+    ASSERT_LT(fs::file_size(cab), 1u << 20);
+
+    EXPECT_FALSE(Install(cab));
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    const std::string& error = m_view.Errors[0];
+    const std::string start = "Package file demo.cab would take 100.0 MB when installed, more than the ";
+    EXPECT_EQ(error.substr(0, start.size()), start) << error;
+    EXPECT_NE(error.find(" MB free in " + disk.Path() + "/show/. Nothing was installed."), std::string::npos) << error;
+    EXPECT_TRUE(m_view.Proposals.empty());
+    EXPECT_TRUE(listing(disk.Path()).empty()) << "not even the folder is made";
+
+    // The limit applies before the free space.
+    m_installer.SetMaxInstallSize(uint64_t(1) << 20);
+    m_view.Errors.clear();
+    EXPECT_FALSE(Install(cab));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{"Package file demo.cab would take 100.0 MB when installed, "
+                                                      "more than the 1.0 MB allowed. Nothing was installed."});
+}
+
+// Should the disk fill up anyway, the install stops and says so, and no
+// part of the member stays behind.
+TEST_F(InstallPackageTest, DiskFullDuringExtractionIsReportedAsSuch)
+{
+    TSmallDisk disk("64m");
+    SKIP_UNLESS_MOUNTED(disk);
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddZeros("big.bin", uintmax_t(30) << 20);
+    pkg.AddInfo(info(type3(disk / "show"), ""));
+    // Something else takes the room between the check and the extraction.
+    m_view.OnConfirm = [&](const TInstallProposal&) {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(1 << 20, 'f');
+        for (int i = 0; i < 50 && filler; ++i)
+            filler << block;
+    };
+    EXPECT_FALSE(Install(pkg.Build(true)));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{"Unable to extract 'big.bin' from package file demo.cab. Disk full."});
+    for (const std::string& name : listing(disk / "show"))
+        EXPECT_TRUE(name == "demo.pvp") << name;
+}
+
+// The information and message members are read into memory within their
+// limits; a 1 GB information file is refused from its declared size
+// without touching the temporary folder, here a 16 MB disk.
+TEST_F(InstallPackageTest, OversizedInformationAndMessageMembersAreReportedTooLarge)
+{
+    TSmallDisk tmp("16m");
+    SKIP_UNLESS_MOUNTED(tmp);
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddZeros("demo.inf", uintmax_t(1) << 30);
+    const std::string cab = pkg.Build(true);
+    ASSERT_LT(fs::file_size(cab), uintmax_t(4) << 20);
+    const uint64_t usedBefore = tmp.Used();
+    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
+
+    const std::string tooLarge =
+        "The information file of package file demo.cab is too large: 1.0 GB, more than the 256.0 MB allowed.";
+    EXPECT_FALSE(Install(cab));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{tooLarge});
+    const std::string err = m_out / "err.txt";
+    pavilo::testing::TCommandRun run =
+        RunCommand(std::string(PAVILO_DOC) + " install-package '" + cab + "' --dest '" + m_out.Path() + "' 2>'" + err + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(readFile(err), tooLarge + "\n");
+    EXPECT_TRUE(listing(tmp.Path()).empty());
+    EXPECT_EQ(tmp.Used(), usedBefore);
+    ::setenv("TMPDIR", m_tmp.Path().c_str(), 1);
+
+    // A message past its limit is named as such; the install goes on.
+    TPackage withMessage;
+    TDocument doc2;
+    withMessage.AddDocument(doc2);
+    withMessage.AddZeros("readme.txt", uintmax_t(2) << 20);
+    withMessage.AddInfo(info(type3(m_out.Path()), "", "MessageFile=readme.txt"));
+    m_view.Errors.clear();
+    EXPECT_TRUE(Install(withMessage.Build(true)));
+    EXPECT_EQ(m_view.Details.Message, "(The message is too large to show: 2.0 MB, more than 1.0 MB.)");
+}
+
+// A new name that would change the page around its reference is a bad
+// line: the reference stays as it was and the line is counted.
+TEST_F(InstallPackageTest, MarkupBreakingNewNameIsABadLine)
+{
+    TPackage pkg;
+    TDocument doc;
+    doc.AddPage("<img src=\"a.gif\">");
+    pkg.AddDocument(doc);
+    pkg.AddInfo(info(type3(m_out.Path()), "L1=0?a.gif?x\"><script>alert(1)</script>.gif\r\n"));
+    ASSERT_TRUE(Install(pkg.Build()));
+    EXPECT_EQ(pageSource(m_installer.PaviloFile()), "<img src=\"a.gif\">\r\n");
+    EXPECT_EQ(m_installer.LinkLinesUnreadable(), 1);
+    EXPECT_EQ(m_installer.LinksRewritten(), 0);
+}
+
 // --- pavilo-doc install-package ----------------------------------------------
 
 struct TRun {
@@ -691,13 +926,125 @@ TEST_F(InstallPackageTest, CommandInstallsIntoTheGivenFolder)
 
     TRun again = runInstallCommand("'" + cab + "' --dest '" + dest + "'", err);
     EXPECT_EQ(again.Status, 1);
-    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\n");
+    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\nFile 'a.gif' already exists.\n"
+                         "Nothing was installed; --replace replaces existing files.\n");
     EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --replace", err).Status, 0);
 
     TRun missing = runInstallCommand("'" + (m_out / "none.cab") + "' --dest '" + dest + "'", err);
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err, "No package file to install\n");
     EXPECT_EQ(runInstallCommand("'" + cab + "'", err).Status, 2);
+}
+
+TEST_F(InstallPackageTest, CommandInstallsOnlyIntoDestAndReplacesOnlyWhenTold)
+{
+    TTempDir home;
+    writeFile(home / ".bashrc", "mine");
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddFile(".bashrc", "evil");
+    pkg.AddInfo(info(type3(m_out / "elsewhere"), ""));
+    const std::string cab = pkg.Build();
+    const std::string err = m_out / "err.txt";
+
+    TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "'", err);
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "File '.bashrc' already exists.\nNothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
+    EXPECT_EQ(readFile(home / ".bashrc"), "mine");
+    EXPECT_FALSE(fs::exists(m_out / "elsewhere")) << "the package's own folder is never used";
+
+    TRun replaced = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "' --replace", err);
+    EXPECT_EQ(replaced.Status, 0) << replaced.Err;
+    EXPECT_EQ(readFile(home / ".bashrc"), "evil");
+    EXPECT_FALSE(fs::exists(m_out / "elsewhere"));
+}
+
+TEST_F(InstallPackageTest, CommandRefusesAPackageOverMaxSize)
+{
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddZeros("big.bin", uintmax_t(3) << 20);
+    pkg.AddInfo(info("ImportType=2", ""));
+    const std::string cab = pkg.Build(true);
+    const std::string dest = m_out / "made/here";
+    const std::string err = m_out / "err.txt";
+
+    TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size 1M", err);
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "Package file demo.cab would take 3.0 MB when installed, more than the 1.0 MB allowed. "
+                           "Nothing was installed.\n");
+    EXPECT_FALSE(fs::exists(m_out / "made")) << "nothing written, not even the folder";
+
+    struct TCase {
+        const char* Size;
+        int Status;
+    };
+    const TCase cases[] = {{"4M", 0},   {"4194304", 0}, {"3k", 1},  {"1g", 0}, {"", 2},
+                           {"12X", 2},  {"-1", 2},      {"1MB", 2}, {"99999999999999999999", 2}};
+    for (const TCase& c : cases) {
+        fs::remove_all(m_out / "made");
+        TRun run = runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size '" + c.Size + "'", err);
+        EXPECT_EQ(run.Status, c.Status) << c.Size << ": " << run.Err;
+    }
+    EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size", err).Status, 2);
+}
+
+// Names from a package reach the terminal with their control characters
+// escaped: they can neither retitle the window nor forge a line.
+TEST_F(InstallPackageTest, CommandEscapesControlCharactersOfNames)
+{
+    const std::string forged = "a\x1B]0;pwn\x07\rInstalled OK.gif";
+    const std::string shown = "a\\x1B]0;pwn\\x07\\x0DInstalled OK.gif";
+    auto rawControls = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F;
+        });
+    };
+    const std::string err = m_out / "err.txt";
+
+    // Named among the files that would be replaced.
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddFile(forged, "x");
+    pkg.AddInfo(info("ImportType=2", ""));
+    const std::string cab = pkg.Build();
+    TTempDir dest;
+    writeFile(dest / forged, "mine");
+    TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest.Path() + "'", err);
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "File '" + shown + "' already exists.\nNothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(rawControls(refused.Err), 0);
+
+    // In an error message.
+    TPackage hostile;
+    TDocument doc2;
+    hostile.AddDocument(doc2);
+    const std::string climbing = "..\\" + forged;
+    const std::string placeholder = std::string(climbing.size() - 4, 'z') + ".gif";
+    hostile.AddFile(placeholder, "x");
+    hostile.AddInfo(info("ImportType=2", ""));
+    const std::string cab2 = hostile.Build();
+    writeFile(cab2, patchMemberName(cab2, placeholder, climbing));
+    TRun failed = runInstallCommand("'" + cab2 + "' --dest '" + dest.Path() + "'", err);
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "Package file demo.cab holds the file '..\\" + shown +
+                              "', whose name leads outside the install folder. Nothing was installed.\n");
+    EXPECT_EQ(rawControls(failed.Err), 0);
+
+    // In the installed document's path.
+    TPackage named;
+    TDocument doc3;
+    named.AddDocument(doc3, "d\x1B[2J.pvp");
+    named.AddInfo("[Import]\r\nPaviloFile=d\x1B[2J.pvp\r\n");
+    TTempDir dest2;
+    TRun installed = runInstallCommand("'" + named.Build() + "' --dest '" + dest2.Path() + "'", err);
+    EXPECT_EQ(installed.Status, 0) << installed.Err;
+    EXPECT_EQ(installed.Out, dest2.Path() + "/d\\x1B[2J.pvp\n");
+    EXPECT_TRUE(fs::is_regular_file(dest2 / "d\x1B[2J.pvp"));
 }
 
 // --- The information file ------------------------------------------------
@@ -835,6 +1182,59 @@ TEST(LinkRewriterTest, ElementSourceAndOriginsOfOtherKinds)
     rewriter.Run(doc.File.get());
     EXPECT_EQ(element->Source().Text(), "<img src=/i/x.gif>\r\n");
     EXPECT_EQ(rewriter.Rewritten(), 1);
+}
+
+// A replacement that would change the markup around its reference is
+// refused and counted; quotes around the reference allow blanks.
+TEST(LinkRewriterTest, NewNamesThatWouldChangeThePageAreBadLines)
+{
+    struct TCase {
+        const char* Source;
+        const char* New;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"<img src=\"a.gif\">", "my pic.gif", "<img src=\"/i/my pic.gif\">"},
+        {"<img src='a.gif'>", "b(1).gif", "<img src='/i/b(1).gif'>"},
+        {"<img src=a.gif>", "b.gif", "<img src=/i/b.gif>"},
+        {"<img src=\"a.gif\">", "x\"><script>alert(1)</script>.gif", nullptr},
+        {"<img src=\"a.gif\">", "x'.gif", nullptr},
+        {"<img src=\"a.gif\">", "x<b>.gif", nullptr},
+        {"<img src=\"a.gif\">", "x\r\ny.gif", nullptr},
+        {"<img src=\"a.gif\">", "x\x1B.gif", nullptr},
+        {"<img src=a.gif>", "b.gif onerror=alert(1)", nullptr},
+        {"<img src=a.gif>", "b.gif\tonerror", nullptr},
+        {"<img src=a.gif>", "b`.gif", nullptr},
+    };
+    for (const TCase& c : cases) {
+        TDocument doc;
+        TPageNode* page = doc.AddPage(c.Source);
+        TLinkInfo& l = page->Links().Add();
+        l.Link = "a.gif";
+        l.LinkPosition = static_cast<int32_t>(std::string(c.Source).find("a.gif") + 1);
+        l.LinkLength = 5;
+        l.SourceOrigin = std::string(soPageSource);
+        const std::vector<std::string> lines = {std::string("L1=0?a.gif?") + c.New};
+        TLinkRewriter rewriter(lines, "/i/");
+        rewriter.Run(doc.File.get());
+        const std::string expected = std::string(c.Expected ? c.Expected : c.Source) + "\r\n";
+        EXPECT_EQ(page->Source().Text(), expected) << c.New;
+        EXPECT_EQ(rewriter.Unreadable(), c.Expected ? 0 : 1) << c.New;
+        EXPECT_EQ(rewriter.Rewritten(), c.Expected ? 1 : 0) << c.New;
+    }
+
+    // The style sheet and an address take no quote either.
+    TDocument doc;
+    TPageNode* page = doc.AddPage("");
+    page->SetCSSFileName("s.css");
+    TLinkInfo& l = page->Links().Add();
+    l.Link = "s.css";
+    l.SourceOrigin = std::string(soPageStyleSheet);
+    const std::vector<std::string> lines = {"L1=0?s.css?s\".css"};
+    TLinkRewriter rewriter(lines, "/i/");
+    rewriter.Run(doc.File.get());
+    EXPECT_EQ(page->CSSFileName(), "s.css");
+    EXPECT_EQ(rewriter.Unreadable(), 1);
 }
 
 } // namespace
