@@ -23,6 +23,7 @@
 #include "model/LinkResolver.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
+#include "support/Packages.h"
 #include "support/TempDir.h"
 #include "tools/install/Cabinet.h"
 #include "tools/install/InstallFolder.h"
@@ -37,228 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using pavilo::testing::TTempDir;
-using TDocument = pavilo::testing::TTestDocument;
-using pavilo::testing::RunCommand;
+using namespace pavilo::testing;
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// What the progress window would show, with the user's answers given in advance.
-class TScriptedView : public TInstallPackageView {
-public:
-    std::deque<std::optional<std::string>> PackageAnswers;
-    std::deque<std::optional<std::string>> FolderAnswers;
-    bool ReplaceAnswer = false;
-    bool ConfirmAnswer = true;
-    std::function<void(const TInstallProposal&)> OnConfirm;
-
-    std::vector<TInstallProposal> Proposals;
-    std::vector<std::string> Errors, Questions, Captions, Statuses, FolderTitles, PackageTitles;
-    TPackageDetails Details;
-    std::optional<bool> ShownWithDetails;
-    bool Closed = false;
-
-    std::optional<std::string> SelectPackageFile(const std::string& title, const std::string& filter,
-                                                 const std::string& defaultExt) override
-    {
-        PackageTitles.push_back(title + "|" + filter + "|" + defaultExt);
-        if (PackageAnswers.empty())
-            return std::nullopt;
-        auto a = PackageAnswers.front();
-        PackageAnswers.pop_front();
-        return a;
-    }
-    std::optional<std::string> SelectFolder(const std::string& title) override
-    {
-        FolderTitles.push_back(title);
-        if (FolderAnswers.empty())
-            return std::nullopt;
-        auto a = FolderAnswers.front();
-        FolderAnswers.pop_front();
-        return a;
-    }
-    bool ConfirmInstall(const TInstallProposal& proposal) override
-    {
-        Proposals.push_back(proposal);
-        if (OnConfirm)
-            OnConfirm(proposal);
-        return ConfirmAnswer;
-    }
-    bool AskYesNo(const std::string& question) override
-    {
-        Questions.push_back(question);
-        return ReplaceAnswer;
-    }
-    void ShowError(const std::string& message) override { Errors.push_back(message); }
-    void SetCaption(const std::string& text) override { Captions.push_back(text); }
-    void SetStatus(const std::string& text) override { Statuses.push_back(text); }
-    void SetDetails(const TPackageDetails& details) override { Details = details; }
-    void ShowProgress(bool details) override { ShownWithDetails = details; }
-    void CloseProgress() override { Closed = true; }
-};
-
-// A package built the way a package writer does: files in a staging folder,
-// packed with gcab.
-class TPackage {
-public:
-    explicit TPackage(std::string name = "demo") : m_name(std::move(name)) {}
-
-    std::string Name() const { return m_name; }
-    std::string Staging() const { return m_dir / "staging"; }
-    void AddFile(const std::string& relative, const std::string& bytes)
-    {
-        writeFile(Staging() + "/" + relative, bytes);
-        m_members.push_back(relative);
-    }
-    void AddInfo(const std::string& text) { AddFile(m_name + ".inf", text); }
-    // A member of zeros, made sparse: it costs no disk in the staging
-    // folder and compresses to almost nothing.
-    void AddZeros(const std::string& relative, uintmax_t size)
-    {
-        writeFile(Staging() + "/" + relative, "");
-        fs::resize_file(Staging() + "/" + relative, size);
-        m_members.push_back(relative);
-    }
-    void AddDocument(TDocument& doc, const std::string& fileName = "demo.pvp")
-    {
-        fs::create_directories(Staging());
-        doc.Save(Staging() + "/" + fileName);
-        m_members.push_back(fileName);
-    }
-    // Packs the members; returns the cabinet's path.
-    std::string Build(bool compress = false)
-    {
-        std::string cab = m_dir / (m_name + ".cab");
-        std::string command = "cd '" + Staging() + "' && gcab -c " + (compress ? "-z " : "") + "'" + cab + "'";
-        for (const std::string& m : m_members)
-            command += " '" + m + "'";
-        command += " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return cab;
-    }
-
-private:
-    std::string m_name;
-    TTempDir m_dir;
-    std::vector<std::string> m_members;
-};
-
-// A small RAM file system mounted for one test, so that nothing a failing
-// build writes can reach the real disk. Mounted() is false where mounting
-// is not allowed; the test then skips.
-class TSmallDisk {
-public:
-    explicit TSmallDisk(const std::string& size)
-    {
-        const std::string options = "size=" + size;
-        m_mounted = ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-    }
-    TSmallDisk(const TSmallDisk&) = delete;
-    TSmallDisk& operator=(const TSmallDisk&) = delete;
-    ~TSmallDisk()
-    {
-        if (m_mounted && ::umount(m_dir.Path().c_str()) != 0)
-            ::umount2(m_dir.Path().c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return m_mounted; }
-    const std::string& Path() const { return m_dir.Path(); }
-    std::string operator/(const std::string& name) const { return m_dir / name; }
-    uint64_t Used() const
-    {
-        struct statvfs st {};
-        ::statvfs(Path().c_str(), &st);
-        return static_cast<uint64_t>(st.f_blocks - st.f_bfree) * st.f_frsize;
-    }
-
-private:
-    TTempDir m_dir;
-    bool m_mounted = false;
-};
-
-#define SKIP_UNLESS_MOUNTED(disk) \
-    if (!(disk).Mounted()) \
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno)
-
-// The names of what a folder holds, sorted.
-std::vector<std::string> listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(fs::relative(entry.path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string info(const std::string& import, const std::string& links, const std::string& information = "")
-{
-    return "[Information]\r\nPackageName=Demo\r\n" + information + "\r\n[Import]\r\n" + import +
-           "\r\nPaviloFile=demo.pvp\r\n\r\n[Links]\r\n" + links;
-}
-
-std::string type3(const std::string& folder)
-{
-    return "ImportType=3\r\nImportLocation=" + folder;
-}
-
-// The source text of the n-th page (post-order) of an installed document.
-std::string pageSource(const std::string& document, int n = 0)
-{
-    std::unique_ptr<TNode> top = LoadDocument(document);
-    std::vector<TPageNode*> pages;
-    top->ForEachNode([&](TNode* node) {
-        if (node->InheritsFrom(TNodeClass::ncPageNode))
-            pages.push_back(static_cast<TPageNode*>(node));
-    });
-    return n < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(n)]->Source().Text() : std::string("?");
-}
-
-class InstallPackageTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        m_savedTmp = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        ::setenv("TMPDIR", m_tmp.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_savedTmp)
-            ::setenv("TMPDIR", m_savedTmp->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    bool Install(const std::string& cab)
-    {
-        m_installer.SetPackageFile(cab);
-        return m_installer.InstallPackage();
-    }
-    // The private temporary folder is gone after every install.
-    bool TempIsEmpty() const
-    {
-        for (const auto& entry : fs::directory_iterator(m_tmp.Path()))
-            if (entry.path().filename().string().rfind("pvp", 0) == 0)
-                return false;
-        return true;
-    }
-
-    TTempDir m_tmp;
-    TTempDir m_out;
-    TScriptedView m_view;
-    TPackageInstaller m_installer{m_view};
-    std::optional<std::string> m_savedTmp;
-};
 
 TEST_F(InstallPackageTest, InstallsRewritesTwoReferencesInOnePageAndCleansUp)
 {
@@ -280,7 +61,7 @@ TEST_F(InstallPackageTest, InstallsRewritesTwoReferencesInOnePageAndCleansUp)
     EXPECT_EQ(pageSource(m_installer.PaviloFile()),
               "<html><img src=\"" + dest + "/pics/a.gif\"> and <a href=" + dest + "/pages/b.htm>b</a></html>\r\n");
     EXPECT_EQ(m_installer.LinksRewritten(), 2);
-    EXPECT_EQ(readFile(dest + "/pics/a.gif"), "GIF89a");
+    EXPECT_EQ(ReadFileBytes(dest + "/pics/a.gif"), "GIF89a");
     EXPECT_TRUE(fs::exists(dest + "/readme.txt"));
     EXPECT_FALSE(fs::exists(dest + "/demo.inf")) << "the information file is removed after the install";
     EXPECT_TRUE(TempIsEmpty());
@@ -329,7 +110,7 @@ TEST_F(InstallPackageTest, DamagedCabinetsEndCleanly)
     for (char& c : noise)
         c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
     pkg.AddFile("a.gif", noise);
-    const std::string good = readFile(pkg.Build(true));
+    const std::string good = ReadFileBytes(pkg.Build(true));
     ASSERT_GT(good.size(), 200000u);
 
     const std::string notAPackage = "File demo.cab does not appear to be a Pavilo package file.";
@@ -360,7 +141,7 @@ TEST_F(InstallPackageTest, DamagedCabinetsEndCleanly)
     };
     for (const TCase& c : cases) {
         TTempDir dir;
-        writeFile(dir / "demo.cab", c.Bytes);
+        WriteFileBytes(dir / "demo.cab", c.Bytes);
         TScriptedView view;
         TPackageInstaller installer(view);
         installer.SetPackageFile(dir / "demo.cab");
@@ -383,14 +164,14 @@ TEST_F(InstallPackageTest, MutatedCabinetsNeverEscapeOrCrash)
     pkg.AddInfo(info(type3(m_out.Path()), ""));
     pkg.AddFile("pics/a.gif", "GIF89a-GIF89a-GIF89a");
     pkg.AddFile("b.htm", "<p>b</p>");
-    const std::string good = readFile(pkg.Build(true));
+    const std::string good = ReadFileBytes(pkg.Build(true));
     TTempDir box;
     const size_t limit = std::min<size_t>(good.size(), 400);
     for (size_t at = 0; at < limit; ++at) {
         for (unsigned char value : {0x00, 0x2E, 0x5C, 0xFF}) {
             std::string bytes = good;
             bytes[at] = static_cast<char>(value);
-            writeFile(box / "m.cab", bytes);
+            WriteFileBytes(box / "m.cab", bytes);
             fs::create_directories(box / "in");
             try {
                 TCabinet cab(box / "m.cab");
@@ -511,13 +292,13 @@ TEST_F(InstallPackageTest, ExistingDocumentIsReplacedOnlyWhenConfirmed)
     pkg.AddDocument(doc);
     pkg.AddInfo(info(type3(m_out.Path()), "L1=0?a.gif?a.gif"));
     const std::string cab = pkg.Build();
-    writeFile(m_out / "demo.pvp", "mine");
+    WriteFileBytes(m_out / "demo.pvp", "mine");
 
     m_view.ReplaceAnswer = false;
     EXPECT_FALSE(Install(cab));
     EXPECT_EQ(m_view.Questions, std::vector<std::string>{"File 'demo.pvp' already exists.\nDo you want to replace it?"});
     EXPECT_TRUE(m_view.Errors.empty()) << "the question was the message";
-    EXPECT_EQ(readFile(m_out / "demo.pvp"), "mine");
+    EXPECT_EQ(ReadFileBytes(m_out / "demo.pvp"), "mine");
 
     m_view.ReplaceAnswer = true;
     EXPECT_TRUE(Install(cab));
@@ -591,20 +372,7 @@ TEST_F(InstallPackageTest, StyleSheetAndAddressesAreRewritten)
     EXPECT_EQ(p->Source().Text(), "<body background=" + m_out.Path() + "/bg.gif>\r\n");
     EXPECT_EQ(p->CSSFileName(), m_out.Path() + "/css/site.css");
     EXPECT_EQ(u->Url(), m_out.Path() + "/guide.htm");
-    EXPECT_EQ(readFile(m_out / "site.css"), "p { background: url(in-sheet.gif) }") << "style sheets stay as shipped";
-}
-
-// Rewrites a cabinet member name in place: cabinets keep names as plain
-// bytes without a checksum, so one of equal length can be swapped in.
-std::string patchMemberName(const std::string& cab, const std::string& from, const std::string& to)
-{
-    std::string bytes = readFile(cab);
-    size_t at = bytes.find(from + std::string(1, '\0'));
-    EXPECT_NE(at, std::string::npos);
-    EXPECT_EQ(from.size(), to.size());
-    if (at != std::string::npos)
-        bytes.replace(at, from.size(), to);
-    return bytes;
+    EXPECT_EQ(ReadFileBytes(m_out / "site.css"), "p { background: url(in-sheet.gif) }") << "style sheets stay as shipped";
 }
 
 TEST_F(InstallPackageTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten)
@@ -621,8 +389,8 @@ TEST_F(InstallPackageTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten)
         fs::create_directories(dest / "in");
         pkg.AddInfo(info(type3(dest / "in"), ""));
         const std::string cab = pkg.Build();
-        writeFile(cab, patchMemberName(cab, placeholder, name));
-        ASSERT_NE(readFile(cab).find(name), std::string::npos);
+        WriteFileBytes(cab, patchMemberName(cab, placeholder, name));
+        ASSERT_NE(ReadFileBytes(cab).find(name), std::string::npos);
 
         const bool tmpExisted = fs::exists("/tmp/ev.txt");
         TScriptedView view;
@@ -645,7 +413,7 @@ TEST_F(InstallPackageTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten)
 TEST_F(InstallPackageTest, PlantedSymbolicLinksAreNeverWrittenThrough)
 {
     TTempDir outside;
-    writeFile(outside / "victim.gif", "precious");
+    WriteFileBytes(outside / "victim.gif", "precious");
     fs::create_directories(outside / "dir");
     fs::create_symlink(outside / "victim.gif", m_out / "a.gif");
     fs::create_symlink(outside / "victim.gif", m_out / "demo.pvp");
@@ -658,10 +426,10 @@ TEST_F(InstallPackageTest, PlantedSymbolicLinksAreNeverWrittenThrough)
     pkg.AddInfo(info(type3(m_out.Path()), "L1=0?a.gif?a.gif"));
     m_view.ReplaceAnswer = true;
     ASSERT_TRUE(Install(pkg.Build()));
-    EXPECT_EQ(readFile(outside / "victim.gif"), "precious");
+    EXPECT_EQ(ReadFileBytes(outside / "victim.gif"), "precious");
     EXPECT_FALSE(fs::is_symlink(m_out / "a.gif"));
     EXPECT_FALSE(fs::is_symlink(m_out / "demo.pvp"));
-    EXPECT_EQ(readFile(m_out / "a.gif"), "GIF89a");
+    EXPECT_EQ(ReadFileBytes(m_out / "a.gif"), "GIF89a");
 
     // A folder replaced by a link is never entered.
     TTempDir dest;
@@ -731,7 +499,7 @@ TEST_F(InstallPackageTest, HugeInformationFileAndPageEndCleanly)
 TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWritten)
 {
     TTempDir home;
-    writeFile(home / ".bashrc", "mine");
+    WriteFileBytes(home / ".bashrc", "mine");
     TPackage pkg;
     TDocument doc;
     pkg.AddDocument(doc);
@@ -751,7 +519,7 @@ TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWr
     EXPECT_GT(p.Size, 4u + 15u);
     EXPECT_TRUE(m_view.Errors.empty()) << "the view says why";
     EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
-    EXPECT_EQ(readFile(home / ".bashrc"), "mine");
+    EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "mine");
 
     // A folder the package names is made only once the proposal is confirmed.
     TPackage other;
@@ -861,7 +629,7 @@ TEST_F(InstallPackageTest, OversizedInformationAndMessageMembersAreReportedTooLa
     pavilo::testing::TCommandRun run =
         RunCommand(std::string(PAVILO_DOC) + " install-package '" + cab + "' --dest '" + m_out.Path() + "' 2>'" + err + "'");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(readFile(err), tooLarge + "\n");
+    EXPECT_EQ(ReadFileBytes(err), tooLarge + "\n");
     EXPECT_TRUE(listing(tmp.Path()).empty());
     EXPECT_EQ(tmp.Used(), usedBefore);
     ::setenv("TMPDIR", m_tmp.Path().c_str(), 1);
@@ -892,160 +660,6 @@ TEST_F(InstallPackageTest, MarkupBreakingNewNameIsABadLine)
     EXPECT_EQ(m_installer.LinksRewritten(), 0);
 }
 
-// --- pavilo-doc install-package ----------------------------------------------
-
-struct TRun {
-    int Status;
-    std::string Out, Err;
-};
-
-TRun runInstallCommand(const std::string& arguments, const std::string& errFile)
-{
-    std::string command = std::string(PAVILO_DOC) + " install-package " + arguments + " 2>'" + errFile + "'";
-    pavilo::testing::TCommandRun done = RunCommand(command);
-    TRun run{done.Status, done.Out, readFile(errFile)};
-    return run;
-}
-
-TEST_F(InstallPackageTest, CommandInstallsIntoTheGivenFolder)
-{
-    TPackage pkg;
-    TDocument doc;
-    doc.AddPage("<img src=a.gif>");
-    pkg.AddDocument(doc);
-    pkg.AddFile("a.gif", "GIF89a");
-    pkg.AddInfo(info("ImportType=2", "L1=0?a.gif?a.gif"));
-    const std::string cab = pkg.Build();
-    const std::string dest = m_out / "made/here";
-    const std::string err = m_out / "err.txt";
-
-    TRun first = runInstallCommand("'" + cab + "' --dest '" + dest + "'", err);
-    EXPECT_EQ(first.Status, 0) << first.Err;
-    EXPECT_EQ(first.Out, dest + "/demo.pvp\n");
-    EXPECT_EQ(pageSource(dest + "/demo.pvp"), "<img src=" + dest + "/a.gif>\r\n");
-
-    TRun again = runInstallCommand("'" + cab + "' --dest '" + dest + "'", err);
-    EXPECT_EQ(again.Status, 1);
-    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\nFile 'a.gif' already exists.\n"
-                         "Nothing was installed; --replace replaces existing files.\n");
-    EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --replace", err).Status, 0);
-
-    TRun missing = runInstallCommand("'" + (m_out / "none.cab") + "' --dest '" + dest + "'", err);
-    EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "No package file to install\n");
-    EXPECT_EQ(runInstallCommand("'" + cab + "'", err).Status, 2);
-}
-
-TEST_F(InstallPackageTest, CommandInstallsOnlyIntoDestAndReplacesOnlyWhenTold)
-{
-    TTempDir home;
-    writeFile(home / ".bashrc", "mine");
-    TPackage pkg;
-    TDocument doc;
-    pkg.AddDocument(doc);
-    pkg.AddFile(".bashrc", "evil");
-    pkg.AddInfo(info(type3(m_out / "elsewhere"), ""));
-    const std::string cab = pkg.Build();
-    const std::string err = m_out / "err.txt";
-
-    TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "'", err);
-    EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "File '.bashrc' already exists.\nNothing was installed; --replace replaces existing files.\n");
-    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
-    EXPECT_EQ(readFile(home / ".bashrc"), "mine");
-    EXPECT_FALSE(fs::exists(m_out / "elsewhere")) << "the package's own folder is never used";
-
-    TRun replaced = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "' --replace", err);
-    EXPECT_EQ(replaced.Status, 0) << replaced.Err;
-    EXPECT_EQ(readFile(home / ".bashrc"), "evil");
-    EXPECT_FALSE(fs::exists(m_out / "elsewhere"));
-}
-
-TEST_F(InstallPackageTest, CommandRefusesAPackageOverMaxSize)
-{
-    TPackage pkg;
-    TDocument doc;
-    pkg.AddDocument(doc);
-    pkg.AddZeros("big.bin", uintmax_t(3) << 20);
-    pkg.AddInfo(info("ImportType=2", ""));
-    const std::string cab = pkg.Build(true);
-    const std::string dest = m_out / "made/here";
-    const std::string err = m_out / "err.txt";
-
-    TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size 1M", err);
-    EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "Package file demo.cab would take 3.0 MB when installed, more than the 1.0 MB allowed. "
-                           "Nothing was installed.\n");
-    EXPECT_FALSE(fs::exists(m_out / "made")) << "nothing written, not even the folder";
-
-    struct TCase {
-        const char* Size;
-        int Status;
-    };
-    const TCase cases[] = {{"4M", 0},   {"4194304", 0}, {"3k", 1},  {"1g", 0}, {"", 2},
-                           {"12X", 2},  {"-1", 2},      {"1MB", 2}, {"99999999999999999999", 2}};
-    for (const TCase& c : cases) {
-        fs::remove_all(m_out / "made");
-        TRun run = runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size '" + c.Size + "'", err);
-        EXPECT_EQ(run.Status, c.Status) << c.Size << ": " << run.Err;
-    }
-    EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size", err).Status, 2);
-}
-
-// Names from a package reach the terminal with their control characters
-// escaped: they can neither retitle the window nor forge a line.
-TEST_F(InstallPackageTest, CommandEscapesControlCharactersOfNames)
-{
-    const std::string forged = "a\x1B]0;pwn\x07\rInstalled OK.gif";
-    const std::string shown = "a\\x1B]0;pwn\\x07\\x0DInstalled OK.gif";
-    auto rawControls = [](const std::string& text) {
-        return std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F;
-        });
-    };
-    const std::string err = m_out / "err.txt";
-
-    // Named among the files that would be replaced.
-    TPackage pkg;
-    TDocument doc;
-    pkg.AddDocument(doc);
-    pkg.AddFile(forged, "x");
-    pkg.AddInfo(info("ImportType=2", ""));
-    const std::string cab = pkg.Build();
-    TTempDir dest;
-    writeFile(dest / forged, "mine");
-    TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest.Path() + "'", err);
-    EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "File '" + shown + "' already exists.\nNothing was installed; --replace replaces existing files.\n");
-    EXPECT_EQ(rawControls(refused.Err), 0);
-
-    // In an error message.
-    TPackage hostile;
-    TDocument doc2;
-    hostile.AddDocument(doc2);
-    const std::string climbing = "..\\" + forged;
-    const std::string placeholder = std::string(climbing.size() - 4, 'z') + ".gif";
-    hostile.AddFile(placeholder, "x");
-    hostile.AddInfo(info("ImportType=2", ""));
-    const std::string cab2 = hostile.Build();
-    writeFile(cab2, patchMemberName(cab2, placeholder, climbing));
-    TRun failed = runInstallCommand("'" + cab2 + "' --dest '" + dest.Path() + "'", err);
-    EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err, "Package file demo.cab holds the file '..\\" + shown +
-                              "', whose name leads outside the install folder. Nothing was installed.\n");
-    EXPECT_EQ(rawControls(failed.Err), 0);
-
-    // In the installed document's path.
-    TPackage named;
-    TDocument doc3;
-    named.AddDocument(doc3, "d\x1B[2J.pvp");
-    named.AddInfo("[Import]\r\nPaviloFile=d\x1B[2J.pvp\r\n");
-    TTempDir dest2;
-    TRun installed = runInstallCommand("'" + named.Build() + "' --dest '" + dest2.Path() + "'", err);
-    EXPECT_EQ(installed.Status, 0) << installed.Err;
-    EXPECT_EQ(installed.Out, dest2.Path() + "/d\\x1B[2J.pvp\n");
-    EXPECT_TRUE(fs::is_regular_file(dest2 / "d\x1B[2J.pvp"));
-}
 
 // --- The information file ------------------------------------------------
 
