@@ -23,7 +23,12 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    // Whether a frame of that origin may use window.external: the
+    // program's own schemes, or the very file page the program opened.
+    bool mayUseExternal(const QUrl& securityOrigin) const;
+
     TOleControlWithDocHostUIHandler* m_host;
+    QUrl m_programUrl; // the page the program itself opened last
 };
 
 // Passes the URL of every frame navigation through the host's translation.
