@@ -181,7 +181,8 @@ TEST_F(HostileTest, PagesReadOnlyTheirDocumentsFiles)
     show.A->Source().SetText(std::string_view(
         "<html>\n<head><title>Hostile</title></head>\n<body>\n"
         "<img id=\"pic\" src=\"pics/pic.png\"><img id=\"up\" src=\"../up.png\"><img id=\"abs\" src=\"" +
-        (elsewhere.path() + "/abs.png").toStdString() + "\">\n<div id=\"probe\">x</div><a id=\"third\" href=\"id=3\">third</a>\n" +
+        (elsewhere.path() + "/abs.png").toStdString() + "\">\n<div id=\"probe\">x</div><a id=\"third\">third</a>\n"
+        "<script>document.getElementById('third').href = window.external.base + 'id=3';</script>\n" +
         steal + "</body>\n</html>\n"));
     show.A->SetCSSFileName("look.css");
     show.A2->Source().SetText(std::string_view("<html>\n<head><title>Second</title></head><body>second</body>\n</html>\n"));

@@ -44,6 +44,11 @@ bool TPvpWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& ms
     return true;
 }
 
+bool TPvpWebPage::isProgramUrl(const QUrl& url) const
+{
+    return m_programUrls.contains(url.adjusted(QUrl::RemoveFragment));
+}
+
 bool TPvpWebPage::mayUseExternal(const QUrl& securityOrigin) const
 {
     auto ours = [](const QUrl& u) {
@@ -53,10 +58,7 @@ bool TPvpWebPage::mayUseExternal(const QUrl& securityOrigin) const
     };
     // Other file pages never load (acceptNavigationRequest), so a file
     // origin is the page the program opened.
-    auto programPage = [this](const QUrl& u) {
-        return u.isLocalFile() && m_programUrl.isLocalFile() && url().adjusted(QUrl::RemoveFragment) ==
-                                                                    m_programUrl.adjusted(QUrl::RemoveFragment);
-    };
+    auto programPage = [this](const QUrl& u) { return u.isLocalFile() && isProgramUrl(url()); };
     const QUrl page = url();
     if (ours(securityOrigin))
         return ours(page);
@@ -81,10 +83,19 @@ bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     // cannot turn itself into a file page that reads other files.
     // Redirects to a file come only from the program's own URL translation
     // (the scheme handler never redirects to files).
-    if (isMainFrame && (type == NavigationTypeTyped || (type == NavigationTypeRedirect && url.isLocalFile())))
-        m_programUrl = url;
-    if (url.isLocalFile() && url.adjusted(QUrl::RemoveFragment) != m_programUrl.adjusted(QUrl::RemoveFragment))
+    if (isMainFrame && type == NavigationTypeTyped)
+        m_programUrls = {url.adjusted(QUrl::RemoveFragment)};
+    else if (isMainFrame && type == NavigationTypeRedirect && url.isLocalFile())
+        m_programUrls.append(url.adjusted(QUrl::RemoveFragment));
+    if (url.isLocalFile() && !isProgramUrl(url))
         return false;
+    // A file page may not open files itself; a link back to the page the
+    // program opened is opened again by the program.
+    if (url.isLocalFile() && isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeOther ||
+                                             type == NavigationTypeFormSubmitted)) {
+        QMetaObject::invokeMethod(this, [this, url] { load(url); }, Qt::QueuedConnection);
+        return false;
+    }
     // A new document asks the host for its information now.
     if (isMainFrame)
         settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_host->ScrollBars());
