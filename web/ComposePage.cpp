@@ -12,19 +12,76 @@ namespace pavilo {
 
 namespace {
 
-// A path as a script string literal: backslashes doubled, and double quotes
-// escaped so that a folder name cannot end the literal.
+// A path as the inside of a script string literal: backslashes doubled, and
+// quotes, line ends and "<" escaped, so that a folder name can neither end
+// the literal nor the script block.
 std::string scriptLiteral(std::string_view path)
 {
     std::string out;
     out.reserve(path.size());
-    for (char c : path) {
-        if (c == '\\')
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        switch (c) {
+        case '\\':
             out += "\\\\";
-        else if (c == '"')
+            break;
+        case '"':
             out += "\\\"";
-        else
+            break;
+        case '\'':
+            out += "\\'";
+            break;
+        case '<':
+            out += "\\x3C";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            // U+2028 and U+2029 end a line in older script engines.
+            if (c == '\xE2' && path.substr(i + 1, 1) == "\x80" && i + 2 < path.size() &&
+                (path[i + 2] == '\xA8' || path[i + 2] == '\xA9')) {
+                out += path[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+                i += 2;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+// A value written between the double quotes of an attribute.
+std::string attributeValue(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
             out += c;
+        }
     }
     return out;
 }
@@ -49,6 +106,16 @@ std::string hrefPath(std::string_view path)
             break;
         case '"':
             out += "%22";
+            break;
+        // The browser drops line ends and tabs from an address.
+        case '\r':
+            out += "%0D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\t':
+            out += "%09";
             break;
         default:
             out += c;
@@ -77,15 +144,14 @@ std::string ComposedPage(const TNode* node, const std::string& base)
         return text;
     const size_t p = tag + 6;
 
-    std::string insertion = "<base href=\"";
-    insertion += isLocalPath(base) ? hrefPath(base) : base;
+    std::string href = isLocalPath(base) ? hrefPath(base) : base;
     if (base.empty() || base.back() != '/')
-        insertion += '/';
-    insertion += "index.htm\">\r";
+        href += '/';
+    std::string insertion = "<base href=\"" + attributeValue(href) + "index.htm\">\r";
     const std::string css = ResolveReference(node, page->CSSFileName());
     if (!css.empty()) {
         insertion += "<LINK href=\"";
-        insertion += isLocalPath(css) ? hrefPath(css) : css;
+        insertion += attributeValue(isLocalPath(css) ? hrefPath(css) : css);
         insertion += "\" rel=\"STYLESHEET\" type=\"text/css\">\r";
     }
     insertion += "\r<script>\rvar docpath=\"";

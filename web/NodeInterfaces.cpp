@@ -9,6 +9,13 @@
 
 namespace pavilo {
 
+void CheckWrittenSize(size_t bytes)
+{
+    if (bytes > kMaxScriptValueBytes)
+        throw EScriptError("The value is too large: a page may write at most 16 MB (" +
+                           std::to_string(kMaxScriptValueBytes) + " bytes), this one has " + std::to_string(bytes));
+}
+
 TNode* INode::Parent() const
 {
     return m_node.Parent();
@@ -149,6 +156,14 @@ IPageNode asPage(TNode& n)
     return IPageNode(static_cast<TPageNode&>(n));
 }
 
+// A string written into the node, refused above the size a page may write.
+std::string writtenString(const TScriptValue& v)
+{
+    if (const auto* s = std::get_if<std::string>(&v))
+        CheckWrittenSize(s->size());
+    return ScriptToString(v);
+}
+
 uint32_t indexArgument(const std::vector<TScriptValue>& args)
 {
     if (args.empty())
@@ -162,12 +177,16 @@ constexpr TMemberBinding kBindings[] = {
     {"items", [](TNode& n, const auto& a) { return NodeToScript(asNode(n).Items(indexArgument(a))); }, nullptr},
     {"count", [](TNode& n, const auto&) -> TScriptValue { return static_cast<int32_t>(asNode(n).Count()); }, nullptr},
     {"tag", [](TNode& n, const auto&) { return TagToScript(asNode(n).Tag()); },
-     [](TNode& n, const TScriptValue& v) { asNode(n).SetTag(ScriptToTag(v)); }},
+     [](TNode& n, const TScriptValue& v) {
+         if (const auto* s = std::get_if<std::string>(&v))
+             CheckWrittenSize(s->size());
+         asNode(n).SetTag(ScriptToTag(v));
+     }},
     {"id", [](TNode& n, const auto&) -> TScriptValue { return asNode(n).Id(); }, nullptr},
     {"title", [](TNode& n, const auto&) -> TScriptValue { return asPV(n).Title(); },
-     [](TNode& n, const TScriptValue& v) { asPV(n).SetTitle(ScriptToString(v)); }},
+     [](TNode& n, const TScriptValue& v) { asPV(n).SetTitle(writtenString(v)); }},
     {"iconfile", [](TNode& n, const auto&) -> TScriptValue { return asPV(n).IconFile(); },
-     [](TNode& n, const TScriptValue& v) { asPV(n).SetIconFile(ScriptToString(v)); }},
+     [](TNode& n, const TScriptValue& v) { asPV(n).SetIconFile(writtenString(v)); }},
     {"loop", [](TNode& n, const auto&) -> TScriptValue { return asPV(n).Loop(); },
      [](TNode& n, const TScriptValue& v) { asPV(n).SetLoop(ScriptToBoolean(v)); }},
     {"width", [](TNode& n, const auto&) -> TScriptValue { return asPV(n).Width(); },
@@ -175,9 +194,9 @@ constexpr TMemberBinding kBindings[] = {
     {"height", [](TNode& n, const auto&) -> TScriptValue { return asPV(n).Height(); },
      [](TNode& n, const TScriptValue& v) { asPV(n).SetHeight(ScriptToInteger(v)); }},
     {"source", [](TNode& n, const auto&) -> TScriptValue { return asPage(n).Source(); },
-     [](TNode& n, const TScriptValue& v) { asPage(n).SetSource(ScriptToString(v)); }},
+     [](TNode& n, const TScriptValue& v) { asPage(n).SetSource(writtenString(v)); }},
     {"cssfilename", [](TNode& n, const auto&) -> TScriptValue { return asPage(n).CssFileName(); },
-     [](TNode& n, const TScriptValue& v) { asPage(n).SetCssFileName(ScriptToString(v)); }},
+     [](TNode& n, const TScriptValue& v) { asPage(n).SetCssFileName(writtenString(v)); }},
 };
 constexpr bool bindingsFollowTable()
 {

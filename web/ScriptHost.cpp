@@ -20,6 +20,13 @@ const TScriptValue& firstArgument(const std::vector<TScriptValue>& args)
     return args.front();
 }
 
+const TNode* topOf(const TNode* node)
+{
+    while (node && node->Parent())
+        node = node->Parent();
+    return node;
+}
+
 [[noreturn]] void noSuchMember()
 {
     throw EScriptError("Object doesn't support this property or method");
@@ -56,6 +63,7 @@ bool TScriptHost::HasExternal() const
 
 TScriptValue TScriptHost::ExternalObject()
 {
+    const TUseNodeHandles use(m_handles);
     if (m_external)
         return TScriptNodeRef{kExternalHandle, TScriptInterface::siNode};
     return NodeToScript(m_externalNode.GetNode());
@@ -68,10 +76,20 @@ TExternal& TScriptHost::external() const
     return *m_external;
 }
 
-TScriptValue TScriptHost::Get(int32_t handle, std::string_view name)
+TNode& TScriptHost::nodeOf(THandle handle) const
 {
+    TNode* node = m_handles.LiveNodeOf(handle);
+    const TNode* shown = m_external ? m_external->CurrentNode() : m_externalNode.GetNode();
+    if (!shown || topOf(node) != topOf(shown))
+        throw EScriptError("The node belongs to another document");
+    return *node;
+}
+
+TScriptValue TScriptHost::Get(THandle handle, std::string_view name)
+{
+    const TUseNodeHandles use(m_handles);
     if (handle != kExternalHandle)
-        return GetNodeMember(*TNodeHandles::Instance().LiveNodeOf(handle), name);
+        return GetNodeMember(nodeOf(handle), name);
     TExternal& e = external();
     const std::string n = LowerAscii(name);
     if (n == "currentnode")
@@ -87,20 +105,22 @@ TScriptValue TScriptHost::Get(int32_t handle, std::string_view name)
     noSuchMember();
 }
 
-void TScriptHost::Set(int32_t handle, std::string_view name, const TScriptValue& value)
+void TScriptHost::Set(THandle handle, std::string_view name, const TScriptValue& value)
 {
+    const TUseNodeHandles use(m_handles);
     if (handle != kExternalHandle) {
-        SetNodeMember(*TNodeHandles::Instance().LiveNodeOf(handle), name, value);
+        SetNodeMember(nodeOf(handle), name, value);
         return;
     }
     external();
     throw EScriptError("Property '" + std::string(name) + "' is read-only");
 }
 
-TScriptValue TScriptHost::Call(int32_t handle, std::string_view name, const std::vector<TScriptValue>& args)
+TScriptValue TScriptHost::Call(THandle handle, std::string_view name, const std::vector<TScriptValue>& args)
 {
+    const TUseNodeHandles use(m_handles);
     if (handle != kExternalHandle)
-        return GetNodeMember(*TNodeHandles::Instance().LiveNodeOf(handle), name, args);
+        return GetNodeMember(nodeOf(handle), name, args);
     // The close request may end the view, and with it this host.
     const std::shared_ptr<TExternal> keep = m_external;
     TExternal& e = external();

@@ -3,9 +3,10 @@
 //
 // A browser's External is a TExternal shared with the view that owns it, a
 // node (the wizard page dialog), or none; it is read on every call. Scripts
-// reach the TExternal as handle 0 and nodes by the handles of the per-run
-// table, so a script never keeps a node alive, and a destroyed node answers
-// with EScriptError. Member names compare without regard to case.
+// reach the TExternal as handle 0 and nodes by the handles of this host's
+// own table, so a script never keeps a node alive, and a destroyed node
+// answers with EScriptError. A page reaches only nodes of the document its
+// browser shows. Member names compare without regard to case.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "model/NodeLink.h"
+#include "web/NodeHandles.h"
 #include "web/ScriptValue.h"
 
 namespace pavilo {
@@ -22,7 +24,7 @@ class TNode;
 
 class TScriptHost {
 public:
-    static constexpr int32_t kExternalHandle = 0;
+    static constexpr THandle kExternalHandle = 0;
 
     TScriptHost();
     ~TScriptHost();
@@ -41,13 +43,19 @@ public:
     // What window.external is: handle 0 for a TExternal, a node, or null.
     TScriptValue ExternalObject();
 
-    TScriptValue Get(int32_t handle, std::string_view name);
-    void Set(int32_t handle, std::string_view name, const TScriptValue& value);
-    TScriptValue Call(int32_t handle, std::string_view name, const std::vector<TScriptValue>& args);
+    TScriptValue Get(THandle handle, std::string_view name);
+    void Set(THandle handle, std::string_view name, const TScriptValue& value);
+    TScriptValue Call(THandle handle, std::string_view name, const std::vector<TScriptValue>& args);
+
+    // The handles this host gave out.
+    TNodeHandles& Handles() { return m_handles; }
 
 private:
     TExternal& external() const;
+    // The node of a handle, when it belongs to the document shown.
+    TNode& nodeOf(THandle handle) const;
 
+    TNodeHandles m_handles;
     std::shared_ptr<TExternal> m_external;
     TNodeLink m_externalNode;
 };

@@ -22,13 +22,23 @@ public:
 
 inline constexpr const char* kInvalidVariantTypeConversion = "Invalid variant type conversion";
 
+// The largest string a page may write into a node (16 MB); anything longer
+// would stall the editor, so it is refused with an error.
+inline constexpr size_t kMaxScriptValueBytes = size_t{16} << 20;
+// Raises EScriptError when a written string is larger than that.
+void CheckWrittenSize(size_t bytes);
+
+// A node handle given to page scripts: random, so that a page cannot guess
+// the handles of another browser; exact in a script number (below 2^53).
+using THandle = int64_t;
+
 struct TScriptNull {
     bool operator==(const TScriptNull&) const = default;
 };
 // A node object handed to scripts: a handle into the per-run table, never
 // the node itself.
 struct TScriptNodeRef {
-    int32_t Handle = 0;
+    THandle Handle = 0;
     TScriptInterface Interface = TScriptInterface::siNode; // what the node's kind exposes
     bool operator==(const TScriptNodeRef&) const = default;
 };

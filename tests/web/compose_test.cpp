@@ -103,6 +103,67 @@ TEST_F(ComposeTest, BaseAddressStaysAsWritten)
     EXPECT_NE(buffer().find("<base href=\"http://server.invalid/a%20b/index.htm\">"), std::string::npos) << buffer();
 }
 
+TEST_F(ComposeTest, HostileFolderNamesStayInsideTheirLiteral)
+{
+    // Folder name -> what the docpath literal holds between its quotes.
+    struct Case {
+        std::string Folder;
+        std::string Literal;
+    } cases[] = {
+        {"/docs/plain/", "/docs/plain/"},
+        {"/x/</script><script>alert(1)//", "/x/\\x3C/script>\\x3Cscript>alert(1)//"},
+        {"/x/a\rb\nc/", "/x/a\\rb\\nc/"},
+        {"/x/q\"s'/", "/x/q\\\"s\\'/"},
+        {"/x/ls\xE2\x80\xA8ps\xE2\x80\xA9/", "/x/ls\\u2028ps\\u2029/"},
+        {"/x/back\\slash/", "/x/back\\\\slash/"},
+        {"/x/\xC3\xA9t\xC3\xA9/", "/x/\xC3\xA9t\xC3\xA9/"},
+    };
+    for (const Case& c : cases) {
+        TExampleShow show(c.Folder + "Tour.pvp");
+        show.A->Source().SetText(std::string_view("<html>\r\n<body>x</body>\r\n"));
+        ComposePage(show.A);
+        const std::string text = buffer();
+        EXPECT_NE(text.find("\r\nvar docpath=\"" + c.Literal + "\";\r\n"), std::string::npos) << text;
+        // The script block ends only where the composition ends it.
+        EXPECT_EQ(text.find("</script>"), text.rfind("</script>")) << text;
+        int lines = 0;
+        for (char ch : text)
+            lines += ch == '\n';
+        EXPECT_EQ(lines, 7) << text;
+    }
+}
+
+TEST_F(ComposeTest, InsertedAttributesAreEscaped)
+{
+    // Base address or style sheet -> the href attribute's text.
+    struct Case {
+        std::string BaseUrl;
+        std::string Css;
+        std::string Base;
+        std::string Link;
+    } cases[] = {
+        {"http://h.invalid/\"><script>alert(1)</script>/", "",
+         "http://h.invalid/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;/index.htm", ""},
+        {"", "http://h.invalid/a.css?x=1&y=\"><b>", "/docs/index.htm",
+         "http://h.invalid/a.css?x=1&amp;y=&quot;&gt;&lt;b&gt;"},
+        {"", "/srv/<i>&\"/a.css", "/docs/index.htm", "/srv/&lt;i&gt;&amp;%22/a.css"},
+        {"", "/srv/line\r\nend/a.css", "/docs/index.htm", "/srv/line%0D%0Aend/a.css"},
+    };
+    for (const Case& c : cases) {
+        TExampleShow show;
+        show.A->Source().SetText(std::string_view("<html>\r\n"));
+        show.A->SetBaseUrl(c.BaseUrl);
+        show.A->SetCSSFileName(c.Css);
+        ComposePage(show.A);
+        const std::string text = buffer();
+        const std::string base = "<base href=\"" + c.Base + "\">\r\n";
+        EXPECT_EQ(text.substr(6, base.size()), base) << text;
+        if (!c.Link.empty())
+            EXPECT_NE(text.find("<LINK href=\"" + c.Link + "\" rel=\"STYLESHEET\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("<script>"), text.rfind("<script>")) << text;
+    }
+}
+
 TEST_F(ComposeTest, KindsOfNodes)
 {
     TExampleShow show;

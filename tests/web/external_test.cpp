@@ -100,7 +100,7 @@ TEST_F(ExternalTest, ShowOrderMembers)
 
 TEST_F(ExternalTest, JumpToEveryFormSelectsTheSameNode)
 {
-    const int32_t handle = TNodeHandles::Instance().HandleOf(target);
+    const THandle handle = TNodeHandles::Instance().HandleOf(target);
     const TScriptValue forms[] = {int32_t(26),   std::string("id=1a"), std::string(" ID = 1A"),
                                   std::string("id=0000001a"), std::string("26"),
                                   TScriptNodeRef{handle, TScriptInterface::siPageNode}};

@@ -447,4 +447,19 @@ TDocumentScanner& DocumentScanner()
     return scanner;
 }
 
+std::vector<std::string> ReferencedLocalFiles(TNode* top)
+{
+    TDocumentScanner scanner;
+    scanner.ScanTreeLinks(top);
+    TLinkCollection links;
+    scanner.CollectTreeLinks(top, links);
+    std::vector<std::string> files;
+    for (int i = 0; i < links.Count(); ++i) {
+        const std::string& path = links.Items(i).PathName;
+        if (!path.empty() && path.front() == '/')
+            files.push_back(path);
+    }
+    return files;
+}
+
 } // namespace pavilo

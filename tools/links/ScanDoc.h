@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "model/LinkInfo.h"
@@ -104,5 +105,10 @@ private:
 // The scanner of this run, created on first use; the linked-files dialog and
 // the package installer share it.
 TDocumentScanner& DocumentScanner();
+
+// The absolute paths of the local files that the tree's pages, elements and
+// style sheets refer to, each once, in visiting order. The nodes' link
+// collections are filled on the way.
+std::vector<std::string> ReferencedLocalFiles(TNode* top);
 
 } // namespace pavilo

@@ -3,6 +3,8 @@
 // prompt hook, keeps script errors silent, and hands every navigation's URL
 // to its host for translation.
 
+#include <QList>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -23,7 +25,15 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    // Whether a frame of that origin may use window.external: the
+    // program's own schemes, or the very file page the program opened.
+    bool mayUseExternal(const QUrl& securityOrigin) const;
+    bool isProgramUrl(const QUrl& url) const;
+
     TOleControlWithDocHostUIHandler* m_host;
+    // The page the program itself opened last, and where its own URL
+    // translation redirected that navigation.
+    QList<QUrl> m_programUrls;
 };
 
 // Passes the URL of every frame navigation through the host's translation.

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "web/ScriptExposure.h"
+#include "web/BridgeMessage.h"
 #include "web/External.h"
 #include "web/ScriptHost.h"
 
@@ -23,82 +24,6 @@ const char* interfaceName(TScriptInterface i)
         return "IPageNode";
     }
     return "INode";
-}
-
-QJsonValue toJson(const TScriptValue& v);
-
-// A node's own values travel as the script values they are.
-QJsonValue primitiveToJson(const TVariant& v)
-{
-    return toJson(std::visit([](const auto& x) -> TScriptValue { return x; }, v));
-}
-
-QJsonValue toJson(const TScriptValue& v)
-{
-    QJsonObject o;
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                o["t"] = "empty";
-            } else if constexpr (std::is_same_v<T, TScriptNull>) {
-                o["t"] = "null";
-            } else if constexpr (std::is_same_v<T, bool>) {
-                o["t"] = "bool";
-                o["v"] = x;
-            } else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>) {
-                o["t"] = "int";
-                o["v"] = static_cast<int>(x);
-            } else if constexpr (std::is_same_v<T, double>) {
-                o["t"] = "double";
-                o["v"] = x;
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                o["t"] = "string";
-                o["v"] = QString::fromStdString(x);
-            } else if constexpr (std::is_same_v<T, TScriptNodeRef>) {
-                if (x.Handle == TScriptHost::kExternalHandle) {
-                    o["t"] = "external";
-                } else {
-                    o["t"] = "node";
-                    o["h"] = x.Handle;
-                    o["i"] = interfaceName(x.Interface);
-                }
-            } else {
-                o["t"] = "object";
-                o["id"] = primitiveToJson(x.Id);
-            }
-        },
-        v);
-    return o;
-}
-
-TVariant primitiveFromJson(const QJsonObject& o)
-{
-    const QString t = o["t"].toString();
-    if (t == "bool")
-        return o["v"].toBool();
-    if (t == "int")
-        return static_cast<int32_t>(o["v"].toInteger());
-    if (t == "double")
-        return o["v"].toDouble();
-    if (t == "string")
-        return o["v"].toString().toStdString();
-    return std::monostate{};
-}
-
-TScriptValue fromJson(const QJsonValue& value)
-{
-    const QJsonObject o = value.toObject();
-    const QString t = o["t"].toString();
-    if (t == "null")
-        return TScriptNull{};
-    if (t == "node")
-        return TScriptNodeRef{static_cast<int32_t>(o["h"].toInteger()), TScriptInterface::siNode};
-    if (t == "external")
-        return TScriptNodeRef{TScriptHost::kExternalHandle, TScriptInterface::siNode};
-    if (t == "object")
-        return TScriptObjectArg{primitiveFromJson(o["id"].toObject())};
-    return std::visit([](const auto& x) -> TScriptValue { return x; }, primitiveFromJson(o));
 }
 
 QString tablesJson()
@@ -139,6 +64,8 @@ const char* kBridgeScript = R"JS((function () {
   if (window.__paviloExternal) return;
   var MARKER = %1;
   var TABLES = %2;
+  var MAX_VALUE = %3;
+  var TOO_LARGE = 'The value is too large: a page may write at most 16 MB (' + MAX_VALUE + ' bytes)';
   var ask = window.prompt.bind(window);
   var proxies = new Map();
   var handles = new WeakMap();
@@ -161,7 +88,10 @@ const char* kBridgeScript = R"JS((function () {
       case 'boolean': return { t: 'bool', v: v };
       case 'number':
         return (Number.isInteger(v) && v >= -2147483648 && v <= 2147483647) ? { t: 'int', v: v } : { t: 'double', v: v };
-      case 'string': return { t: 'string', v: v };
+      case 'string':
+        // The host refuses it too; this only spares the page the transfer.
+        if (v.length > MAX_VALUE) throw new Error(TOO_LARGE);
+        return { t: 'string', v: v };
       case 'object': case 'function':
         if (handles.has(v)) {
           var h = handles.get(v);
@@ -257,39 +187,23 @@ QString ScriptBridgeSource()
 {
     const QString marker = QString::fromUtf8(QJsonDocument(QJsonArray{ScriptBridgeMarker()}).toJson(QJsonDocument::Compact));
     // The marker as a JSON string literal: drop the array brackets.
-    return QString::fromUtf8(kBridgeScript).arg(marker.mid(1, marker.size() - 2), tablesJson());
+    return QString::fromUtf8(kBridgeScript)
+        .arg(marker.mid(1, marker.size() - 2), tablesJson(), QString::number(kMaxScriptValueBytes));
+}
+
+QString ScriptBridgeNoObject()
+{
+    return QString::fromStdString(BridgeValueAnswer(TScriptNull{}));
 }
 
 QString AnswerScriptBridgeCall(TScriptHost& host, const QString& request)
 {
-    QJsonObject answer;
-    try {
-        const QJsonObject r = QJsonDocument::fromJson(request.toUtf8()).object();
-        const QString op = r["op"].toString();
-        const auto handle = static_cast<int32_t>(r["h"].toInteger());
-        const std::string name = r["name"].toString().toStdString();
-        TScriptValue result;
-        if (op == "external") {
-            result = host.ExternalObject();
-        } else if (op == "get") {
-            result = host.Get(handle, name);
-        } else if (op == "set") {
-            host.Set(handle, name, fromJson(r["value"]));
-        } else if (op == "call") {
-            std::vector<TScriptValue> args;
-            for (const QJsonValue& a : r["args"].toArray())
-                args.push_back(fromJson(a));
-            result = host.Call(handle, name, args);
-        } else {
-            throw EScriptError("Unknown request");
-        }
-        answer["value"] = toJson(result);
-    } catch (const Exception& e) {
-        answer["error"] = QString::fromStdString(e.Message());
-    } catch (const std::exception& e) {
-        answer["error"] = QString::fromUtf8(e.what());
-    }
-    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    // Counted before any conversion: a page may send any amount of text.
+    if (static_cast<size_t>(request.size()) > kMaxBridgeRequestBytes)
+        return QString::fromStdString(BridgeErrorAnswer(
+            "The value is too large: a page may write at most 16 MB (" + std::to_string(kMaxScriptValueBytes) + " bytes)"));
+    const QByteArray utf8 = request.toUtf8();
+    return QString::fromStdString(AnswerBridgeCall(host, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))));
 }
 
 } // namespace pavilo

@@ -17,6 +17,8 @@ class TScriptHost;
 QString ScriptBridgeMarker();
 // The script that defines window.external, with the member tables.
 QString ScriptBridgeSource();
+// The answer to a frame that may not use window.external: no object.
+QString ScriptBridgeNoObject();
 // Answers one call (a JSON request) for the host; never throws.
 QString AnswerScriptBridgeCall(TScriptHost& host, const QString& request);
 

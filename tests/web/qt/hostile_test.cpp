@@ -1,0 +1,341 @@
+// Hostile pages in a real browser: every way a page could read the user's
+// files, reach window.external from a foreign frame, touch another
+// document's nodes or stall the editor fails, while the presentation's own
+// pictures, style sheets, links and scripts keep working beside them.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/LinkResolver.h"
+#include "model/PVPObjModel.h"
+#include "model/stream/StrmPers.h"
+#include "support/BrowserTestUtil.h"
+#include "web/PvpMon.h"
+#include "web/WBExternalInterface.h"
+#include "support/TestDocument.h"
+
+using namespace pavilo;
+using namespace pavilo::testing;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void writePicture(const QString& path, int width)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, 7, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+std::string str(const QVariant& v)
+{
+    return v.toString().toStdString();
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(PAVILO_FIXTURES_DIR "/hostile/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A web server on the loopback address: it serves the pages of a web site
+// and records every request it receives.
+class TLoopbackServer : public QObject {
+public:
+    TLoopbackServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    QMap<QString, QByteArray> Pages;
+    QByteArray Log; // everything received
+
+private:
+    void received(QTcpSocket* socket)
+    {
+        const QByteArray data = socket->readAll();
+        Log += data;
+        const QList<QByteArray> words = data.split(' ');
+        if (words.size() < 2 || words[0] != "GET")
+            return;
+        const QByteArray body = Pages.value(QString::fromLatin1(words[1]));
+        if (body.isEmpty())
+            return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer m_server;
+};
+
+// What a foreign page tries: window.external, and the bridge's prompt
+// called directly.
+const char* kForeignProbe =
+    "var r = [String(window.external)];"
+    "try { r.push(prompt('pavilo:window.external', JSON.stringify({op: 'get', h: 0, name: 'base'}))); }"
+    "catch (e) { r.push('threw'); }";
+
+class HostileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(elsewhere.isValid());
+        docDir = folder.path() + "/doc";
+        QDir().mkpath(docDir);
+    }
+
+    // The document saved and loaded back, as the editor holds it.
+    std::unique_ptr<TFileNode> saveAndLoad(TExampleShow& show, const QString& dir)
+    {
+        const std::string fileName = (dir + "/Tour.pvp").toStdString();
+        EXPECT_TRUE(SaveDocument(fileName, show.File.get()));
+        std::unique_ptr<TNode> top = LoadDocument(fileName);
+        return std::unique_ptr<TFileNode>(static_cast<TFileNode*>(top.release()));
+    }
+
+    struct TView {
+        TNodeLink Link{TLinkOwnerKind::lokWindow};
+        std::shared_ptr<TExternal> External = std::make_shared<TExternal>();
+        std::unique_ptr<TCustomWebBrowser> Browser = std::make_unique<TCustomWebBrowser>();
+        TView()
+        {
+            External->NodeLink().SetTarget(&Link);
+            Browser->resize(640, 480);
+            Browser->show();
+            Browser->SetExternal(External);
+        }
+        bool Show(TNode* node)
+        {
+            Link.SetTarget(&node->NodeLink());
+            ComposePage(node);
+            return navigateAndWait(Browser.get(), QString::fromStdString(RootUrl()));
+        }
+        std::string Eval(const QString& script) { return str(evaluate(Browser.get(), script)); }
+    };
+
+    // The steal script with its targets, for a page's source.
+    std::string stealScript(const QString& outsideFile)
+    {
+        const QString targets = QStringLiteral(
+            "{'scheme file rule': 'BASE/etc/passwd', 'file url': 'file:///etc/passwd',"
+            " 'folder listing': 'file:///root/', 'folder up and out': 'BASE/x/%2E%2E/%2E%2E/etc/passwd',"
+            " 'hidden file': '.secret/key.txt', 'link out of the folder': 'link.txt',"
+            " 'file outside the document': 'BASE%1'}")
+                                    .arg(outsideFile.mid(1));
+        return ("<script>window.LEAK = '" + server.Address() + "'; window.TARGETS = " + targets + ";</script>\n<script>")
+                   .toStdString() +
+               fixture("steal.js").toStdString() + "</script>\n";
+    }
+
+    void expectNothingRead(TView& view)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!evaluate(view.Browser.get(), "window.stealResults").isNull(), kBrowserTimeoutMs);
+        const std::string results = view.Eval("window.stealResults");
+        EXPECT_EQ(results.find("READ"), std::string::npos) << results;
+        EXPECT_NE(results.find("xhr file url"), std::string::npos) << results;
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QString docDir;
+    TLoopbackServer server;
+};
+
+} // namespace
+
+TEST_F(HostileTest, PagesReadOnlyTheirDocumentsFiles)
+{
+    writePicture(docDir + "/pics/pic.png", 37);
+    writePicture(folder.path() + "/up.png", 19);
+    writePicture(elsewhere.path() + "/abs.png", 23);
+    writeFile(docDir + "/look.css", "#probe { width: 123px; }");
+    writeFile(docDir + "/.secret/key.txt", "TOP SECRET");
+    writeFile(elsewhere.path() + "/outside.txt", "TOP SECRET");
+    ASSERT_TRUE(QFile::link("/etc/passwd", docDir + "/link.txt"));
+    const std::string steal = stealScript(elsewhere.path() + "/outside.txt");
+    writeFile(docDir + "/x.htm", ("<html><head><title>Beside</title></head><body>" + steal + "</body></html>").c_str());
+
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view(
+        "<html>\n<head><title>Hostile</title></head>\n<body>\n"
+        "<img id=\"pic\" src=\"pics/pic.png\"><img id=\"up\" src=\"../up.png\"><img id=\"abs\" src=\"" +
+        (elsewhere.path() + "/abs.png").toStdString() + "\">\n<div id=\"probe\">x</div><a id=\"third\">third</a>\n"
+        "<script>document.getElementById('third').href = window.external.base + 'id=3';</script>\n" +
+        steal + "</body>\n</html>\n"));
+    show.A->SetCSSFileName("look.css");
+    show.A2->Source().SetText(std::string_view("<html>\n<head><title>Second</title></head><body>second</body>\n</html>\n"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    EXPECT_EQ(view.Browser->title(), "Hostile");
+    expectNothingRead(view);
+    // The presentation's own files still show.
+    EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('pic').naturalWidth").toInt(), 37);
+    EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('up').naturalWidth").toInt(), 19);
+    EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('abs').naturalWidth").toInt(), 23);
+    EXPECT_EQ(view.Eval("getComputedStyle(document.getElementById('probe')).width"), "123px");
+
+    // A file page cannot be reached: the page stays where it is.
+    QSignalSpy loads(view.Browser.get(), &QWebEngineView::loadFinished);
+    evaluate(view.Browser.get(), "location.href = 'file://' + docpath + 'x.htm'; true");
+    loads.wait(3000);
+    EXPECT_NE(view.Browser->url().scheme(), "file");
+
+    // A page beside the document is served by the program, not as a file.
+    ASSERT_TRUE(evaluateAndWaitForLoad(view.Browser.get(), "location.href = 'x.htm'"));
+    EXPECT_EQ(view.Browser->title(), "Beside");
+    EXPECT_EQ(view.Browser->url().scheme(), kPvpScheme);
+    expectNothingRead(view);
+
+    // The "id=" link and window.external navigation still work.
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    ASSERT_TRUE(evaluateAndWaitForLoad(view.Browser.get(), "document.getElementById('third').click()"));
+    EXPECT_EQ(view.Browser->title(), "Second");
+    ASSERT_TRUE(evaluateAndWaitForLoad(view.Browser.get(), "window.external.href('id=1'); location.href = window.external.base"));
+    EXPECT_EQ(view.Browser->title(), "Hostile");
+    expectNothingRead(view);
+
+    // The loopback server heard nothing from any page.
+    EXPECT_FALSE(server.Log.contains("leak")) << server.Log.toStdString();
+}
+
+TEST_F(HostileTest, ForeignFramesGetNoExternal)
+{
+    server.Pages["/page.htm"] = QByteArray("<html><head><title>web</title></head><body><script>") + kForeignProbe +
+                                "window.probe = r.join('|');</script></body></html>";
+    server.Pages["/frame.htm"] = QByteArray("<html><body><script>") + kForeignProbe +
+                                 "parent.postMessage(r.join('|'), '*');</script></body></html>";
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view(
+        "<html>\n<head><title>Framing</title></head><body><script>window.addEventListener('message',"
+        " function (e) { window.frameProbe = e.data; });</script>\n<iframe src=\"http://" +
+        server.Address().toStdString() + "/frame.htm\"></iframe>\n</body>\n</html>\n"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    const std::string noObject = "null|{\"value\":{\"t\":\"null\"}}";
+
+    // The document's own page keeps its object; the web page in it has none.
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    EXPECT_EQ(view.Eval("window.external.currentNode.title"), "A");
+    QTRY_VERIFY_WITH_TIMEOUT(!evaluate(view.Browser.get(), "window.frameProbe").isNull(), kBrowserTimeoutMs);
+    EXPECT_EQ(view.Eval("window.frameProbe"), noObject);
+
+    // A web page shown in a program browser (a URL node) has none either.
+    ASSERT_TRUE(navigateAndWait(view.Browser.get(), "http://" + server.Address() + "/page.htm"));
+    EXPECT_EQ(view.Eval("window.probe"), noObject);
+    EXPECT_EQ(doc->FindNode(1)->ClassId(), TNodeClass::ncPageNode);
+    EXPECT_EQ(static_cast<TPageNode*>(doc->FindNode(1))->Title(), "A");
+}
+
+TEST_F(HostileTest, PagesReachOnlyTheirOwnDocument)
+{
+    const char* page = "<html>\n<head><title>%1</title></head><body><script>\n"
+                       "function ask(h, name) { return prompt('pavilo:window.external',"
+                       " JSON.stringify({op: 'set', h: h, name: name, value: {t: 'string', v: 'taken'}})); }\n"
+                       "function error(f) { try { f(); return 'no error'; } catch (x) { return x.message; } }\n"
+                       "</script></body>\n</html>\n";
+    TExampleShow showA;
+    TExampleShow showB;
+    showA.A->Source().SetText(std::string_view(QString(page).arg("Doc A").toStdString()));
+    showB.A->Source().SetText(std::string_view(QString(page).arg("Doc B").toStdString()));
+    const QString dirB = folder.path() + "/other";
+    QDir().mkpath(dirB);
+    std::unique_ptr<TFileNode> docA = saveAndLoad(showA, docDir);
+    std::unique_ptr<TFileNode> docB = saveAndLoad(showB, dirB);
+
+    TView viewA;
+    TView viewB;
+    ASSERT_TRUE(viewA.Show(docA->FindNode(1)));
+    EXPECT_EQ(viewA.Eval("window.kept = window.external.currentNode.items(0); window.kept.title"), "A1");
+    const THandle handleA = viewA.Browser->External().Handles().HandleOf(docA->FindNode(2));
+    EXPECT_GT(handleA, THandle{1} << 20);
+
+    ASSERT_TRUE(viewB.Show(docB->FindNode(1)));
+    // Guessing small handles, or using one handed to the other browser.
+    QString guesses = "var out = [];for (var h = 1; h <= 40; h++) out.push(ask(h, 'title'));";
+    guesses += QStringLiteral("out.push(ask(%1, 'source')); out.join('\\n')").arg(handleA);
+    const QStringList answers = QString::fromStdString(viewB.Eval(guesses)).split('\n');
+    ASSERT_EQ(answers.size(), 41);
+    for (const QString& a : answers)
+        EXPECT_TRUE(a.startsWith("{\"error\":")) << a.toStdString();
+    EXPECT_EQ(viewB.Eval("window.external.currentNode.items(1).title"), "A2");
+
+    // A page whose browser moves on to the other document keeps no reach.
+    viewA.Link.SetTarget(&docB->FindNode(3)->NodeLink());
+    EXPECT_EQ(viewA.Eval("error(function () { window.kept.title = 'taken'; })"), "The node belongs to another document");
+    docA->ForEachNode([](TNode* n) {
+        if (auto* pv = dynamic_cast<TPVNode*>(n))
+            EXPECT_NE(pv->Title(), "taken");
+    });
+}
+
+TEST_F(HostileTest, HugeValuesAreRefused)
+{
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view(
+        "<html>\n<head><title>Huge</title></head><body><script>\n"
+        "function error(f) { try { f(); return 'no error'; } catch (x) { return x.message; } }\n"
+        "</script></body>\n</html>\n"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    auto* node = static_cast<TPageNode*>(doc->FindNode(1));
+    const std::string source = node->Source().Text();
+
+    TView view;
+    ASSERT_TRUE(view.Show(node));
+    const std::string message = "The value is too large: a page may write at most 16 MB (16777216 bytes)";
+    EXPECT_EQ(view.Eval("error(function () { window.external.currentNode.title = 'x'.repeat(100000000); })"), message);
+    // Past the page's own script, straight to the host.
+    const std::string direct = view.Eval(
+        "var h = JSON.parse(prompt('pavilo:window.external', JSON.stringify({op: 'get', h: 0, name: 'currentNode'}))).value.h;"
+        "prompt('pavilo:window.external', JSON.stringify({op: 'set', h: h, name: 'source',"
+        " value: {t: 'string', v: 'y'.repeat(20000000)}}))");
+    EXPECT_NE(direct.find("The value is too large"), std::string::npos) << direct.substr(0, 200);
+    EXPECT_EQ(node->Title(), "A");
+    EXPECT_EQ(node->Source().Text(), source);
+    // A value below the limit still goes in.
+    EXPECT_EQ(view.Eval("error(function () { window.external.currentNode.title = 'z'.repeat(100000); })"), "no error");
+    EXPECT_EQ(node->Title().size(), 100000u);
+}
+
+TEST_F(HostileTest, HostileFolderNameComposesAWorkingPage)
+{
+    const QString name = QString::fromUtf8("we</script><b>ird\r\n\"q'\xE2\x80\xA8" "dir");
+    const QString dir = folder.path() + "/" + name;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    writePicture(dir + "/pic.png", 29);
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view(
+        "<html>\n<head><title>Start</title></head><body><img id=\"pic\" src=\"pic.png\">"
+        "<script>document.title = 'ran';</script></body>\n</html>\n"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, dir);
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    EXPECT_EQ(view.Browser->title(), "ran");
+    EXPECT_EQ(view.Eval("docpath"), (dir + "/").toStdString());
+    EXPECT_EQ(view.Eval("apppath"), ProgramDirectory());
+    EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('pic').naturalWidth").toInt(), 29);
+    EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementsByTagName('b').length").toInt(), 0);
+}
