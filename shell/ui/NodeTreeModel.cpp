@@ -210,7 +210,7 @@ void TNodeTreeModel::sync(TEntry* entry)
     // While it stays a child of the same parent its entry stays too.
     TEntry* parent = entry->Parent;
     if (parent && parent->Fetched)
-        if (TNode* parentNode = parent->Live(); parentNode && node->Parent() == parentNode)
+        if (TNode* parentNode = parent->Live(); parentNode && node->Parent() == parentNode && node->Index() != entry->Row)
             syncChildren(parent, parentNode);
     if (const QModelIndex at = indexOf(entry); at.isValid())
         emit dataChanged(at, at);
