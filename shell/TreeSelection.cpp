@@ -71,4 +71,22 @@ TNode* ToggleExpanded(TNode* node, TNode* selected)
     return node;
 }
 
+TNode* ShowCurrent(TNode* root, TNode* current)
+{
+    if (!root)
+        return nullptr;
+    if (!current || current == root || !isBelow(current, root))
+        current = root->FirstChild();
+    root->ForEachNode([root, current](TNode* n) {
+        if (n != root)
+            setBits(n, vfSelected | vfFocused, n == current);
+    });
+    return current;
+}
+
+bool RenameOnMouseUp(bool armed, bool leftButton, bool onLabel, bool alreadyCurrent, bool renameEnabled)
+{
+    return armed && leftButton && onLabel && alreadyCurrent && renameEnabled;
+}
+
 } // namespace pavilo

@@ -32,4 +32,14 @@ void SetExpanded(TNode* node, bool expanded);
 // gets both; it is then returned as the new current node, else none.
 TNode* ToggleExpanded(TNode* node, TNode* selected);
 
+// When the tree is first built: the current node, else the root's first
+// child. That node gets both bits and every other node under the root loses
+// them. Answers the node that is current, none for an empty root.
+TNode* ShowCurrent(TNode* root, TNode* current);
+
+// A mouse-up begins the in-place rename only when rename was armed by the
+// press, the left button went up on the label of the item that already was
+// the current selection, and Rename is enabled: a slow second click.
+bool RenameOnMouseUp(bool armed, bool leftButton, bool onLabel, bool alreadyCurrent, bool renameEnabled);
+
 } // namespace pavilo

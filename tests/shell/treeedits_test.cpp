@@ -367,3 +367,20 @@ TEST(TreeEdits, DoubleClickOnATool)
     show.Transactions.EndTransaction(false);
     EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
 }
+
+TEST(TreeEdits, SelectionOfAnUndoneInsertIsNotTouchedOnceFreed)
+{
+    // The tree still names the node of an undone insert; the next edit
+    // frees that node when it discards the redoable transaction.
+    TMemoryClipboard clipboard;
+    TShowTree show;
+    TNode* inserted = InsertToolCopy(show.Tree(show.C), show.A2, kNoWizard);
+    ASSERT_NE(inserted, nullptr);
+    show.Transactions.EndTransaction(false);
+    ASSERT_EQ(inserted->Parent(), nullptr);
+    ASSERT_TRUE(CopyNode(show.Tree(show.B1), clipboard));
+    TNode* pasted = PasteNode(show.Tree(inserted), clipboard, kNoWizard);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Index(), 3); // the stale selection counts as none
+    EXPECT_EQ(pasted->ViewFlags() & (vfSelected | vfFocused), vfSelected | vfFocused);
+}

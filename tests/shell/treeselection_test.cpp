@@ -69,3 +69,33 @@ TEST(TreeSelection, ViewStateNoticesAndExpandButton)
     EXPECT_EQ(show.A->ViewFlags(), S | F);
     EXPECT_EQ(show.A1->ViewFlags(), 0);
 }
+
+TEST(TreeSelection, FirstShowAndSlowSecondClick)
+{
+    TExampleShow show;
+    show.B1->SetViewFlags(S | F);
+    show.C->SetViewFlags(S | E);
+    EXPECT_EQ(ShowCurrent(show.Root, nullptr), show.A); // no current: the first child
+    EXPECT_EQ(show.A->ViewFlags(), S | F);
+    EXPECT_EQ(show.B1->ViewFlags(), 0);
+    EXPECT_EQ(show.C->ViewFlags(), E);
+    EXPECT_EQ(ShowCurrent(show.Root, show.B2), show.B2);
+    EXPECT_EQ(show.A->ViewFlags(), 0);
+    EXPECT_EQ(show.B2->ViewFlags(), S | F);
+    TTestDocument empty;
+    EXPECT_EQ(ShowCurrent(empty.Root, nullptr), nullptr);
+
+    struct TCase {
+        bool Armed, Left, OnLabel, AlreadyCurrent, Enabled, Renames;
+    };
+    const TCase cases[] = {
+        {true, true, true, true, true, true},     // slow second click on the current label
+        {true, true, true, false, true, false},   // a click on another item only selects it
+        {true, false, true, true, true, false},   // right button
+        {true, true, false, true, true, false},   // beside the label
+        {false, true, true, true, true, false},   // not armed by a press
+        {true, true, true, true, false, false},   // Rename disabled
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(RenameOnMouseUp(c.Armed, c.Left, c.OnLabel, c.AlreadyCurrent, c.Enabled), c.Renames);
+}
