@@ -1,0 +1,104 @@
+#include "shell/TreeCommands.h"
+
+#include <array>
+
+#include "model/ContentNodes.h"
+#include "shell/TreeEdits.h"
+#include "transactions/TM.h"
+
+namespace pavilo {
+
+namespace {
+
+const std::array<TTreeActionInfo, 20> kActions = {{
+    {"&Undo", "Ctrl+Z"},
+    {"&Redo", "Ctrl+Y"},
+    {"Cu&t", ""},
+    {"&Copy", ""},
+    {"&Paste", ""},
+    {"&Delete", ""},
+    {"Rename", "F2"},
+    {"Page", ""},
+    {"Link", ""},
+    {"Application", ""},
+    {"Insert HTML...", ""},
+    {"Element", ""},
+    {"Page Wizard", ""},
+    {"Elem. Wizard", ""},
+    {"Save as Html...", ""},
+    {"Print", ""},
+    {"Properties", "F4"},
+    {"Links", ""},
+    {"New &Editor", "F7"},
+    {"CSS Editor", "F6"},
+}};
+
+bool mayChange(const TNode* node)
+{
+    return node && node->AllowChange();
+}
+
+} // namespace
+
+const TTreeActionInfo& TreeActionInfo(TTreeAction action)
+{
+    return kActions.at(static_cast<size_t>(action));
+}
+
+bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCommandInputs& inputs)
+{
+    TNode* selected = SelectedNode(tree);
+    switch (action) {
+    case taUndo:
+        return tree.ViewTransactions && tree.ViewTransactions->CanUndo();
+    case taRedo:
+        return tree.ViewTransactions && tree.ViewTransactions->CanRedo();
+    case taCut:
+    case taDelete:
+        return mayChange(selected);
+    case taCopy:
+    case taShowLinks:
+        return selected != nullptr;
+    case taPaste:
+        return inputs.ClipboardHasNode && mayChange(InsertDestination(tree).Parent);
+    case taRename:
+        return CanRename(selected, tree.Root);
+    case taInsertElement:
+    case taInsertElemWizard:
+        return tree.IsToolTab;
+    case taSaveAsHtml:
+        return false;
+    case taPrint:
+        return inputs.PrintEnabled && selected != nullptr;
+    default:
+        return true;
+    }
+}
+
+TNode* PropertiesNode(const TTreeState& tree)
+{
+    TNode* selected = SelectedNode(tree);
+    return selected ? selected : tree.Root;
+}
+
+bool CanRename(const TNode* node, const TNode* root)
+{
+    const uint8_t both = vfSelected | vfFocused;
+    return CanEditInPlace(node) && (node->ViewFlags() & both) == both && mayChange(root);
+}
+
+bool CanEditInPlace(const TNode* node)
+{
+    return node && node->InheritsFrom(TNodeClass::ncPVNode) && node->AllowChange();
+}
+
+bool RenameNode(TNode* node, const std::string& text)
+{
+    auto* content = dynamic_cast<TPVNode*>(node);
+    if (!content || text.empty() || content->Title() == text || !content->AllowChange())
+        return false;
+    content->SetTitle(text);
+    return true;
+}
+
+} // namespace pavilo

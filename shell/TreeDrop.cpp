@@ -1,0 +1,116 @@
+#include "shell/TreeDrop.h"
+
+#include <cstdlib>
+
+#include "model/Node.h"
+
+namespace pavilo {
+
+namespace {
+
+bool isInside(const TNode* node, const TNode* ancestor)
+{
+    for (const TNode* n = node; n; n = n->Parent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+const TNode* nearestRoot(const TNode* node)
+{
+    for (const TNode* n = node; n; n = n->Parent())
+        if (n->InheritsFrom(TNodeClass::ncRootNode))
+            return n;
+    return nullptr;
+}
+
+// Dropping beside a direct neighbour, on the edge they share, would leave
+// the node where it is.
+bool dropsInPlace(const TDropQuery& q)
+{
+    if (!q.Target || !q.Dragged->Parent() || q.Target->Parent() != q.Dragged->Parent())
+        return false;
+    const int dragged = q.Dragged->Index();
+    const int target = q.Target->Index();
+    if (std::abs(dragged - target) > 1)
+        return false;
+    if (q.Band == dbAbove)
+        return !(target < dragged);
+    if (q.Band == dbBelow)
+        return !(dragged < target);
+    return false;
+}
+
+} // namespace
+
+TDropBand DropBandAt(int y, int itemTop, int itemHeight)
+{
+    const int bottom = itemTop + itemHeight;
+    if (y > itemTop - kDropEdge && y < itemTop + kDropEdge)
+        return dbAbove;
+    if (y > bottom - kDropEdge && y < bottom + kDropEdge)
+        return dbBelow;
+    return dbOnto;
+}
+
+TInsertMark InsertMarkFor(TDropBand band)
+{
+    switch (band) {
+    case dbAbove:
+        return imBefore;
+    case dbBelow:
+        return imAfter;
+    case dbOnto:
+        break;
+    }
+    return imNone;
+}
+
+TDestination DropDestination(const TTreeState& tree, const TDropQuery& query)
+{
+    TNode* target = query.Target;
+    if (!target)
+        return {tree.Root, tree.Root ? tree.Root->Count() : 0};
+    switch (query.Band) {
+    case dbAbove:
+        return {target->Parent(), target->Index()};
+    case dbBelow:
+        return {target->Parent(), target->Index() + 1};
+    case dbOnto:
+        break;
+    }
+    return {target, target->Count()};
+}
+
+bool DropIsMove(const TTreeState& tree, const TNode* dragged)
+{
+    return dragged && tree.Root && dragged->InheritsFrom(TNodeClass::ncPVNode) &&
+           nearestRoot(dragged) == tree.Root;
+}
+
+bool DropAccepted(const TTreeState& tree, const TDropQuery& query)
+{
+    TNode* dragged = query.Dragged;
+    if (!tree.Root || !dragged)
+        return false;
+    const TNode* target = query.Target ? query.Target : tree.Root;
+    if (isInside(target, dragged))
+        return false;
+    if (dropsInPlace(query))
+        return false;
+    if (!query.Target && dragged->Parent() == tree.Root && !dragged->NextSibling())
+        return false;
+    if (dragged->InheritsFrom(TNodeClass::ncElementNode) && !tree.IsToolTab)
+        return false;
+    // Roots and file nodes never hang inside a tree.
+    if (!dragged->InheritsFrom(TNodeClass::ncPVNode))
+        return false;
+    if (!tree.Root->AllowChange())
+        return false;
+    if (query.Target && !isInside(query.Target, tree.Root))
+        return false;
+    const TDestination destination = DropDestination(tree, query);
+    return destination.Parent && destination.Parent->AllowChange();
+}
+
+} // namespace pavilo

@@ -1,0 +1,281 @@
+#include "shell/TreeEdits.h"
+
+#include <array>
+#include <utility>
+
+#include "base/Exception.h"
+#include "model/ContentNodes.h"
+#include "model/LinkResolver.h"
+#include "model/NodeId.h"
+#include "model/stream/ClipStrm.h"
+#include "model/stream/StrmPers.h"
+#include "shell/TreeSelection.h"
+#include "transactions/TM.h"
+
+namespace pavilo {
+
+namespace {
+
+bool isInside(const TNode* node, const TNode* ancestor)
+{
+    for (const TNode* n = node; n; n = n->Parent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+bool isElement(const TNode* node)
+{
+    return node->InheritsFrom(TNodeClass::ncElementNode);
+}
+
+// A follower of a node for the length of one edit: starting a transaction
+// may destroy nodes an undone edit had detached, so the tree's selected and
+// current nodes are reached through links across it.
+class TFollower {
+public:
+    explicit TFollower(TNode* node) : m_link(TLinkOwnerKind::lokWindow, this)
+    {
+        if (node)
+            m_link.SetTarget(&node->NodeLink());
+    }
+    TNode* Node() const { return m_link.GetNode(); }
+
+private:
+    TNodeLink m_link;
+};
+
+// Runs the wizard when the node is a page wizard that expands on this
+// arrival; the node itself otherwise.
+std::unique_ptr<TNode> expandWizard(std::unique_ptr<TNode> node, TArrival arrival, const TTreeState& tree,
+                                    const TNode* baseNode, const TWizardRunner& runWizard)
+{
+    if (!node || !WizardExpands(arrival, node.get(), tree.IsToolTab))
+        return node;
+    return runWizard(static_cast<TPageWizardNode&>(*node), WizardCallerParams(baseNode, tree.Root));
+}
+
+// One transaction: the node lands writable at the destination; `more`
+// records further steps of the same edit. The node is owned by the tree
+// (or the transaction) from the first recorded step on.
+TNode* place(const TTreeState& tree, std::unique_ptr<TNode> owned, TDestination destination,
+             const std::function<void(TNode*)>& more = {})
+{
+    TFollower selected(tree.Selected);
+    TFollower current(tree.Current);
+    TFollower parent(destination.Parent);
+    TTransactionManager& tm = *tree.ViewTransactions;
+    owned->SetTransactionManager(&tm);
+    owned->SetAllowChange(true);
+    tm.BeginTransaction();
+    if (!parent.Node()) {
+        tm.EndTransaction(true);
+        return nullptr;
+    }
+    TNode* node = owned.release();
+    node->SetParent(parent.Node());
+    node->SetIndex(destination.Index);
+    if (more)
+        more(node);
+    tm.EndTransaction(true);
+    MakeCurrent(selected.Node(), current.Node(), node);
+    return node;
+}
+
+const std::array<TInsertCommandInfo, 7> kInsertCommands = {{
+    {"InsertPage", "Page", "NewEmptyDocument", "Width=0; Height=0"},
+    {"InsertLink", "Link", "NewUrlLink", ""},
+    {"InsertApplication", "Application", "NewApplication", ""},
+    {"InsertFromFile", "Insert HTML...", "ImportDocument", ""},
+    {"InsertElement", "Element", "", ""},
+    {"InsertPageWizard", "Page Wizard", "", ""},
+    {"InsertElemWizard", "Elem. Wizard", "", ""},
+}};
+
+} // namespace
+
+bool WizardExpands(TArrival arrival, const TNode* node, bool toolboxContext)
+{
+    if (!node || node->ClassId() != TNodeClass::ncPageWizardNode)
+        return false;
+    return arrival != arDrop || !toolboxContext;
+}
+
+std::string WizardCallerParams(const TNode* baseNode, const TNode* destinationRoot)
+{
+    return "BaseURL=\"" + PageBase(baseNode) + "\"; DocPath=\"" + ResolveReference(destinationRoot, "<docpath>") +
+           "\"";
+}
+
+TNode* SelectedNode(const TTreeState& tree)
+{
+    TNode* selected = tree.Selected;
+    return selected && selected != tree.Root && isInside(selected, tree.Root) ? selected : nullptr;
+}
+
+TDestination InsertDestination(const TTreeState& tree)
+{
+    if (TNode* selected = SelectedNode(tree))
+        return {selected->Parent(), selected->Index() + 1};
+    return {tree.Root, tree.Root ? tree.Root->Count() : 0};
+}
+
+void RenumberSubtree(TNode* node)
+{
+    node->ForEachNode([](TNode* n) { n->SetID(NewNodeId()); });
+}
+
+const TInsertCommandInfo& InsertCommandInfo(TInsertCommand command)
+{
+    return kInsertCommands.at(static_cast<size_t>(command));
+}
+
+std::unique_ptr<TNode> MakeInsertNode(TInsertCommand command, const TGenerator& generator)
+{
+    switch (command) {
+    case icElement: {
+        auto element = std::make_unique<TElementNode>();
+        element->SetTitle("Element");
+        element->Source().SetText("<!-- Enter HTML source for element here. -->");
+        return element;
+    }
+    case icPageWizard: {
+        auto wizard = std::make_unique<TPageWizardNode>();
+        wizard->SetTitle("PageWizard");
+        wizard->SetFuncName("NewEmptyDocument");
+        return wizard;
+    }
+    case icElemWizard: {
+        auto wizard = std::make_unique<TElementWizardNode>();
+        wizard->SetTitle("ElemWizard");
+        wizard->Source().SetText("<!-- Enter HTML source for element wizard here. -->");
+        wizard->SetFuncName("CreateDefaultElement");
+        return wizard;
+    }
+    default:
+        break;
+    }
+    const TInsertCommandInfo& info = InsertCommandInfo(command);
+    return generator(info.Generator, std::string(info.Params));
+}
+
+TNode* InsertNode(const TTreeState& tree, TInsertCommand command, const TGenerator& generator)
+{
+    const TDestination destination = InsertDestination(tree);
+    if (!destination.Parent || !destination.Parent->AllowChange())
+        return nullptr;
+    std::unique_ptr<TNode> node = MakeInsertNode(command, generator);
+    if (!node)
+        return nullptr;
+    node->SetID(NewNodeId());
+    return place(tree, std::move(node), destination);
+}
+
+bool CopyNode(const TTreeState& tree, IClipboardService& clipboard)
+{
+    TNode* selected = SelectedNode(tree);
+    if (!selected)
+        return false;
+    CopyNodeToClipboard(clipboard, selected);
+    return true;
+}
+
+bool DeleteNode(const TTreeState& tree)
+{
+    TNode* selected = SelectedNode(tree);
+    if (!selected || !selected->AllowChange())
+        return false;
+    TTransactionManager& tm = *tree.ViewTransactions;
+    selected->SetTransactionManager(&tm);
+    tm.BeginTransaction();
+    selected->SetParent(nullptr);
+    selected->SetIndex(-1);
+    tm.EndTransaction(true);
+    return true;
+}
+
+bool CutNode(const TTreeState& tree, IClipboardService& clipboard)
+{
+    TNode* selected = SelectedNode(tree);
+    if (!selected || !selected->AllowChange())
+        return false;
+    CopyNodeToClipboard(clipboard, selected);
+    return DeleteNode(tree);
+}
+
+TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWizardRunner& runWizard)
+{
+    const TDestination destination = InsertDestination(tree);
+    if (!destination.Parent || !destination.Parent->AllowChange())
+        return nullptr;
+    std::unique_ptr<TNode> node = PasteNodeFromClipboard(clipboard);
+    if (!node || !node->InheritsFrom(TNodeClass::ncPVNode) || (isElement(node.get()) && !tree.IsToolTab))
+        return nullptr;
+    const TNode* wizard = node.get();
+    node = expandWizard(std::move(node), arPaste, tree, wizard, runWizard);
+    if (!node)
+        return nullptr;
+    RenumberSubtree(node.get());
+    return place(tree, std::move(node), destination);
+}
+
+TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
+                const TWizardRunner& runWizard)
+{
+    if (!DropAccepted(tree, query))
+        return nullptr;
+    const TDestination destination = DropDestination(tree, query);
+    std::unique_ptr<TNode> copy;
+    try {
+        TValueReader reader(record, "drag", kCurrentVersion);
+        copy = ReadNodeFromStream(reader);
+    } catch (const Exception&) {
+        copy.reset();
+    }
+    if (!copy || !copy->InheritsFrom(TNodeClass::ncPVNode))
+        throw Exception("Invalid node class");
+    copy = expandWizard(std::move(copy), arDrop, tree, query.Dragged, runWizard);
+    if (!copy)
+        return nullptr;
+    TNode* dragged = query.Dragged;
+    if (!DropIsMove(tree, dragged)) {
+        RenumberSubtree(copy.get());
+        return place(tree, std::move(copy), destination);
+    }
+    // The move is recorded in this tree's manager, whichever tree the drag
+    // started from, so that undo brings the node back.
+    dragged->SetTransactionManager(tree.ViewTransactions);
+    return place(tree, std::move(copy), destination, [dragged](TNode* node) {
+        node->SetID(dragged->ID());
+        dragged->SetViewFlags(0);
+        dragged->SetParent(nullptr);
+        dragged->SetIndex(-1);
+    });
+}
+
+TDoubleClickAction DoubleClickAction(bool isToolTab, const TNode* clicked, bool presentationShown)
+{
+    if (!isToolTab)
+        return dcPreview;
+    if (!clicked || !presentationShown || isElement(clicked) || !clicked->InheritsFrom(TNodeClass::ncPVNode))
+        return dcNothing;
+    return dcInsertCopy;
+}
+
+TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const TWizardRunner& runWizard)
+{
+    if (!tool || isElement(tool) || !tool->InheritsFrom(TNodeClass::ncPVNode))
+        return nullptr;
+    const TDestination destination = InsertDestination(presentation);
+    if (!destination.Parent || !destination.Parent->AllowChange())
+        return nullptr;
+    std::unique_ptr<TNode> copy = DuplicateNode(tool);
+    const TNode* wizard = copy.get();
+    copy = expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard);
+    if (!copy)
+        return nullptr;
+    RenumberSubtree(copy.get());
+    return place(presentation, std::move(copy), destination);
+}
+
+} // namespace pavilo
