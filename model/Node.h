@@ -121,9 +121,17 @@ private:
     friend class TTransactionManager;
     void detachFromParent();
     void attachTo(TNode* newParent);
+    // Children from position on may have moved: their stored places are
+    // renewed the next time one of them is asked.
+    void childrenMovedFrom(size_t position) const;
+    void renumberChildren() const;
 
     TNode* m_parent = nullptr;
     std::vector<TNode*> m_children;
+    // The node's place among its parent's children, trusted only below the
+    // parent's m_firstStale; sibling steps on a wide node stay constant time.
+    mutable int m_index = -1;
+    mutable int m_firstStale = 0;
     bool m_modified = false;
     TVariant m_tag;
     int32_t m_id = 0;
