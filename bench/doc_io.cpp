@@ -51,10 +51,14 @@ std::string icon()
     return bmp;
 }
 
+// Every node gets an ID: a node stored without one is given a random one
+// when loaded, and the tools' output would differ from run to run.
 TRootNode* newDocument(std::unique_ptr<TFileNode>& file)
 {
     file = std::make_unique<TFileNode>();
+    file->SetID(-1);
     auto* root = new TRootNode;
+    root->SetID(-2);
     root->SetParent(file.get());
     return root;
 }
@@ -68,19 +72,21 @@ std::unique_ptr<TFileNode> buildPages(int contentNodes)
     // Chapters of 20 sections of 10 pages: four levels below the root.
     while (made < contentNodes) {
         auto* chapter = new TPageNode;
+        chapter->SetID(made + 1);
         chapter->SetTitle("Chapter " + std::to_string(made));
         chapter->Source().SetText("<html><body><h1>Chapter</h1></body></html>");
         chapter->SetParent(root);
         ++made;
         for (int s = 0; s < 20 && made < contentNodes; ++s) {
             auto* section = new TPageNode;
+            section->SetID(made + 1);
             section->SetTitle("Section " + std::to_string(made));
             section->Source().SetText("<html><body><h2>Section</h2><p>Intro</p></body></html>");
             section->SetParent(chapter);
             ++made;
             for (int p = 0; p < 10 && made < contentNodes; ++p, ++made) {
                 auto* page = new TPageNode;
-                page->SetID(made);
+                page->SetID(made + 1);
                 page->SetTitle("Page " + std::to_string(made));
                 page->Source().SetText(
                     "<html>\r\n<head><title>Page " + std::to_string(made) +

@@ -66,7 +66,9 @@ int writeLinksPage(const std::string& path, size_t links)
 {
     TFileNode file;
     file.SetFileName(path);
+    file.SetID(-1);
     auto* root = new TRootNode;
+    root->SetID(-2);
     root->SetParent(&file);
     auto* page = new TPageNode;
     page->SetID(1);
