@@ -250,6 +250,22 @@ void TNode::SetTimes(TDateTime creation, TDateTime modification)
     m_modificationTime = modification;
 }
 
+const TVariant& TNode::Tag() const
+{
+    static const TVariant empty;
+    return m_tag ? *m_tag : empty;
+}
+
+void TNode::SetTag(TVariant tag)
+{
+    if (std::holds_alternative<std::monostate>(tag))
+        m_tag.reset();
+    else if (m_tag)
+        *m_tag = std::move(tag);
+    else
+        m_tag = std::make_unique<TVariant>(std::move(tag));
+}
+
 TLinkCollection& TNode::Links()
 {
     if (!m_links)
