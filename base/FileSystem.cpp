@@ -30,6 +30,19 @@ void syncDirectory(const std::string& dir)
     ::close(fd);
 }
 
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 class TNativeFileSystem : public TFileSystem {
 public:
     TPathKind Kind(const std::string& path) override
@@ -49,22 +62,27 @@ public:
 
     bool WriteFile(const std::string& path, std::string_view bytes) override
     {
+        return WriteFileInPieces(path, [bytes](const TPieceSink& sink) { return sink(bytes); });
+    }
+
+    bool WriteFileInPieces(const std::string& path, const std::function<bool(const TPieceSink&)>& produce) override
+    {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
             return false;
-        bool ok = true;
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok = false;
-            else
-                done += static_cast<size_t>(n);
-        }
+        struct Closer {
+            int fd;
+            bool closed = false;
+            ~Closer()
+            {
+                if (!closed)
+                    ::close(fd);
+            }
+        } closer{fd};
+        bool ok = produce([fd](std::string_view piece) { return writeAll(fd, piece); });
         if (ok && ::fsync(fd) != 0)
             ok = false;
+        closer.closed = true;
         if (::close(fd) != 0)
             ok = false;
         return ok;
@@ -80,6 +98,17 @@ public:
 };
 
 } // namespace
+
+bool TFileSystem::WriteFileInPieces(const std::string& path, const std::function<bool(const TPieceSink&)>& produce)
+{
+    std::string bytes;
+    if (!produce([&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return false;
+    return WriteFile(path, bytes);
+}
 
 TFileSystem& NativeFileSystem()
 {

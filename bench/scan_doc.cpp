@@ -3,6 +3,10 @@
 // url() references): ScanNodeLinks throughput and its scaling.
 //
 // Usage: scan_doc [MB ...]   (default 1 10 50)
+//        scan_doc --links-page=FILE [LINKS]
+// The second form only writes a document whose one page holds LINKS short
+// links (default 2,000,000: a 24 MB page), for timing "pavilo-doc links"
+// on it as a whole process.
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "model/PVPObjModel.h"
+#include "model/stream/StrmPers.h"
 #include "tools/links/ScanDoc.h"
 
 using namespace pavilo;
@@ -42,6 +47,39 @@ std::string generatePage(size_t bytes)
     }
     s += "</body></html>\r\n";
     return s;
+}
+
+// A page of nothing but links, one short anchor a line.
+std::string linksPage(size_t links)
+{
+    std::string s;
+    s.reserve(links * 12);
+    for (size_t i = 0; i < links; ++i) {
+        s += "<a href=";
+        s.push_back(static_cast<char>('a' + i % 26));
+        s += ">\r\n";
+    }
+    return s;
+}
+
+int writeLinksPage(const std::string& path, size_t links)
+{
+    TFileNode file;
+    file.SetFileName(path);
+    file.SetID(-1);
+    auto* root = new TRootNode;
+    root->SetID(-2);
+    root->SetParent(&file);
+    auto* page = new TPageNode;
+    page->SetID(1);
+    page->SetParent(root);
+    page->Source().SetText(linksPage(links));
+    if (!SaveDocument(path, &file)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s: a page of %zu bytes with %zu links\n", path.c_str(), page->Source().Text().size(), links);
+    return 0;
 }
 
 struct TResult {
@@ -77,6 +115,8 @@ TResult measure(size_t megabytes)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]).rfind("--links-page=", 0) == 0)
+        return writeLinksPage(argv[1] + 13, argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 2000000);
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(static_cast<size_t>(std::strtoul(argv[i], nullptr, 10)));

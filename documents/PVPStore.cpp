@@ -63,16 +63,20 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName)
     if (fs.Exists(tmp) && !fs.DeleteFile(tmp))
         return false;
 
-    bool ok = false;
-    std::string bytes;
-    try {
-        bytes = DocumentBytes(node, &ok);
-    } catch (const Exception&) {
-        ok = false;
-    }
-    if (!ok)
+    // A tree that cannot be written fails before any of it is.
+    if (!CanWriteDocument(node))
         return false;
-    if (!fs.WriteFile(tmp, bytes)) {
+    bool written = false;
+    try {
+        written = fs.WriteFileInPieces(
+            tmp, [node](const TFileSystem::TPieceSink& sink) { return WriteDocumentPieces(sink, node); });
+    } catch (const Exception&) {
+        written = false;
+    } catch (...) {
+        fs.DeleteFile(tmp);
+        throw;
+    }
+    if (!written) {
         fs.DeleteFile(tmp);
         return false;
     }

@@ -43,14 +43,14 @@ protected:
 
 private:
     std::string m_title;
+    std::string m_iconFilename;
     TPicture m_icon;
     TStringList m_outlineText;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::string m_iconFilename;
+    TColor m_panelColor = 0;
     bool m_hasMenu = false;
     bool m_scrollbars = true;
-    TColor m_panelColor = 0;
     bool m_hideBrowser = false;
 };
 

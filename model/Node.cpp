@@ -35,9 +35,26 @@ TNode::~TNode()
 {
     m_viewFlags |= vfDestroying;
     m_nodeLink.Release();
+    // The first remaining child goes first, as ever. The list is held in
+    // reverse meanwhile, so that each child leaves from its end: destroying
+    // a node of many children stays linear.
+    std::reverse(m_children.begin(), m_children.end());
+    childrenMovedFrom(0);
     while (!m_children.empty())
-        delete m_children.front();
+        delete m_children.back();
     detachFromParent();
+}
+
+void TNode::childrenMovedFrom(size_t position) const
+{
+    m_firstStale = std::min(m_firstStale, static_cast<int>(position));
+}
+
+void TNode::renumberChildren() const
+{
+    for (size_t i = static_cast<size_t>(m_firstStale); i < m_children.size(); ++i)
+        m_children[i]->m_index = static_cast<int>(i);
+    m_firstStale = static_cast<int>(m_children.size());
 }
 
 void TNode::detachFromParent()
@@ -46,7 +63,9 @@ void TNode::detachFromParent()
         return;
     TNode* old = m_parent;
     auto& siblings = old->m_children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    size_t at = static_cast<size_t>(Index());
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    old->childrenMovedFrom(at);
     old->Changed();
     m_parent = nullptr;
 }
@@ -55,7 +74,12 @@ void TNode::attachTo(TNode* newParent)
 {
     m_parent = newParent;
     if (newParent) {
-        newParent->m_children.push_back(this);
+        auto& siblings = newParent->m_children;
+        m_index = static_cast<int>(siblings.size());
+        siblings.push_back(this);
+        // Appending moves no one: an up-to-date list stays up to date.
+        if (newParent->m_firstStale == m_index)
+            newParent->m_firstStale = m_index + 1;
         newParent->Changed();
     }
 }
@@ -96,8 +120,10 @@ void TNode::SetIndex(int newIndex)
     auto& siblings = m_parent->m_children;
     if (newIndex < 0 || newIndex >= static_cast<int>(siblings.size()))
         throw EListError("List index out of bounds (" + std::to_string(newIndex) + ")");
-    siblings.erase(siblings.begin() + Index());
+    int oldIndex = Index();
+    siblings.erase(siblings.begin() + oldIndex);
     siblings.insert(siblings.begin() + newIndex, this);
+    m_parent->childrenMovedFrom(static_cast<size_t>(std::min(oldIndex, newIndex)));
     Changed();
 }
 
@@ -105,8 +131,9 @@ int TNode::Index() const
 {
     if (!m_parent)
         return -1;
-    const auto& siblings = m_parent->m_children;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    if (m_index < 0 || m_index >= m_parent->m_firstStale)
+        m_parent->renumberChildren();
+    return m_index;
 }
 
 TNode* TNode::Items(int i) const
@@ -221,6 +248,22 @@ void TNode::SetTimes(TDateTime creation, TDateTime modification)
 {
     m_creationTime = creation;
     m_modificationTime = modification;
+}
+
+const TVariant& TNode::Tag() const
+{
+    static const TVariant empty;
+    return m_tag ? *m_tag : empty;
+}
+
+void TNode::SetTag(TVariant tag)
+{
+    if (std::holds_alternative<std::monostate>(tag))
+        m_tag.reset();
+    else if (m_tag)
+        *m_tag = std::move(tag);
+    else
+        m_tag = std::make_unique<TVariant>(std::move(tag));
 }
 
 TLinkCollection& TNode::Links()

@@ -86,8 +86,8 @@ public:
     TDateTime CreationTime() const { return m_creationTime; }
     TDateTime ModificationTime() const { return m_modificationTime; }
     void SetTimes(TDateTime creation, TDateTime modification);
-    const TVariant& Tag() const { return m_tag; }
-    void SetTag(TVariant tag) { m_tag = std::move(tag); }
+    const TVariant& Tag() const;
+    void SetTag(TVariant tag);
 
     // The recorder of the document's structure edits (its transaction manager), or none.
     TStepRecorder* TransactionManager() const { return m_transactionManager; }
@@ -113,7 +113,8 @@ protected:
             Changed();
         }
     }
-    std::function<void()> changedHandler()
+    // Small enough to be kept inside a handler slot.
+    auto changedHandler()
     {
         return [this] { Changed(); };
     }
@@ -121,19 +122,28 @@ protected:
 private:
     void detachFromParent();
     void attachTo(TNode* newParent);
+    // Children from position on may have moved: their stored places are
+    // renewed the next time one of them is asked.
+    void childrenMovedFrom(size_t position) const;
+    void renumberChildren() const;
 
+    // Small fields together: a document holds many nodes.
     TNode* m_parent = nullptr;
     std::vector<TNode*> m_children;
-    bool m_modified = false;
-    TVariant m_tag;
+    // The node's place among its parent's children, trusted only below the
+    // parent's m_firstStale; sibling steps on a wide node stay constant time.
+    mutable int m_index = -1;
+    mutable int m_firstStale = 0;
     int32_t m_id = 0;
+    bool m_modified = false;
     bool m_allowChange = true;
-    std::string m_author;
+    uint8_t m_viewFlags = 0;
     TDateTime m_creationTime;
     TDateTime m_modificationTime;
-    uint8_t m_viewFlags = 0;
+    std::string m_author;
     TStepRecorder* m_transactionManager = nullptr;
     TNodeLink m_nodeLink;
+    std::unique_ptr<TVariant> m_tag; // none while empty, as on most nodes
     std::unique_ptr<TLinkCollection> m_links;
 };
 

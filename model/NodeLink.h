@@ -9,8 +9,9 @@
 // destroy the very link that calls them; the link notices and stops touching
 // itself.
 
-#include <functional>
 #include <vector>
+
+#include "model/Callback.h"
 
 namespace pavilo {
 
@@ -24,7 +25,7 @@ enum class TLinkOwnerKind { lokNode, lokTransaction, lokWindow, lokOther };
 
 class TNodeLink {
 public:
-    using THandler = std::function<void(TNodeLink&)>;
+    using THandler = TCallback<void(TNodeLink&)>;
 
     // The own link of a node.
     explicit TNodeLink(TNode* ownerNode);
@@ -66,10 +67,10 @@ private:
 
     void* m_owner;
     TLinkOwnerKind m_ownerKind;
+    bool m_released = false;
     TNodeLink* m_target = nullptr;
     std::vector<TNodeLink*> m_observers;
     Guard* m_guards = nullptr;
-    bool m_released = false;
 };
 
 } // namespace pavilo

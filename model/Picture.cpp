@@ -14,22 +14,43 @@ bool TPicture::IsKnownImageClass(std::string_view name)
     return hasCountPrefix(name) || name == "TIcon";
 }
 
+namespace {
+const std::string& noText()
+{
+    static const std::string empty;
+    return empty;
+}
+} // namespace
+
+const std::string& TPicture::ImageClass() const
+{
+    return m_image ? m_image->Class : noText();
+}
+
+const std::string& TPicture::Data() const
+{
+    return m_image ? m_image->Data : noText();
+}
+
 std::string_view TPicture::ImageBytes() const
 {
-    std::string_view data(m_data);
-    if (hasCountPrefix(m_imageClass) && data.size() >= 4)
+    std::string_view data(Data());
+    if (hasCountPrefix(ImageClass()) && data.size() >= 4)
         data.remove_prefix(4);
     return data;
 }
 
 void TPicture::SetImage(std::string imageClass, std::string data)
 {
-    if (imageClass == m_imageClass && data == m_data)
+    if (imageClass == ImageClass() && data == Data())
         return;
-    m_imageClass = std::move(imageClass);
-    m_data = std::move(data);
-    if (m_imageClass.empty())
-        m_data.clear();
+    // A picture without a class holds no bytes either.
+    if (imageClass.empty())
+        m_image.reset();
+    else if (m_image)
+        *m_image = {std::move(imageClass), std::move(data)};
+    else
+        m_image = std::make_unique<TImage>(TImage{std::move(imageClass), std::move(data)});
     if (OnChange)
         OnChange();
 }

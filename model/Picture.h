@@ -7,9 +7,11 @@
 // decode the bytes when they draw.
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "model/Callback.h"
 
 namespace pavilo {
 
@@ -19,11 +21,11 @@ public:
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
 
-    bool Empty() const { return m_imageClass.empty(); }
-    const std::string& ImageClass() const { return m_imageClass; }
+    bool Empty() const { return !m_image; }
+    const std::string& ImageClass() const;
     // The class's data as stored after the class name (for "TBitmap" a
     // 4-byte count followed by a BMP file).
-    const std::string& Data() const { return m_data; }
+    const std::string& Data() const;
     // The image file itself: Data without the leading byte count where the
     // class has one.
     std::string_view ImageBytes() const;
@@ -32,15 +34,19 @@ public:
     // A bitmap from the bytes of a BMP file.
     void SetBitmap(std::string_view bmpFile);
     void Clear();
-    void Assign(const TPicture& other) { SetImage(other.m_imageClass, other.m_data); }
+    void Assign(const TPicture& other) { SetImage(other.ImageClass(), other.Data()); }
 
     static bool IsKnownImageClass(std::string_view name);
 
-    std::function<void()> OnChange;
+    TCallback<void()> OnChange;
 
 private:
-    std::string m_imageClass;
-    std::string m_data;
+    struct TImage {
+        std::string Class; // never empty
+        std::string Data;
+    };
+    // Most nodes have no picture: the bytes live apart, and only when there are some.
+    std::unique_ptr<TImage> m_image;
 };
 
 } // namespace pavilo

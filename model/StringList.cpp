@@ -1,8 +1,23 @@
 #include "model/StringList.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace pavilo {
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// Whether any byte of the word is b.
+bool hasByte(uint64_t word, char b)
+{
+    uint64_t x = word ^ (kOnes * static_cast<uint8_t>(b));
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
+} // namespace
 
 bool TStringList::IsNormalized(std::string_view text)
 {
@@ -12,12 +27,27 @@ bool TStringList::IsNormalized(std::string_view text)
         return true;
     if (n < 2 || text[n - 2] != '\r' || text[n - 1] != '\n')
         return false;
-    for (size_t i = 0; i + 2 < n; ++i) {
-        char c = text[i];
-        if (c == '\n' || (c == '\r' && text[i + 1] != '\n'))
-            return false;
-        if (c == '\r')
+    // Each page is checked when it is loaded: eight bytes at a time, as most
+    // words hold no line break at all.
+    const char* p = text.data();
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (!hasByte(word, '\r') && !hasByte(word, '\n')) {
+                i += 8;
+                continue;
+            }
+        }
+        if (p[i] == '\n')
+            return false; // no CR before it: a CR takes its LF along below
+        if (p[i] == '\r') {
+            if (i + 1 == n || p[i + 1] != '\n')
+                return false;
             ++i;
+        }
+        ++i;
     }
     return true;
 }

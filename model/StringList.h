@@ -6,10 +6,11 @@
 // one block. Every change calls OnChange, which the owning node binds to its
 // Changed.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/Callback.h"
 
 namespace pavilo {
 
@@ -34,7 +35,7 @@ public:
     void Clear();
     void Assign(const TStringList& other) { SetText(std::string_view(other.m_text)); }
 
-    std::function<void()> OnChange;
+    TCallback<void()> OnChange;
 
     // The stored form of a text: each line followed by CR LF.
     static std::string Normalize(std::string_view text);

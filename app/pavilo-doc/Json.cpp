@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "base/TextCodec.h"
 
@@ -49,6 +50,12 @@ void TJsonWriter::String(std::string_view stored)
         }
     }
     m_out.push_back('"');
+}
+
+void TJsonWriter::WriteOut(std::ostream& out)
+{
+    out.write(m_out.data(), static_cast<std::streamsize>(m_out.size()));
+    m_out.clear();
 }
 
 void TJsonWriter::Int(int64_t value)

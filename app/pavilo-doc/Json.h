@@ -2,6 +2,7 @@
 // A small JSON writer for the tool's output.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
     void Bool(bool value);
     void Null();
     const std::string& Text() const { return m_out; }
+    // Writes the text so far to out and forgets it; writing goes on where it
+    // stopped, so that a long output is never held whole.
+    void WriteOut(std::ostream& out);
 
 private:
     void separate();

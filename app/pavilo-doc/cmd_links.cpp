@@ -15,6 +15,8 @@ namespace pavilo::doc {
 
 namespace {
 
+constexpr size_t kOutputPiece = 1 << 20;
+
 int runLinks(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -29,8 +31,9 @@ int runLinks(const std::vector<std::string>& args)
     json.BeginArray();
     int failures = 0;
     top->ForEachNode([&](TNode* node) {
-        scanner.ScanNodeLinks(node, failures);
-        for (const TLinkInfo& l : node->Links()) {
+        // Each link is written as it is found: a page of millions of links
+        // is held neither as links nor as text.
+        scanner.ScanNodeLinks(node, failures, [&](const TLinkInfo& l) {
             json.BeginObject();
             json.Key("Node");
             json.Int(node->ID());
@@ -49,10 +52,13 @@ int runLinks(const std::vector<std::string>& args)
             json.Key("SourceOffset");
             json.Int(l.SourceOffset);
             json.EndObject();
-        }
+            if (json.Text().size() >= kOutputPiece)
+                json.WriteOut(std::cout);
+        });
     });
     json.EndArray();
-    std::cout << json.Text() << "\n";
+    json.WriteOut(std::cout);
+    std::cout << "\n";
     if (failures > 0)
         std::cerr << LinkScanWarning << "\n";
     return 0;

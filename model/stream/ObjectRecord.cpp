@@ -146,7 +146,10 @@ void ReadStringsRecord(TValueReader& stream, TStringList& strings)
         stream.ReadListBegin();
         std::string text;
         while (!stream.EndOfList()) {
-            text.append(stream.ReadString());
+            std::string line = stream.ReadString();
+            // Notes are mostly one line: sized for it, not doubled.
+            text.reserve(text.size() + line.size() + 2);
+            text.append(line);
             text.append("\r\n");
         }
         stream.ReadListEnd();

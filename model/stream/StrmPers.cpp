@@ -282,17 +282,32 @@ std::string DocumentBytes(const TNode* topNode, bool* ok)
     return stream.TakeBytes();
 }
 
+bool WriteDocumentPieces(const std::function<bool(std::string_view bytes)>& sink, const TNode* topNode)
+{
+    TValueWriter stream(sink);
+    try {
+        return writeDocument(stream, topNode);
+    } catch (const EWriteError&) {
+        return false;
+    }
+}
+
+bool CanWriteDocument(const TNode* topNode)
+{
+    return treeDepth(topNode) <= kMaxNodeDepth;
+}
+
 bool SaveDocument(const std::string& fileName, TNode* topNode)
 {
     int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw Exception("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
-    TValueWriter stream([fd](std::string_view bytes) { return writeAll(fd, bytes); });
     bool ok;
     try {
-        ok = writeDocument(stream, topNode);
-    } catch (const EWriteError&) {
-        ok = false;
+        ok = WriteDocumentPieces([fd](std::string_view bytes) { return writeAll(fd, bytes); }, topNode);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     if (::close(fd) != 0)
         ok = false;

@@ -6,6 +6,7 @@
 // Files are always written as version 8. Loading fails with an Exception
 // whose message is meant for the user; a failed load hands out nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ int ClassifySignature(TValueReader& stream);
 bool SaveDocument(const std::string& fileName, TNode* topNode);
 // The bytes SaveDocument writes; false in ok when the tree could not be written.
 std::string DocumentBytes(const TNode* topNode, bool* ok = nullptr);
+// The same bytes handed to sink in pieces of about a megabyte, so that a
+// large document is never held whole in memory. False when the tree could
+// not be written or the sink answered false; Modified is left alone.
+bool WriteDocumentPieces(const std::function<bool(std::string_view bytes)>& sink, const TNode* topNode);
+// Whether the tree is no deeper than a document may be: writing any other
+// tree fails.
+bool CanWriteDocument(const TNode* topNode);
 
 // One node record at version 8, no signature or trailer (clipboard, drag,
 // duplicate). Modified is left alone.

@@ -3,6 +3,7 @@
 // the machine (read-only and full file systems, a folder in the way).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -136,6 +137,85 @@ TEST(SafeSave, EveryFailingStepLeavesTheDocumentOnDiskAsItWas)
         left.erase("Tour.tmp");
         left.erase("Tour.bak");
         EXPECT_EQ(left, std::set<std::string>{"Tour.pvp"});
+    }
+}
+
+namespace {
+
+// The machine's file system, with the Nth piece of a file written in pieces
+// failing (none when failAt is 0); it notes how the pieces came.
+class TPieceFaultFileSystem : public TFileSystem {
+public:
+    explicit TPieceFaultFileSystem(int failAt) : m_failAt(failAt) {}
+
+    TPathKind Kind(const std::string& path) override { return native().Kind(path); }
+    bool CreateDirectory(const std::string& path) override { return native().CreateDirectory(path); }
+    bool DeleteFile(const std::string& path) override { return native().DeleteFile(path); }
+    bool WriteFile(const std::string& path, std::string_view bytes) override { return native().WriteFile(path, bytes); }
+    bool Rename(const std::string& from, const std::string& to) override { return native().Rename(from, to); }
+    bool WriteFileInPieces(const std::string& path, const std::function<bool(const TPieceSink&)>& produce) override
+    {
+        return native().WriteFileInPieces(path, [&](const TPieceSink& sink) {
+            return produce([&](std::string_view piece) {
+                ++Pieces;
+                LargestPiece = std::max(LargestPiece, piece.size());
+                if (Pieces == m_failAt) {
+                    // What reached the disk before the failing piece.
+                    OnDiskAtFailure = std::filesystem::file_size(path);
+                    return false;
+                }
+                return sink(piece);
+            });
+        });
+    }
+
+    int Pieces = 0;
+    size_t LargestPiece = 0;
+    uintmax_t OnDiskAtFailure = 0;
+
+private:
+    static TFileSystem& native() { return NativeFileSystem(); }
+    int m_failAt;
+};
+
+} // namespace
+
+TEST(SafeSave, ALargeDocumentGoesToDiskInPiecesAndAFailingPieceKeepsTheOriginal)
+{
+    TTempDir dir;
+    auto doc = MakePresentation("Original");
+    ASSERT_TRUE(SaveDocument(dir / "Tour.pvp", doc.get()));
+    const std::string original = ReadFileBytes(dir / "Tour.pvp");
+    // Failing the first, a middle and the last piece; then none.
+    for (int failAt : {1, 2, 4, 0}) {
+        SCOPED_TRACE("failing piece " + std::to_string(failAt));
+        TPieceFaultFileSystem fs(failAt);
+        TFileCollection files(nullptr, fs);
+        TFileCollectionItem* item = openAndChange(files, dir / "Tour.pvp");
+        // Three pages of more than a piece each: four pieces with the end.
+        for (char c : {'a', 'b', 'c'}) {
+            auto* page = new TPageNode;
+            page->Source().SetText(std::string(1200 * 1024, c));
+            page->SetParent(RootOf(item->Node()));
+        }
+        files.Save(item);
+        EXPECT_LT(fs.LargestPiece, 2u << 20);
+        if (failAt == 0) {
+            EXPECT_TRUE(item->Saved());
+            EXPECT_FALSE(item->Modified());
+            EXPECT_EQ(fs.Pieces, 4);
+            EXPECT_EQ(ReadFileBytes(dir / "Tour.pvp"), DocumentBytes(item->Node()));
+            EXPECT_EQ(ReadFileBytes(dir / "Tour.bak"), original);
+            EXPECT_EQ(DirEntries(dir.Path()), (std::set<std::string>{"Tour.pvp", "Tour.bak"}));
+            break;
+        }
+        EXPECT_EQ(fs.Pieces, failAt);
+        // The pieces before the failing one were on the disk already.
+        EXPECT_EQ(fs.OnDiskAtFailure > 0, failAt > 1);
+        EXPECT_FALSE(item->Saved());
+        EXPECT_TRUE(item->Modified());
+        expectUntouched(dir / "Tour.pvp", original);
+        EXPECT_EQ(DirEntries(dir.Path()), std::set<std::string>{"Tour.pvp"});
     }
 }
 

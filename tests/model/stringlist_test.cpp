@@ -30,6 +30,27 @@ TEST(StringList, TextSplitsAtEveryKindOfLineBreak)
     }
 }
 
+TEST(StringList, StoredFormIsRecognisedAnywhereInALongText)
+{
+    // Breaks at every place of the words the check reads at once.
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const char pieces[] = {'a', 'b', '\r', '\n'};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        size_t length = next(40);
+        for (size_t i = 0; i < length; ++i)
+            text.push_back(next(4) == 0 ? pieces[2 + next(2)] : pieces[next(2)]);
+        // Half of them in stored form, to reach the yes answers too.
+        if (round % 2)
+            text = TStringList::Normalize(text);
+        EXPECT_EQ(TStringList::IsNormalized(text), TStringList::Normalize(text) == text) << testing::PrintToString(text);
+    }
+}
+
 TEST(StringList, ChangesAreAnnouncedOnlyWhenTheTextChanges)
 {
     TStringList list;

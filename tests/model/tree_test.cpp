@@ -228,6 +228,151 @@ TEST(Tree, DestroyingANodeTellsItsParentAndFreesTheSubtree)
     EXPECT_EQ(parent.count, 1);
 }
 
+namespace {
+
+// Every child's place, as Index, Items and the sibling steps tell it,
+// against the expected order.
+void expectPlaces(const TNode& parent, const std::vector<TNode*>& expected)
+{
+    ASSERT_EQ(parent.Children(), expected);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(titleOf(expected[i]));
+        EXPECT_EQ(expected[i]->Index(), static_cast<int>(i));
+        EXPECT_EQ(parent.Items(static_cast<int>(i)), expected[i]);
+        EXPECT_EQ(expected[i]->PrevSibling(), i > 0 ? expected[i - 1] : nullptr);
+        EXPECT_EQ(expected[i]->NextSibling(), i + 1 < expected.size() ? expected[i + 1] : nullptr);
+    }
+}
+
+} // namespace
+
+TEST(Tree, PlacesFollowInsertsMovesAndRemovals)
+{
+    // Mixed steps on one parent; between steps only a few places are asked,
+    // so that answers come from partly renumbered lists too.
+    TRootNode root, other;
+    std::vector<TNode*> expected;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int made = 0;
+    for (int step = 0; step < 600; ++step) {
+        uint32_t kind = expected.size() < 3 ? 0 : next(6);
+        if (kind == 0) {
+            expected.push_back(add(&root, "n" + std::to_string(made++)));
+        } else if (kind == 1) {
+            size_t from = next(static_cast<uint32_t>(expected.size()));
+            size_t to = next(static_cast<uint32_t>(expected.size()));
+            TNode* n = expected[from];
+            n->SetIndex(static_cast<int>(to));
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), n);
+        } else if (kind == 2) {
+            size_t at = next(static_cast<uint32_t>(expected.size()));
+            expected[at]->SetParent(&other);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (kind == 3 && other.HasChildren()) {
+            // Back from the other parent: appended, then put in place.
+            TNode* n = other.Items(static_cast<int>(next(static_cast<uint32_t>(other.Count()))));
+            n->SetParent(&root);
+            size_t to = next(static_cast<uint32_t>(expected.size() + 1));
+            n->SetIndex(static_cast<int>(to));
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), n);
+        } else if (kind == 4) {
+            size_t at = next(static_cast<uint32_t>(expected.size()));
+            delete expected[at];
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            for (int q = 0; q < 2; ++q) {
+                size_t at = next(static_cast<uint32_t>(expected.size()));
+                ASSERT_EQ(expected[at]->Index(), static_cast<int>(at)) << "step " << step;
+                EXPECT_EQ(expected[at]->NextSibling(), at + 1 < expected.size() ? expected[at + 1] : nullptr);
+            }
+        }
+        if (step % 50 == 49) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            expectPlaces(root, expected);
+        }
+    }
+    expectPlaces(root, expected);
+    for (int i = 0; i < other.Count(); ++i)
+        EXPECT_EQ(other.Items(i)->Index(), i);
+}
+
+TEST(Tree, PlacesFollowUndoAndRedo)
+{
+    TRootNode root;
+    TTransactionManager tm;
+    std::vector<TNode*> n;
+    for (int i = 0; i < 6; ++i) {
+        n.push_back(add(&root, "n" + std::to_string(i)));
+        n.back()->SetTransactionManager(&tm);
+    }
+    auto* added = new TPageNode;
+    added->SetTitle("new");
+    added->SetTransactionManager(&tm);
+    // One edit a transaction, as the tree makes them; the order after each.
+    const std::vector<std::function<void()>> edits = {
+        [&] { n[4]->SetIndex(1); },
+        [&] {
+            n[2]->SetParent(nullptr);
+            n[2]->SetIndex(-1);
+        },
+        [&] {
+            added->SetParent(&root);
+            added->SetIndex(2);
+        },
+        [&] { n[0]->SetIndex(5); },
+    };
+    const std::vector<std::vector<TNode*>> states = {
+        n,
+        {n[0], n[4], n[1], n[2], n[3], n[5]},
+        {n[0], n[4], n[1], n[3], n[5]},
+        {n[0], n[4], added, n[1], n[3], n[5]},
+        {n[4], added, n[1], n[3], n[5], n[0]},
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        tm.BeginTransaction();
+        edits[i]();
+        tm.EndTransaction(true);
+        SCOPED_TRACE("edit " + std::to_string(i));
+        expectPlaces(root, states[i + 1]);
+    }
+    for (size_t i = edits.size(); i > 0; --i) {
+        tm.EndTransaction(false);
+        SCOPED_TRACE("undo " + std::to_string(i - 1));
+        expectPlaces(root, states[i - 1]);
+    }
+    for (size_t i = 0; i < edits.size(); ++i) {
+        tm.EndTransaction(true);
+        SCOPED_TRACE("redo " + std::to_string(i));
+        expectPlaces(root, states[i + 1]);
+    }
+}
+
+TEST(Tree, DestroyingANodeOfManyChildrenGoesFirstChildFirst)
+{
+    auto parent = std::make_unique<TRootNode>();
+    std::vector<std::unique_ptr<TNodeLink>> links;
+    std::vector<int> gone;
+    const int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        TNode* child = add(parent.get(), "c" + std::to_string(i));
+        links.push_back(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow));
+        links.back()->SetTarget(&child->NodeLink());
+        links.back()->OnChange = [&gone, i](TNodeLink& l) {
+            if (!l.GetNode())
+                gone.push_back(i);
+        };
+    }
+    parent.reset();
+    ASSERT_EQ(gone.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(gone[static_cast<size_t>(i)], i);
+}
+
 // ---- values
 
 TEST(Tree, GatedSettersIgnoreValuesWhileChangeIsNotAllowed)

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -259,6 +260,9 @@ TDocumentScanner::TDocumentScanner()
 TLinkInfo& TDocumentScanner::AddLink(TLinkCollection& links, std::string_view link, int32_t position,
                                      std::string_view origin, int32_t offset, std::string_view pathName)
 {
+    // A scan handing its links on as it goes keeps only a small batch.
+    if (&links == m_batch && links.Count() >= kLinkBatch)
+        m_handOn();
     TLinkInfo& item = links.Add();
     item.Link = std::string(link);
     item.LinkPosition = position;
@@ -314,13 +318,56 @@ int TDocumentScanner::ScanScript(std::string_view, std::string_view, TLinkCollec
     return 0;
 }
 
-void TDocumentScanner::ScanNodeLinks(TNode* node, int& failures)
+namespace {
+
+// Resolves the links of one node and decides which style sheets they lead
+// to. Each sheet scanned is numbered; a link knows the scan that found it
+// (-1: the node's own text). A sheet already open up a link's chain of scans
+// is not scanned again (it would never end).
+class TSheetTrail {
+public:
+    explicit TSheetTrail(TNode* node) : m_node(node) {}
+
+    // Resolves the link and answers the number of the new scan of the style
+    // sheet it names, or -1 when it names none to scan.
+    int Resolve(TLinkInfo& link, int foundBy, int& failures)
+    {
+        if (link.PathName.empty()) {
+            if (isSourceOrigin(link.SourceOrigin))
+                link.PathName = ResolveReference(m_node, link.Link);
+            else
+                link.PathName = ResolveInFolder(FolderOf(link.SourceOrigin), link.Link);
+        }
+        if (!HasExtension(link.PathName, ".css") || link.LinkStatus() != lsFileExists)
+            return -1;
+        std::optional<TFileId> id = fileIdOf(link.PathName);
+        for (int j = foundBy; j >= 0; j = m_scans[static_cast<size_t>(j)].FoundBy)
+            if (id && m_scans[static_cast<size_t>(j)].File == id)
+                return -1;
+        if (static_cast<int>(m_scans.size()) >= maxSheetScansPerNode) {
+            if (!m_capReported)
+                ++failures;
+            m_capReported = true;
+            return -1;
+        }
+        m_scans.push_back({id, foundBy});
+        return static_cast<int>(m_scans.size()) - 1;
+    }
+
+private:
+    struct TScan {
+        std::optional<TFileId> File;
+        int FoundBy;
+    };
+    TNode* m_node;
+    std::vector<TScan> m_scans;
+    bool m_capReported = false;
+};
+
+} // namespace
+
+void TDocumentScanner::scanOwnText(TNode* node, TLinkCollection& links, int& failures)
 {
-    if (!node)
-        return;
-    TLinkCollection& links = node->Links();
-    links.Clear();
-    m_links = &links;
     if (auto* page = dynamic_cast<TPageNode*>(node)) {
         std::string source = page->Source().Text();
         if (ScanHTML(source, soPageSource, links, 0) != 0)
@@ -337,55 +384,83 @@ void TDocumentScanner::ScanNodeLinks(TNode* node, int& failures)
         if (ScanHTML(source, soElementSource, links, 0) != 0)
             ++failures;
     }
+}
+
+void TDocumentScanner::scanSheet(const std::string& sheet, TLinkCollection& links, int& failures)
+{
+    std::string text;
+    if (!readFile(sheet, text)) {
+        ++failures;
+        return;
+    }
+    if (ScanStyleSheet(text, sheet, links, 0) != 0)
+        ++failures;
+}
+
+void TDocumentScanner::ScanNodeLinks(TNode* node, int& failures)
+{
+    if (!node)
+        return;
+    TLinkCollection& links = node->Links();
+    links.Clear();
+    m_links = &links;
+    scanOwnText(node, links, failures);
 
     // Resolve every link, and follow style sheets into the links they add.
-    // parentOf[i] is the link whose sheet produced link i; a sheet already
-    // open up that chain is not scanned again (it would never end).
-    std::vector<int> parentOf(static_cast<size_t>(links.Count()), -1);
-    std::vector<std::optional<TFileId>> sheetOf(parentOf.size());
-    int sheetScans = 0;
-    bool capReported = false;
+    TSheetTrail trail(node);
+    std::vector<int> foundBy(static_cast<size_t>(links.Count()), -1);
     for (int i = 0; i < links.Count(); ++i) {
-        if (parentOf.size() < static_cast<size_t>(links.Count())) {
-            parentOf.resize(static_cast<size_t>(links.Count()), -1);
-            sheetOf.resize(parentOf.size());
-        }
-        TLinkInfo& link = links.Items(i);
-        if (link.PathName.empty()) {
-            if (isSourceOrigin(link.SourceOrigin))
-                link.PathName = ResolveReference(node, link.Link);
-            else
-                link.PathName = ResolveInFolder(FolderOf(link.SourceOrigin), link.Link);
-        }
-        if (!HasExtension(link.PathName, ".css") || link.LinkStatus() != lsFileExists)
+        int scan = trail.Resolve(links.Items(i), foundBy[static_cast<size_t>(i)], failures);
+        if (scan < 0)
             continue;
-        std::string sheet = link.PathName;
-        std::optional<TFileId> id = fileIdOf(sheet);
-        bool open = false;
-        for (int j = parentOf[static_cast<size_t>(i)]; j >= 0 && !open; j = parentOf[static_cast<size_t>(j)])
-            open = id && sheetOf[static_cast<size_t>(j)] == id;
-        if (open)
-            continue;
-        if (sheetScans >= maxSheetScansPerNode) {
-            if (!capReported)
-                ++failures;
-            capReported = true;
-            continue;
+        std::string sheet = links.Items(i).PathName;
+        scanSheet(sheet, links, failures);
+        foundBy.resize(static_cast<size_t>(links.Count()), scan);
+    }
+}
+
+void TDocumentScanner::ScanNodeLinks(TNode* node, int& failures, const TLinkSink& onLink)
+{
+    if (!node)
+        return;
+    // The links pass through a small batch: each is resolved and handed on
+    // as soon as the links before it have been. A sheet is scanned once
+    // every link found before its own has been handed on, which keeps the
+    // order of the other ScanNodeLinks.
+    TLinkCollection batch;
+    TSheetTrail trail(node);
+    std::deque<std::pair<std::string, int>> sheets; // path, scan number
+    int foundBy = -1;
+    auto handOn = [&] {
+        for (int i = 0; i < batch.Count(); ++i) {
+            TLinkInfo& link = batch.Items(i);
+            int scan = trail.Resolve(link, foundBy, failures);
+            if (scan >= 0)
+                sheets.emplace_back(link.PathName, scan);
+            onLink(link);
         }
-        ++sheetScans;
-        sheetOf[static_cast<size_t>(i)] = id;
-        std::string text;
-        if (!readFile(sheet, text)) {
-            ++failures;
-            continue;
+        batch.Clear();
+    };
+    m_links = nullptr;
+    m_batch = &batch;
+    m_handOn = handOn;
+    struct Reset {
+        TDocumentScanner& scanner;
+        ~Reset()
+        {
+            scanner.m_batch = nullptr;
+            scanner.m_handOn = nullptr;
+            scanner.m_links = nullptr;
         }
-        int before = links.Count();
-        if (ScanStyleSheet(text, sheet, links, 0) != 0)
-            ++failures;
-        parentOf.resize(static_cast<size_t>(links.Count()), -1);
-        sheetOf.resize(parentOf.size());
-        for (int k = before; k < links.Count(); ++k)
-            parentOf[static_cast<size_t>(k)] = i;
+    } reset{*this};
+    scanOwnText(node, batch, failures);
+    handOn();
+    while (!sheets.empty()) {
+        auto [sheet, scan] = std::move(sheets.front());
+        sheets.pop_front();
+        foundBy = scan;
+        scanSheet(sheet, batch, failures);
+        handOn();
     }
 }
 

@@ -81,6 +81,12 @@ public:
     // A sheet that names itself again through its own chain is not followed
     // a second time.
     void ScanNodeLinks(TNode* node, int& failures);
+    // The same scan, but each link, resolved, is handed to onLink in the
+    // same order instead of being kept: the node's Links stay as they were
+    // and Links() is none afterwards, so that a page of millions of links
+    // costs little memory. The link is valid only during the call.
+    using TLinkSink = std::function<void(const TLinkInfo& link)>;
+    void ScanNodeLinks(TNode* node, int& failures, const TLinkSink& onLink);
     // Copies the node's local-file links (present or missing) into target,
     // skipping those whose PathName is already there ignoring ASCII case.
     void CollectNodeLinks(TNode* node, TLinkCollection& target);
@@ -97,9 +103,19 @@ public:
 
 private:
     class THtmlScan;
+    // The links of the node's own text: its page or element source, a
+    // page's style sheet, a URL node's address.
+    void scanOwnText(TNode* node, TLinkCollection& links, int& failures);
+    void scanSheet(const std::string& sheet, TLinkCollection& links, int& failures);
+
+    static constexpr int kLinkBatch = 4096;
 
     TTagCollection m_tags;
     TLinkCollection* m_links = nullptr;
+    // While links are handed on: the batch they gather in, and what hands
+    // the batch on.
+    TLinkCollection* m_batch = nullptr;
+    std::function<void()> m_handOn;
 };
 
 // The scanner of this run, created on first use; the linked-files dialog and

@@ -403,6 +403,72 @@ TEST(ScanDoc, SharedSheetIsScannedForEveryReference)
     EXPECT_EQ(page->Links().Count(), 4);
 }
 
+namespace {
+
+std::string describe(const TLinkInfo& l)
+{
+    return l.Link + "|" + std::to_string(l.LinkPosition) + "|" + std::to_string(l.LinkLength) + "|" + l.PathName +
+           "|" + std::to_string(l.LinkStatus()) + "|" + l.NewLink + "|" + l.SourceOrigin + "|" +
+           std::to_string(l.SourceOffset);
+}
+
+} // namespace
+
+TEST(ScanDoc, HandingLinksOnGivesWhatTheNodeWouldKeep)
+{
+    TTempDir dir;
+    // Sheets naming sheets, one naming itself up its chain, one missing, one
+    // not closed; and a page of more links than a batch holds, sheets among
+    // them, so that sheets are scanned between batches.
+    WriteFileBytes(dir / "a.css", "url(a.css) url(b.css) url(pic.gif)");
+    WriteFileBytes(dir / "b.css", "url(sub/c.css) url(gone.css)");
+    WriteFileBytes(dir / "sub/c.css", "url(../a.css) url(x.gif");
+    WriteFileBytes(dir / "pic.gif", "GIF89a");
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += i % 3000 == 7 ? "<link href=b.css>\r\n" : "<a href=p" + std::to_string(i) + ".htm>x</a>\r\n";
+    TDocument doc(dir / "tour.pvp");
+    struct TCase {
+        const char* Name;
+        TNode* Node;
+    } cases[] = {
+        {"sheets", doc.AddPage("<link rel=stylesheet href=a.css><img src=pic.gif>")},
+        {"many links", doc.AddPage(many)},
+        {"style sheet of the page", [&] {
+             TPageNode* p = doc.AddPage("<p>>no links</p>");
+             p->SetCSSFileName("b.css");
+             return p;
+         }()},
+        {"element", doc.Add<TElementNode>()},
+        {"address", [&] {
+             auto* u = doc.Add<TURLNode>();
+             u->SetUrl("a.css");
+             return u;
+         }()},
+        {"root", doc.Root},
+    };
+    static_cast<TElementNode*>(cases[3].Node)->Source().SetText("<img src=a.css>");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDocumentScanner kept;
+        int keptFailures = 0;
+        kept.ScanNodeLinks(c.Node, keptFailures);
+        std::vector<std::string> expected;
+        for (const TLinkInfo& l : c.Node->Links())
+            expected.push_back(describe(l));
+        c.Node->Links().Clear();
+
+        TDocumentScanner handing;
+        int failures = 0;
+        std::vector<std::string> handed;
+        handing.ScanNodeLinks(c.Node, failures, [&](const TLinkInfo& l) { handed.push_back(describe(l)); });
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(failures, keptFailures);
+        EXPECT_EQ(c.Node->Links().Count(), 0);
+        EXPECT_EQ(handing.Links(), nullptr);
+    }
+}
+
 TEST(ScanDoc, TreeScanIsChildrenFirst)
 {
     TTempDir dir;
