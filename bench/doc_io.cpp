@@ -9,7 +9,7 @@
 //          a line of notes; SIZE counts chapters (default 500 and 2,000:
 //          49,500 and 198,000 nodes, about 15 and 58 MB)
 //   wide   sibling pages, all under the root; SIZE counts pages (default
-//          125,000 and 500,000: about 10 and 40 MB)
+//          125,000 and 500,000: about 13 and 53 MB)
 //
 // For each size: saves (SaveDocument) and loads (LoadDocument, in a process
 // of its own so that its peak memory is the load's alone), then runs whole

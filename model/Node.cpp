@@ -238,8 +238,8 @@ void TNode::SetAllowChange(bool flag)
 
 void TNode::SetAuthor(const std::string& text)
 {
-    if (text != m_author) {
-        m_author = text;
+    if (text != Author()) {
+        seldom().Author = text;
         Changed();
     }
 }
@@ -250,20 +250,29 @@ void TNode::SetTimes(TDateTime creation, TDateTime modification)
     m_modificationTime = modification;
 }
 
+TNode::TSeldomSet& TNode::seldom()
+{
+    if (!m_seldom)
+        m_seldom = std::make_unique<TSeldomSet>();
+    return *m_seldom;
+}
+
+const std::string& TNode::Author() const
+{
+    static const std::string none;
+    return m_seldom ? m_seldom->Author : none;
+}
+
 const TVariant& TNode::Tag() const
 {
-    static const TVariant empty;
-    return m_tag ? *m_tag : empty;
+    static const TVariant none;
+    return m_seldom ? m_seldom->Tag : none;
 }
 
 void TNode::SetTag(TVariant tag)
 {
-    if (std::holds_alternative<std::monostate>(tag))
-        m_tag.reset();
-    else if (m_tag)
-        *m_tag = std::move(tag);
-    else
-        m_tag = std::make_unique<TVariant>(std::move(tag));
+    if (m_seldom || !std::holds_alternative<std::monostate>(tag))
+        seldom().Tag = std::move(tag);
 }
 
 TLinkCollection& TNode::Links()
@@ -282,7 +291,9 @@ void TNode::ReadFields(TValueReader& stream, int version)
     if (version >= 6) {
         if (m_id == 0)
             m_id = NewNodeId();
-        m_author = stream.ReadString();
+        std::string author = stream.ReadString();
+        if (!author.empty() || m_seldom)
+            seldom().Author = std::move(author);
         m_creationTime = stream.ReadDate();
         m_modificationTime = stream.ReadDate();
     }
@@ -292,7 +303,7 @@ void TNode::WriteFields(TValueWriter& stream, int) const
 {
     stream.WriteInteger(m_id);
     stream.WriteBoolean(m_allowChange);
-    stream.WriteString(m_author);
+    stream.WriteString(Author());
     stream.WriteDate(m_creationTime);
     stream.WriteDate(m_modificationTime);
 }
@@ -302,7 +313,8 @@ void TNode::AssignNode(const TNode* source)
     if (!source)
         return;
     m_allowChange = source->m_allowChange;
-    m_author = source->m_author;
+    if (!source->Author().empty() || m_seldom)
+        seldom().Author = source->Author();
     m_creationTime = source->m_creationTime;
     m_modificationTime = source->m_modificationTime;
     m_viewFlags = (m_viewFlags & vfDestroying) | (source->m_viewFlags & ~(vfDestroying | vfViewChange));

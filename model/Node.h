@@ -81,7 +81,7 @@ public:
     void SetID(int32_t id) { m_id = id; } // identity is set by the editing code, never a change
     bool AllowChange() const { return m_allowChange; }
     void SetAllowChange(bool flag);
-    const std::string& Author() const { return m_author; }
+    const std::string& Author() const;
     void SetAuthor(const std::string& text);
     TDateTime CreationTime() const { return m_creationTime; }
     TDateTime ModificationTime() const { return m_modificationTime; }
@@ -140,10 +140,15 @@ private:
     uint8_t m_viewFlags = 0;
     TDateTime m_creationTime;
     TDateTime m_modificationTime;
-    std::string m_author;
     TStepRecorder* m_transactionManager = nullptr;
     TNodeLink m_nodeLink;
-    std::unique_ptr<TVariant> m_tag; // none while empty, as on most nodes
+    // What most nodes leave empty lives apart, and only once it is set.
+    struct TSeldomSet {
+        std::string Author;
+        TVariant Tag;
+    };
+    std::unique_ptr<TSeldomSet> m_seldom;
+    TSeldomSet& seldom();
     std::unique_ptr<TLinkCollection> m_links;
 };
 
