@@ -30,19 +30,6 @@ void syncDirectory(const std::string& dir)
     ::close(fd);
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 class TNativeFileSystem : public TFileSystem {
 public:
     TPathKind Kind(const std::string& path) override
@@ -79,7 +66,7 @@ public:
                     ::close(fd);
             }
         } closer{fd};
-        bool ok = produce([fd](std::string_view piece) { return writeAll(fd, piece); });
+        bool ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
         if (ok && ::fsync(fd) != 0)
             ok = false;
         closer.closed = true;
@@ -108,6 +95,19 @@ bool TFileSystem::WriteFileInPieces(const std::string& path, const std::function
         }))
         return false;
     return WriteFile(path, bytes);
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 TFileSystem& NativeFileSystem()

@@ -37,6 +37,10 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
 };
 
+// Writes all bytes to an open descriptor, going on after interruptions;
+// false when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The machine's own file system.
 TFileSystem& NativeFileSystem();
 

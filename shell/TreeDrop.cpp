@@ -3,18 +3,11 @@
 #include <cstdlib>
 
 #include "model/Node.h"
+#include "shell/TreeState.h"
 
 namespace pavilo {
 
 namespace {
-
-bool isInside(const TNode* node, const TNode* ancestor)
-{
-    for (const TNode* n = node; n; n = n->Parent())
-        if (n == ancestor)
-            return true;
-    return false;
-}
 
 const TNode* nearestRoot(const TNode* node)
 {
@@ -94,7 +87,7 @@ bool DropAccepted(const TTreeState& tree, const TDropQuery& query)
     if (!tree.Root || !dragged)
         return false;
     const TNode* target = query.Target ? query.Target : tree.Root;
-    if (isInside(target, dragged))
+    if (IsInside(target, dragged))
         return false;
     if (dropsInPlace(query))
         return false;
@@ -107,7 +100,7 @@ bool DropAccepted(const TTreeState& tree, const TDropQuery& query)
         return false;
     if (!tree.Root->AllowChange())
         return false;
-    if (query.Target && !isInside(query.Target, tree.Root))
+    if (query.Target && !IsInside(query.Target, tree.Root))
         return false;
     const TDestination destination = DropDestination(tree, query);
     return destination.Parent && destination.Parent->AllowChange();

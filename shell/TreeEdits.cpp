@@ -11,18 +11,11 @@
 #include "model/stream/StrmPers.h"
 #include "shell/TreeSelection.h"
 #include "transactions/TM.h"
+#include "shell/TreeState.h"
 
 namespace pavilo {
 
 namespace {
-
-bool isInside(const TNode* node, const TNode* ancestor)
-{
-    for (const TNode* n = node; n; n = n->Parent())
-        if (n == ancestor)
-            return true;
-    return false;
-}
 
 bool isElement(const TNode* node)
 {
@@ -110,7 +103,7 @@ std::string WizardCallerParams(const TNode* baseNode, const TNode* destinationRo
 TNode* SelectedNode(const TTreeState& tree)
 {
     TNode* selected = tree.Selected;
-    return selected && selected != tree.Root && isInside(selected, tree.Root) ? selected : nullptr;
+    return selected && selected != tree.Root && IsInside(selected, tree.Root) ? selected : nullptr;
 }
 
 TDestination InsertDestination(const TTreeState& tree)

@@ -4,10 +4,20 @@
 // current nodes. The node pointers are good for one call only; the rules
 // never keep them.
 
+#include "model/Node.h"
+
 namespace pavilo {
 
-class TNode;
 class TTransactionManager;
+
+// Whether node is ancestor or lies below it.
+inline bool IsInside(const TNode* node, const TNode* ancestor)
+{
+    for (const TNode* n = node; n; n = n->Parent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
 
 struct TTreeState {
     TNode* Root = nullptr;                           // the root shown (a TRootNode)

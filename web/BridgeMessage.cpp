@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "web/ScriptHost.h"
+#include "web/ScriptExposure.h"
 
 namespace pavilo {
 
@@ -346,19 +347,6 @@ void appendString(std::string& out, std::string_view s)
     out += '"';
 }
 
-const char* interfaceName(TScriptInterface i)
-{
-    switch (i) {
-    case TScriptInterface::siNode:
-        return "INode";
-    case TScriptInterface::siPVNode:
-        return "IPVNode";
-    case TScriptInterface::siPageNode:
-        return "IPageNode";
-    }
-    return "INode";
-}
-
 void appendValue(std::string& out, const TScriptValue& v);
 
 void appendPrimitive(std::string& out, const TVariant& v)
@@ -398,7 +386,7 @@ void appendValue(std::string& out, const TScriptValue& v)
                     out += R"({"t":"external"})";
                 } else {
                     out += R"({"t":"node","h":)" + std::to_string(x.Handle) + R"(,"i":")" +
-                           interfaceName(x.Interface) + "\"}";
+                           ScriptInterfaceName(x.Interface) + "\"}";
                 }
             } else {
                 out += R"({"t":"object","id":)";

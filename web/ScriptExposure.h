@@ -51,4 +51,18 @@ constexpr TScriptInterface ScriptInterfaceOf(TNodeClass c)
     }
 }
 
+// The name scripts know an interface by.
+constexpr const char* ScriptInterfaceName(TScriptInterface i)
+{
+    switch (i) {
+    case TScriptInterface::siNode:
+        return "INode";
+    case TScriptInterface::siPVNode:
+        return "IPVNode";
+    case TScriptInterface::siPageNode:
+        return "IPageNode";
+    }
+    return "INode";
+}
+
 } // namespace pavilo

@@ -11,6 +11,7 @@
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "base/Paths.h"
+#include "base/FileSystem.h"
 
 namespace pavilo {
 
@@ -258,19 +259,6 @@ bool writeDocument(TValueWriter& stream, const TNode* topNode)
     return written;
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 std::string DocumentBytes(const TNode* topNode, bool* ok)
@@ -304,7 +292,7 @@ bool SaveDocument(const std::string& fileName, TNode* topNode)
         throw Exception("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
     bool ok;
     try {
-        ok = WriteDocumentPieces([fd](std::string_view bytes) { return writeAll(fd, bytes); }, topNode);
+        ok = WriteDocumentPieces([fd](std::string_view bytes) { return WriteAll(fd, bytes); }, topNode);
     } catch (...) {
         ::close(fd);
         throw;

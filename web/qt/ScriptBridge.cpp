@@ -13,19 +13,6 @@ namespace pavilo {
 
 namespace {
 
-const char* interfaceName(TScriptInterface i)
-{
-    switch (i) {
-    case TScriptInterface::siNode:
-        return "INode";
-    case TScriptInterface::siPVNode:
-        return "IPVNode";
-    case TScriptInterface::siPageNode:
-        return "IPageNode";
-    }
-    return "INode";
-}
-
 QString tablesJson()
 {
     QJsonObject interfaces;
@@ -40,7 +27,7 @@ QString tablesJson()
             if (m.Access == TScriptAccess::saReadWrite)
                 writable.append(QString::fromUtf8(m.ScriptName.data(), static_cast<qsizetype>(m.ScriptName.size())));
         }
-        interfaces[interfaceName(i)] = members;
+        interfaces[ScriptInterfaceName(i)] = members;
     }
     QJsonArray properties;
     QJsonArray methods;
