@@ -1,0 +1,128 @@
+#include "shell/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pavilo {
+
+namespace {
+
+TDialogAnswerer* g_answerer = nullptr;
+
+struct TButtonInfo {
+    TMsgDlgBtn Button;
+    QMessageBox::StandardButton Standard;
+    TModalResult Result;
+};
+
+constexpr TButtonInfo kButtons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+} // namespace
+
+TDialogAnswerer* SetDialogAnswerer(TDialogAnswerer* answerer)
+{
+    TDialogAnswerer* previous = g_answerer;
+    g_answerer = answerer;
+    return previous;
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    if (g_answerer)
+        return g_answerer->Message(text, type, buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    switch (type) {
+    case mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case mtError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case mtInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    QMessageBox::StandardButtons standard;
+    for (const TButtonInfo& b : kButtons)
+        if (buttons & b.Button)
+            standard |= b.Standard;
+    if (!standard)
+        standard = QMessageBox::Ok;
+    box.setStandardButtons(standard);
+    const int clicked = box.exec();
+    for (const TButtonInfo& b : kButtons)
+        if (clicked == b.Standard)
+            return b.Result;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+
+QString QtFilterOf(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        // The caption may already show its patterns: "Pavilo Files (*.pvp, *.pvt)".
+        QString caption = parts[i];
+        const int paren = caption.indexOf(u'(');
+        if (paren > 0)
+            caption = caption.left(paren).trimmed();
+        out << caption + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExt)
+{
+    QString ext = defaultExt;
+    if (ext.startsWith("*."))
+        ext = ext.mid(2);
+    else if (ext.startsWith('.'))
+        ext = ext.mid(1);
+    if (ext.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + '.' + ext;
+}
+
+std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
+{
+    if (g_answerer)
+        return g_answerer->FileDialog(request);
+
+    QFileDialog dialog(QApplication::activeWindow(), request.Title);
+    dialog.setNameFilters(QtFilterOf(request.Filter).split(";;"));
+    if (!request.InitialDir.isEmpty())
+        dialog.setDirectory(request.InitialDir);
+    QString ext = request.DefaultExt;
+    if (ext.startsWith("*."))
+        ext = ext.mid(2);
+    dialog.setDefaultSuffix(ext);
+    if (request.Kind == TFileDialogRequest::fdSave) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+} // namespace pavilo

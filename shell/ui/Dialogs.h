@@ -1,0 +1,62 @@
+#pragma once
+// The one message function of the program and the one seam of its file,
+// folder and colour dialogs. Every message of the program goes through
+// MessageDlg; every file dialog through RunFileDialog. A test installs a
+// TDialogAnswerer that records what was asked and answers it; without one
+// the real QMessageBox and QFileDialog are shown.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace pavilo {
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+
+enum TMsgDlgBtn : int {
+    mbYes = 0x01,
+    mbNo = 0x02,
+    mbOK = 0x04,
+    mbCancel = 0x08,
+    mbRetry = 0x10,
+    mbIgnore = 0x20,
+};
+using TMsgDlgButtons = int;
+
+enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo };
+
+// Shows text with the type's icon and the buttons; the button pressed
+// (Escape answers Cancel, else No, else the last button).
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
+
+// A file dialog. Filter is written "Caption|*.a;*.b|Caption|*.c";
+// DefaultExt "*.pvp" or "pvp" is added to a typed name without one.
+struct TFileDialogRequest {
+    enum TKind { fdOpen, fdSave } Kind = fdOpen;
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;   // proposed name
+    QString InitialDir; // empty: the dialog's own choice
+};
+// The chosen path, or none when cancelled.
+std::optional<QString> RunFileDialog(const TFileDialogRequest& request);
+
+// The filter in Qt's form ("Caption (*.a *.b);;Caption (*.c)").
+QString QtFilterOf(const QString& filter);
+// The name with the default extension added when it has none.
+QString WithDefaultExtension(const QString& path, const QString& defaultExt);
+
+class TDialogAnswerer {
+public:
+    virtual ~TDialogAnswerer() = default;
+    virtual int Message(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    virtual std::optional<QString> FileDialog(const TFileDialogRequest& request) = 0;
+};
+
+// Installs the answerer (none: the real dialogs); answers the previous one.
+TDialogAnswerer* SetDialogAnswerer(TDialogAnswerer* answerer);
+
+} // namespace pavilo

@@ -1,0 +1,163 @@
+#pragma once
+// TMainForm: the main window and its command centre. It owns the open
+// documents (Files), shows at most one presentation (its tree on the left,
+// its preview and notes in the "Preview" and "Notes" tabs) and one tab per
+// open toolbox, keeps track of the active view, and carries every menu and
+// toolbar command. Edit commands go to the active view; undo and redo fall
+// back to the active document.
+
+#include <QAction>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "documents/PVPStore.h"
+#include "model/NodeLink.h"
+#include "shell/RunMode.h"
+
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+
+namespace pavilo {
+
+class TApplicationState;
+class TBrowserView;
+class TFormState;
+class TNodeTreeView;
+class TPropertyDialog;
+class TSettingsStore;
+class TSplitterView;
+class TToolboxView2;
+
+enum TUI_Layout { uiDefault, uiPageControl, uiToolbar };
+
+// The fixed pages of the page control, before the toolbox pages.
+enum TFixedPage { fpPreview = 0, fpEditor = 1, fpNotes = 2, kFixedPages = 3 };
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // store: where the document list, window state and toolbar positions
+    // live (the QSettings adapter in the program, a scratch one in tests).
+    explicit TMainForm(TSettingsStore& store, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The run's main window, or none.
+    static TMainForm* Instance();
+
+    TFileCollection& Files() { return *m_files; }
+    TUI_Layout UI_Layout() const { return m_layout; }
+    void SetUI_Layout(TUI_Layout layout);
+
+    // The view that receives edit commands: the last focused notes view,
+    // preview, toolbox view or structure tree that is still visible.
+    QWidget* ActiveForm() const;
+    QWidget* ActiveControl() const { return m_activeControl; }
+    TFileCollectionItem* ActiveFileItem() const { return m_activeFileItem; }
+    TSplitterView* ActiveSplitterView() const { return m_activeSplitterView; }
+    void SetActiveSplitterView(TSplitterView* view);
+    // Follows the current node of the active view host's tree.
+    TNodeLink& ActiveNodeLink() { return *m_activeNodeLink; }
+    // The structure tree of the presentation shown, or none.
+    TNodeTreeView* NodeTreeView() const;
+    TSplitterView* PresentationView() const { return m_presentationView; }
+    TPropertyDialog& PropertyDialog();
+
+    // Document operations.
+    void OpenDocument(const QString& path);
+    void SaveOpenDocument(TFileCollectionItem* document);
+    void SaveOpenDocumentAs(TFileCollectionItem* document);
+    void CloseOpenDocument(TFileCollectionItem* document);
+    void CreateNewPresentation();
+    void CreateNewToolbox();
+    void CloseCurrentPresentation();
+    // Whether the document is the presentation shown.
+    bool IsPresentation(const TFileCollectionItem* document) const;
+
+    // Layout operations.
+    void CreatePresentationView(TFileCollectionItem* document);
+    void ShowPresentationLayout();
+    void CollapseLayout();
+    void ShowToolbox(TFileCollectionItem* document);
+    TToolboxView2* ToolboxViewOf(int documentId) const;
+
+    // Every command, by its name ("FileNew", "EditUndo", "WebBack",
+    // "ShowPreview", ...); none for an unknown name.
+    QAction* Action(const QString& name) const;
+    // The update pass: every command's enabled state (and hints, status).
+    void UpdateActions();
+    // The reopen list as the File menu shows it.
+    QList<QAction*> ReopenActions();
+    QTabWidget* PageControl() const { return m_pageControl; }
+    QSplitter* ClientSplitter() const { return m_clientSplitter; }
+    QToolBar* Toolbar(const QString& title) const;
+    QMenu* Menu(const QString& title) const;
+
+    // The first showing (documents of the command line and of the last
+    // run), as the show event runs it.
+    void SetCommandLine(const TCommandLine& commandLine) { m_commandLine = commandLine; }
+    bool FirstShowingDone() const { return m_firstShowingDone; }
+    // Fired with the document after CloseOpenDocument.
+    std::function<void(TFileCollectionItem*)> OnFilesChange;
+    // The splash's second message line while documents reopen.
+    std::function<void(const QString&)> OnLoadingMessage;
+
+    // The 500 ms timer of a drag resting over a page-control tab.
+    QTimer TabSwitchTimer;
+    int TabSwitchIndex = -1;
+
+    // The close query of shutdown: asks to save every modified document;
+    // false when the user cancelled (the program stays open).
+    bool CloseQuery();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDragEnterEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
+
+    void createActions();
+    void createMenus();
+    void createToolbars();
+    void firstShowing();
+    void focusChanged(QWidget* old, QWidget* now);
+    void pageChanging(int from);
+    void pageChanged(int to);
+    void executeEdit(const QString& name);
+    bool updateEdit(const QString& name);
+    void saveState();
+    void restorePlacement();
+
+    TSettingsStore& m_store;
+    std::unique_ptr<TFileCollection> m_files;
+    std::unique_ptr<TNodeLink> m_activeNodeLink;
+    TUI_Layout m_layout = uiDefault;
+    QPointer<QWidget> m_activeControl;
+    QPointer<QWidget> m_activeForm;
+    TFileCollectionItem* m_activeFileItem = nullptr;
+    QPointer<TSplitterView> m_activeSplitterView;
+    QPointer<TSplitterView> m_presentationView;
+    QSplitter* m_clientSplitter = nullptr;
+    QWidget* m_leftPane = nullptr;
+    QTabWidget* m_pageControl = nullptr;
+    QHash<QString, QAction*> m_actions;
+    TCommandLine m_commandLine;
+    bool m_firstShowingDone = false;
+    int m_currentPage = -1;
+};
+
+} // namespace pavilo

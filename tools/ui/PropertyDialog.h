@@ -1,0 +1,38 @@
+#pragma once
+// TPropertyDialog ("Properties"): the descriptive properties of one node,
+// of the presentation or tool tab it belongs to, and where the document
+// came from. One instance for the whole run; a caller targets its NodeLink
+// at a node and shows it modally. OK writes the fields back through the
+// nodes' setters (no transaction); Cancel writes nothing.
+
+#include <QDialog>
+
+#include "shell/ui/NodeLinkForm.h"
+
+class QTabWidget;
+
+namespace pavilo {
+
+class TPropertyDialog : public QDialog, public TNodeLinkForm {
+    Q_OBJECT
+
+public:
+    explicit TPropertyDialog(QWidget* parent = nullptr);
+    ~TPropertyDialog() override;
+
+    // Fills the fields from the node (showing runs it with kind 2).
+    void UpdateView(int kind) override;
+    // Shows the dialog modally for node; the dialog's result.
+    int ShowFor(TNode* node);
+
+    QTabWidget* Tabs() const { return m_tabs; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void accept() override;
+
+private:
+    QTabWidget* m_tabs = nullptr;
+};
+
+} // namespace pavilo

@@ -1,0 +1,71 @@
+#pragma once
+// TSplitterView: the view host of one root (a presentation, or one tool tab
+// of a toolbox). It holds the root's structure tree host, preview and notes
+// view and arranges them by a layout number:
+//   0, 7 nothing; 1 tree; 2 preview; 3 notes; 4 tree | preview;
+//   5 tree | notes; 6 tree | (preview over notes); 8 preview over notes.
+
+#include <QPointer>
+#include <QSplitter>
+#include <QWidget>
+
+#include "shell/ui/NodeLinkForm.h"
+
+namespace pavilo {
+
+class TBrowserView;
+class TNodeTreeView;
+class TNodeTreeView2;
+
+// The width of the tree pane in the side-by-side layouts, and the height
+// kept by the notes in layout 8.
+inline constexpr int kTreePaneWidth = 200;
+inline constexpr int kPaneMinimum = 24;
+
+class TSplitterView : public QWidget, public TNodeLinkForm {
+    Q_OBJECT
+
+public:
+    explicit TSplitterView(QWidget* parent = nullptr);
+    ~TSplitterView() override;
+
+    // Shows the index-th root of the document: tree host, preview and notes
+    // are made (or reused) and follow it; then SetLayout(DefaultView).
+    void AttachRoot(TFileCollectionItem* fileItem, int index);
+    int Layout() const { return m_layout; }
+    void SetLayout(int layout);
+
+    TNodeTreeView2* TreeHost() const { return m_treeHost; }
+    TNodeTreeView* Tree() const;
+    TBrowserView* Preview() const { return m_preview; }
+    // The notes view comes with the notes; none until then.
+    QWidget* Notes() const { return m_notes; }
+    QWidget* Editor() const { return nullptr; }
+
+    // The splitters of the current layout (outer first); for tests.
+    QSplitter* OuterSplitter() const { return m_outer; }
+    QSplitter* InnerSplitter() const { return m_inner; }
+
+    // The caption: the root's Title.
+    QString Caption() const { return windowTitle(); }
+
+signals:
+    void Destroying(pavilo::TSplitterView* view);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void parkViews();
+    QSplitter* makeSplitter(Qt::Orientation orientation, QWidget* parent);
+
+    int m_layout = 0;
+    QPointer<TNodeTreeView2> m_treeHost;
+    QPointer<TBrowserView> m_preview;
+    QPointer<QWidget> m_notes;
+    QSplitter* m_outer = nullptr;
+    QSplitter* m_inner = nullptr;
+    int m_innerLastHeight = 0;
+};
+
+} // namespace pavilo

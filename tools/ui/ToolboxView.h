@@ -1,0 +1,74 @@
+#pragma once
+// TToolboxView2: a whole toolbox document, one vertical tab per tool tab
+// (each TRootNode child of its TFileNode), each tab holding a TSplitterView
+// for that root. Tabs follow the model: new roots get tabs, gone roots lose
+// them, renamed or moved roots rename or move their tabs. A drag resting
+// over a tab for TabTimer's second opens that tab.
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <vector>
+
+#include "shell/ui/NodeLinkForm.h"
+
+class QMenu;
+
+namespace pavilo {
+
+class TSplitterView;
+
+class TToolboxView2 : public QWidget, public TNodeLinkForm {
+    Q_OBJECT
+
+public:
+    explicit TToolboxView2(QWidget* parent = nullptr);
+    ~TToolboxView2() override;
+
+    // Synchronises the tabs with the document.
+    void UpdateView(int kind) override;
+    void SetActiveNodeView(TSplitterView* view);
+    TSplitterView* ActiveNodeView() const { return m_activeView; }
+    // The splitter view on tab i, or none.
+    TSplitterView* NodeViewOf(int i) const;
+    int TabCount() const;
+
+    QTabWidget* ToolPageControl() const { return m_tabs; }
+    // The id of the open-document entry shown.
+    int DocumentId() const { return m_documentId; }
+    void SetDocumentId(int id) { m_documentId = id; }
+    void SetCaptionPanelVisible(bool visible);
+    QString CaptionText() const;
+    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+
+    QTimer TabTimer;
+    int TabTimerIndex = -1;
+
+protected:
+    void NodeLinkChanged() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TTab;
+    void tabNodeChanged(TSplitterView* view);
+    void tabChanged(int index);
+    void tabTimerFired();
+    int tabIndexOf(const TSplitterView* view) const;
+    void removeTab(int position);
+
+    QWidget* m_captionPanel = nullptr;
+    QLabel* m_captionLabel = nullptr;
+    QToolButton* m_closeButton = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    TSplitterView* m_activeView = nullptr;
+    int m_documentId = -1;
+    bool m_syncing = false;
+};
+
+} // namespace pavilo
