@@ -26,6 +26,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
+#include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"
 
 namespace {
@@ -99,6 +100,11 @@ int main(int argc, char** argv)
     RegisterPvpScheme();
     TApplication app(argc, argv);
     SetNames(app);
+    // The per-run name of the document protocol, for the run's lifetime.
+    StartDocumentProtocol();
+    struct TProtocolEnd {
+        ~TProtocolEnd() { StopDocumentProtocol(); }
+    } protocolEnd;
     QApplication::setWindowIcon(QIcon::fromTheme("x-office-presentation"));
 
     // 2. The splash, but for the quiet run.

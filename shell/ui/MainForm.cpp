@@ -194,12 +194,7 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent)
 
     TabSwitchTimer.setInterval(500);
     TabSwitchTimer.setSingleShot(true);
-    connect(&TabSwitchTimer, &QTimer::timeout, this, [this] {
-        TabSwitchTimer.stop();
-        if (TabSwitchIndex >= 0 && TabSwitchIndex < m_pageControl->count() &&
-            TabSwitchIndex != m_pageControl->currentIndex())
-            m_pageControl->setCurrentIndex(TabSwitchIndex);
-    });
+    connect(&TabSwitchTimer, &QTimer::timeout, this, &TMainForm::TabSwitchTimerFired);
 
     createActions();
     createMenus();
@@ -1210,6 +1205,16 @@ void TMainForm::pageChanged(int to)
     UpdateActions();
 }
 
+void TMainForm::TabSwitchTimerFired()
+{
+    // Drag moves restart the timer and leaving stops it: firing means the
+    // pointer rested on that tab.
+    TabSwitchTimer.stop();
+    if (TabSwitchIndex >= 0 && TabSwitchIndex < m_pageControl->count() &&
+        TabSwitchIndex != m_pageControl->currentIndex())
+        m_pageControl->setCurrentIndex(TabSwitchIndex);
+}
+
 void TMainForm::DragOverPage(int index)
 {
     TabSwitchTimer.stop();
@@ -1248,32 +1253,46 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Files dropped from the file manager open as "&Open..." would.
+namespace {
+
+QStringList DocumentPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        const std::string path = url.toLocalFile().toStdString();
+        if (url.isLocalFile() && (HasExtension(path, ".pvp") || HasExtension(path, ".pvt")))
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+bool TMainForm::HasDroppableDocuments(const QMimeData* data)
+{
+    return !DocumentPaths(data).isEmpty();
+}
+
+void TMainForm::OpenDroppedDocuments(const QMimeData* data)
+{
+    for (const QString& path : DocumentPaths(data))
+        OpenDocument(path);
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
-        return;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        const std::string path = S(url.toLocalFile());
-        if (url.isLocalFile() && (HasExtension(path, ".pvp") || HasExtension(path, ".pvt"))) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (HasDroppableDocuments(event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        const std::string path = S(url.toLocalFile());
-        if (url.isLocalFile() && (HasExtension(path, ".pvp") || HasExtension(path, ".pvt")))
-            paths << url.toLocalFile();
-    }
-    if (paths.isEmpty())
+    if (!HasDroppableDocuments(event->mimeData()))
         return;
     event->acceptProposedAction();
-    for (const QString& path : paths)
-        OpenDocument(path);
+    OpenDroppedDocuments(event->mimeData());
 }
 
 // ---------------------------------------------------------------------------

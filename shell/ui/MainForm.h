@@ -24,6 +24,7 @@
 #include "tools/ui/SplitterView.h"
 
 class QLabel;
+class QMimeData;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -123,8 +124,15 @@ public:
 
     // Runs the first showing now (the show event queues it).
     void FirstShowing();
+    // Files dragged from the file manager: whether any is a document, and
+    // opening them as "&Open..." would.
+    static bool HasDroppableDocuments(const QMimeData* data);
+    void OpenDroppedDocuments(const QMimeData* data);
+
     // The drag-over timer of the page control: a drag rests over tab index.
     void DragOverPage(int index);
+    // TabSwitchTimer's handler (tests fire it directly).
+    void TabSwitchTimerFired();
 
     // ITreeViewOwner
     void ExecutePreview() override;

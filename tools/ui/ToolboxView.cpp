@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
 #include "documents/PVPStore.h"
@@ -68,7 +70,7 @@ TToolboxView2::TToolboxView2(QWidget* parent) : QWidget(parent)
 
     TabTimer.setInterval(1000);
     TabTimer.setSingleShot(true);
-    connect(&TabTimer, &QTimer::timeout, this, &TToolboxView2::tabTimerFired);
+    connect(&TabTimer, &QTimer::timeout, this, &TToolboxView2::TabTimerFired);
 }
 
 TToolboxView2::~TToolboxView2()
@@ -130,11 +132,13 @@ void TToolboxView2::UpdateView(int kind)
         m_captionLabel->setText(tr("Toolbox - %1").arg(QString::fromStdString(fileNode->Title())));
 
     if (file) {
-        // Gone roots lose their tabs.
+        // Gone roots lose their tabs. A root leaving is announced while it
+        // still names its parent, so the children list decides.
+        const std::vector<TNode*>& children = file->Children();
         for (int i = m_tabs->count() - 1; i >= 0; --i) {
             TSplitterView* view = NodeViewOf(i);
             TNode* root = view ? view->Node() : nullptr;
-            if (!root || root->Parent() != file || root->Destroying())
+            if (!root || root->Destroying() || std::find(children.begin(), children.end(), root) == children.end())
                 removeTab(i);
         }
         // New roots get tabs at their place.
@@ -262,7 +266,7 @@ void TToolboxView2::tabChanged(int index)
     SetActiveNodeView(NodeViewOf(index));
 }
 
-void TToolboxView2::tabTimerFired()
+void TToolboxView2::TabTimerFired()
 {
     // Every drag move restarts the timer and a drag leaving stops it, so a
     // firing timer means the pointer rested on that tab.

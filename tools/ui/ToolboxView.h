@@ -47,6 +47,8 @@ public:
 
     // A drag rests over tab index: the timer starts again.
     void DragOverTab(int index);
+    // TabTimer's handler (tests fire it directly).
+    void TabTimerFired();
     QTimer TabTimer;
     int TabTimerIndex = -1;
 
@@ -60,7 +62,6 @@ private:
     void addTab(TNode* root);
     void tabNodeChanged(TSplitterView* view);
     void tabChanged(int index);
-    void tabTimerFired();
     int tabIndexOf(const TSplitterView* view) const;
     void removeTab(int position);
 
