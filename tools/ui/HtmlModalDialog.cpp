@@ -6,6 +6,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace pavilo {
@@ -43,6 +44,10 @@ public:
         script.setWorldId(QWebEngineScript::MainWorld);
         script.setSourceCode(QString::fromLatin1(kReturnValueScript));
         scripts().insert(script);
+        // As the program's other browsers: stored pages without a charset
+        // read as Windows-1252, and a form may not read other files.
+        settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         connect(this, &QWebEnginePage::windowCloseRequested, dialog, &QDialog::accept);
         connect(this, &QWebEnginePage::titleChanged, dialog, [dialog](const QString& title) {
             if (!title.isEmpty())
