@@ -1,0 +1,217 @@
+// editor: the editor's main window on large presentations.
+//
+//   editor open [chapters...]   load alone, then the document opened in the
+//                               main window until its tree is painted, and
+//                               single structure edits in that tree
+//   editor memory CHAPTERS      peak memory with the document open (0: the
+//                               empty editor), and the file's size
+//
+// Chapters hold 99 pages each: 2,000 chapters are 200,000 nodes.
+// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "documents/MemorySettingsStore.h"
+#include "model/PVPObjModel.h"
+#include "model/stream/StrmPers.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/NodeTreeView.h"
+#include "transactions/TM.h"
+#include "web/PvpMon.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+using namespace pavilo;
+
+namespace {
+
+std::string makeDocument(const std::string& folder, int chapters)
+{
+    TFileNode file;
+    auto* root = new TRootNode;
+    root->SetTitle("Large");
+    root->SetParent(&file);
+    for (int c = 0; c < chapters; ++c) {
+        auto* chapter = new TPageNode;
+        chapter->SetTitle("Chapter " + std::to_string(c));
+        chapter->SetParent(root);
+        for (int p = 0; p < 99; ++p) {
+            auto* page = new TPageNode;
+            page->SetTitle("Page " + std::to_string(p));
+            page->Source().SetText("<html><body><p>page</p></body></html>");
+            page->SetParent(chapter);
+        }
+    }
+    const std::string path = folder + "/editor_" + std::to_string(chapters) + ".pvp";
+    if (!SaveDocument(path, &file))
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return path;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct TFigures {
+    double LoadMs = 0, OpenMs = 0;
+    double EditUs[5] = {};
+};
+
+const char* const kEdits[5] = {"insert", "move", "delete", "undo", "redo"};
+
+TFigures measureOpen(const std::string& folder, int chapters)
+{
+    const std::string path = makeDocument(folder, chapters);
+    TFigures f;
+    std::vector<double> loads;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<TNode> doc = LoadDocument(path);
+        loads.push_back(t.nsecsElapsed() / 1e6);
+    }
+    f.LoadMs = median(loads);
+
+    std::vector<double> opens;
+    for (int i = 0; i < 3; ++i) {
+        TMemorySettingsStore store;
+        TMainForm form(store);
+        form.resize(1000, 700);
+        form.show();
+        form.FirstShowing();
+        settle();
+        QElapsedTimer t;
+        t.start();
+        form.OpenDocument(QString::fromStdString(path));
+        TNodeTreeView* tree = form.NodeTreeView();
+        tree->Tree()->repaint();
+        opens.push_back(t.nsecsElapsed() / 1e6);
+
+        if (i + 1 < 3) {
+            form.CloseCurrentPresentation();
+            continue;
+        }
+        // Edits in the middle of the tree, each one transaction of the
+        // tree's own manager, the view following each.
+        TTransactionManager& tm = tree->ViewTransactions();
+        TNode* root = tree->RootNode();
+        TNode* chapter = root->Items(chapters / 2);
+        tree->Tree()->expand(tree->Tree()->model()->index(chapters / 2, 0));
+        settle();
+        std::vector<double> times[5];
+        for (int round = 0; round < 30; ++round) {
+            auto* fresh = new TPageNode;
+            fresh->SetTitle("Fresh");
+            fresh->SetTransactionManager(&tm);
+            TNode* moved = chapter->Items(5);
+            moved->SetTransactionManager(&tm);
+            const std::function<void()> steps[5] = {
+                [&] { tm.BeginTransaction(); fresh->SetParent(chapter); fresh->SetIndex(10); tm.EndTransaction(true); },
+                [&] { tm.BeginTransaction(); moved->SetParent(root->Items(1)); tm.EndTransaction(true); },
+                [&] { tm.BeginTransaction(); fresh->SetParent(nullptr); fresh->SetIndex(-1); tm.EndTransaction(true); },
+                [&] { tm.EndTransaction(false); },
+                [&] { tm.EndTransaction(true); },
+            };
+            for (int k = 0; k < 5; ++k) {
+                QElapsedTimer e;
+                e.start();
+                steps[k]();
+                tree->Tree()->repaint();
+                times[k].push_back(e.nsecsElapsed() / 1e3);
+            }
+            // Put the moved page back for the next round.
+            tm.BeginTransaction();
+            moved->SetParent(chapter);
+            moved->SetIndex(5);
+            tm.EndTransaction(true);
+        }
+        for (int k = 0; k < 5; ++k)
+            f.EditUs[k] = median(times[k]);
+        form.CloseCurrentPresentation();
+    }
+    f.OpenMs = median(opens);
+    return f;
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegisterPvpScheme();
+    QApplication app(argc, argv);
+    StartDocumentProtocol();
+    const std::string mode = argc > 1 ? argv[1] : "open";
+    const std::string folder = std::filesystem::temp_directory_path().string();
+
+    if (mode == "memory") {
+        const int chapters = argc > 2 ? std::atoi(argv[2]) : 2000;
+        const char* child = std::getenv("PAVILO_BENCH_CHILD");
+        const std::string path = child ? std::string(child) : chapters > 0 ? makeDocument(folder, chapters) : std::string();
+        // Generating the document costs memory of its own: start afresh.
+        if (!path.empty() && !child) {
+            setenv("PAVILO_BENCH_CHILD", path.c_str(), 1);
+            execv("/proc/self/exe", argv);
+        }
+        TMemorySettingsStore store;
+        TMainForm form(store);
+        form.resize(1000, 700);
+        form.show();
+        form.FirstShowing();
+        if (!path.empty())
+            form.OpenDocument(QString::fromStdString(path));
+        settle();
+        const long size = path.empty() ? 0 : static_cast<long>(std::filesystem::file_size(path));
+        std::printf("chapters %d  file %.1f MB  peak %.1f MB\n", chapters, size / 1e6, peakKb() / 1e3);
+        StopDocumentProtocol();
+        return 0;
+    }
+
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {500, 2000};
+    std::vector<TFigures> all;
+    for (int chapters : sizes) {
+        const TFigures f = measureOpen(folder, chapters);
+        all.push_back(f);
+        std::printf("%d nodes: load %.0f ms, open until the tree is painted %.0f ms, tree part %.0f ms "
+                    "(%.2f of the load)\n",
+                    chapters * 100, f.LoadMs, f.OpenMs, f.OpenMs - f.LoadMs, (f.OpenMs - f.LoadMs) / f.LoadMs);
+        for (int k = 0; k < 5; ++k)
+            std::printf("  %-6s median %.1f us\n", kEdits[k], f.EditUs[k]);
+    }
+    if (all.size() == 2)
+        for (int k = 0; k < 5; ++k)
+            std::printf("%-6s %d / %d nodes: %.2f\n", kEdits[k], sizes[1] * 100, sizes[0] * 100,
+                        all[1].EditUs[k] / all[0].EditUs[k]);
+    StopDocumentProtocol();
+    return 0;
+}
