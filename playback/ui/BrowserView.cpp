@@ -73,6 +73,8 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
 {
     setObjectName(QStringLiteral("BrowserView"));
     resize(312, 198);
+    // A click on the caption strip activates the view as a click on a page does.
+    setFocusPolicy(Qt::ClickFocus);
 
     m_borderPanel = new QFrame(this);
     m_borderPanel->setObjectName(QStringLiteral("BorderPanel"));
@@ -140,6 +142,8 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
 TBrowserView::~TBrowserView()
 {
     m_destroying = true;
+    // Children go after this body, and the focus may leave with them.
+    disconnect(qApp, nullptr, this, nullptr);
     m_scrollBox->hide();
     NavigationTimer.stop();
     NavigationTimer.disconnect(this);

@@ -45,8 +45,9 @@ public:
     TCustomWebBrowser* HeldBrowser() const { return m_browser; }
     TExternal& External() { return *m_external; }
 
-    // What the view host and the main window call when the view is shown or
-    // hidden by a layout or a tab switch.
+    // What happens when the view is shown or hidden by a layout or a tab
+    // switch; the view's own show and hide events run them, so a host calls
+    // them only for a change the widget does not see.
     void ShowHandler();
     void HideHandler();
 

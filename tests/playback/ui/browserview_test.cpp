@@ -391,6 +391,9 @@ TEST_F(PreviewTest, CaptionStripAndClosing)
     tree.activateWindow();
     tree.setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->CaptionLabel()->font().bold(); }, 10000));
+    view->activateWindow();
+    QTest::mouseClick(view->CaptionLabel(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->CaptionLabel()->font().bold(); }, 10000));
 
     select(intro);
     ASSERT_TRUE(fireAndLoad());
@@ -399,6 +402,20 @@ TEST_F(PreviewTest, CaptionStripAndClosing)
     EXPECT_FALSE(view->DocumentDone());
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 10000));
+}
+
+TEST_F(PreviewTest, DestroyedWithTheFocusOnItsPage)
+{
+    select(intro);
+    ASSERT_TRUE(fireAndLoad());
+    view->activateWindow();
+    view->HeldBrowser()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->CaptionLabel()->font().bold(); }, 10000));
+    delete view.data();
+    EXPECT_TRUE(view.isNull());
+    // The node and the tree's link live on without the view.
+    intro->SetTitle("After");
+    select(second);
 }
 
 // The sample's styled page as the preview shows it; the picture is also
