@@ -18,9 +18,13 @@
 
 #include "documents/PVPStore.h"
 #include "model/NodeLink.h"
+#include "shell/AppState.h"
 #include "shell/RunMode.h"
+#include "shell/ui/NodeTreeView.h"
+#include "tools/ui/SplitterView.h"
 
 class QLabel;
+class QMimeData;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -34,7 +38,6 @@ class TFormState;
 class TNodeTreeView;
 class TPropertyDialog;
 class TSettingsStore;
-class TSplitterView;
 class TToolboxView2;
 
 enum TUI_Layout { uiDefault, uiPageControl, uiToolbar };
@@ -42,7 +45,7 @@ enum TUI_Layout { uiDefault, uiPageControl, uiToolbar };
 // The fixed pages of the page control, before the toolbox pages.
 enum TFixedPage { fpPreview = 0, fpEditor = 1, fpNotes = 2, kFixedPages = 3 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ITreeViewOwner, public TFormStateOwner {
     Q_OBJECT
 
 public:
@@ -119,21 +122,47 @@ public:
     // false when the user cancelled (the program stays open).
     bool CloseQuery();
 
+    // Runs the first showing now (the show event queues it).
+    void FirstShowing();
+    // Files dragged from the file manager: whether any is a document, and
+    // opening them as "&Open..." would.
+    static bool HasDroppableDocuments(const QMimeData* data);
+    void OpenDroppedDocuments(const QMimeData* data);
+
+    // The drag-over timer of the page control: a drag rests over tab index.
+    void DragOverPage(int index);
+    // TabSwitchTimer's handler (tests fire it directly).
+    void TabSwitchTimerFired();
+
+    // ITreeViewOwner
+    void ExecutePreview() override;
+    bool PrintEnabled() override;
+    void ExecutePrint() override;
+    TNodeTreeView* PresentationTree() override { return NodeTreeView(); }
+    QWidget* ActiveControl() override { return m_activeControl; }
+    void ShowProperties(TNode* node) override;
+    QAction* OwnerAction(const QString& name) override { return Action(name); }
+
+    // TFormStateOwner
+    std::string ClassName() const override { return "TMainForm"; }
+    TBounds Bounds() const override;
+    std::string DockedInControlName() const override { return {}; }
+
+    TApplicationState& WindowStates() { return *m_windowStates; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDragEnterEvent* event);
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TPrivate;
-    std::unique_ptr<TPrivate> d;
-
+    QAction* addAction(const QString& name, const QString& caption, const QKeySequence& key,
+                       void (TMainForm::*execute)());
     void createActions();
     void createMenus();
     void createToolbars();
-    void firstShowing();
     void focusChanged(QWidget* old, QWidget* now);
     void pageChanging(int from);
     void pageChanged(int to);
@@ -141,9 +170,71 @@ private:
     bool updateEdit(const QString& name);
     void saveState();
     void restorePlacement();
+    void loadToolbars();
+    void saveToolbars();
+    void applyFirstShowingConfiguration();
+    void showDocumentView(TFileCollectionItem* document);
+    int pageOfDocument(int documentId) const;
+    void removeToolboxPage(int documentId);
+    void setProvenance(TFileCollectionItem* document);
+    bool isOpen(const TFileCollectionItem* document) const;
+    void navigate(int which);
+    TToolboxView2* activeToolboxView() const;
+    TFileCollectionItem* activeToolbox() const;
+    void fillReopenMenu(QMenu* menu);
+    void fillWindowMenu();
+    void fillViewMenu();
+    void fillRemoveMenu();
+    void setLayoutFromChecks();
+    void removeToolTab(TFileCollectionItem* toolbox, int index);
+
+    // Commands.
+    void fileNew();
+    void fileNewToolbox();
+    void fileOpen();
+    void fileSave();
+    void fileSaveAs();
+    void fileClose();
+    void fileExportXml();
+    void fileExit();
+    void editUndo() { executeEdit("EditUndo"); }
+    void editRedo() { executeEdit("EditRedo"); }
+    void editCut() { executeEdit("EditCut"); }
+    void editCopy() { executeEdit("EditCopy"); }
+    void editPaste() { executeEdit("EditPaste"); }
+    void editDelete() { executeEdit("EditDelete"); }
+    void showPropertiesCommand();
+    void present();
+    void showPreview();
+    void showNotes();
+    void newToolTab();
+    void addToolTabs();
+    void removeToolTabCommand();
+    void changeView();
+    void closePresentationCommand();
+    void webBack() { navigate(0); }
+    void webForward() { navigate(1); }
+    void webHome() { navigate(2); }
+    void webStop();
+    void webRefresh();
+    void nothing() {}
 
     TSettingsStore& m_store;
     std::unique_ptr<TFileCollection> m_files;
+    std::unique_ptr<TApplicationState> m_windowStates;
+    std::unique_ptr<TFormState> m_formState;
+    std::unique_ptr<TPropertyDialog> m_propertyDialog;
+    QHash<QString, QToolBar*> m_toolbars;
+    QHash<QString, QMenu*> m_menus;
+    QMenu* m_reopenMenu = nullptr;
+    QMenu* m_openDropDown = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QMenu* m_removeMenu = nullptr;
+    QLabel* m_statusPanels[3] = {};
+    bool m_updating = false;
+    bool m_undoOnDocument = false;
+    bool m_redoOnDocument = false;
+    bool m_closing = false;
     std::unique_ptr<TNodeLink> m_activeNodeLink;
     TUI_Layout m_layout = uiDefault;
     QPointer<QWidget> m_activeControl;
@@ -157,6 +248,7 @@ private:
     QHash<QString, QAction*> m_actions;
     TCommandLine m_commandLine;
     bool m_firstShowingDone = false;
+    bool m_firstShowingQueued = false;
     int m_currentPage = -1;
 };
 

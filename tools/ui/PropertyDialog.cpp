@@ -1,21 +1,268 @@
-// Placeholder until the property dialog lands.
 #include "tools/ui/PropertyDialog.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
-#include "model/Node.h"
+#include "base/TextCodec.h"
+#include "model/PVPObjModel.h"
+#include "shell/ProductInfo.h"
+#include "tools/properties/NodeProperties.h"
 
 namespace pavilo {
 
-TPropertyDialog::TPropertyDialog(QWidget* parent) : QDialog(parent) { m_tabs = new QTabWidget(this); }
+namespace {
+
+QString shown(const std::string& stored)
+{
+    return QString::fromStdString(text::ToUtf8(stored));
+}
+
+// The stored bytes when the field still shows them, so that text read as
+// Windows-1252 is not rewritten as UTF-8 by merely pressing OK.
+std::string edited(const QLineEdit* edit, const std::string& stored)
+{
+    return edit->text() == shown(stored) ? stored : edit->text().toStdString();
+}
+
+QLineEdit* addField(QFormLayout* form, const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(QString(caption).remove('&').remove(':'));
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+    return edit;
+}
+
+QIcon programIcon(const QStyle* style)
+{
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("pavilo"), QIcon::fromTheme(QStringLiteral("x-office-presentation")));
+    if (icon.isNull())
+        icon = style->standardIcon(QStyle::SP_DesktopIcon);
+    return icon;
+}
+
+} // namespace
+
+TPropertyDialog::TPropertyDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(tr("Properties"));
+    setObjectName(QStringLiteral("PropertyDialog"));
+    setModal(true);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    // Added in the order of TPropertyTab.
+    m_tabs->addTab(makeFileTab(), tr("File"));
+    m_tabs->addTab(makeGeneralTab(), tr("General"));
+    m_tabs->addTab(makePresentationTab(), tr("Presentation"));
+    m_tabs->addTab(makeToolTab(), tr("Tool tab"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TPropertyDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TPropertyDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+    setMinimumWidth(400);
+}
+
 TPropertyDialog::~TPropertyDialog() = default;
-void TPropertyDialog::UpdateView(int) {}
+
+QWidget* TPropertyDialog::makeFileTab()
+{
+    auto* page = new QWidget;
+    auto* icon = new QLabel(page);
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    // Themes without a desktop session often have only a small size.
+    QPixmap picture = programIcon(style()).pixmap(48, 48);
+    if (!picture.isNull() && picture.width() < 48)
+        picture = picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon->setPixmap(picture);
+    auto* product = new QLabel(page);
+    product->setObjectName(QStringLiteral("ProductName"));
+    std::string name = ProductInfo().ProductName;
+    product->setText(name.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(name));
+    QFont large = product->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    large.setBold(true);
+    product->setFont(large);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addSpacing(12);
+    top->addWidget(product, 1);
+
+    m_fileName = new QLabel(page);
+    m_fileName->setObjectName(QStringLiteral("FileName"));
+    m_fileName->setAccessibleName(tr("Name"));
+    m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_createdWith = new QLabel(page);
+    m_createdWith->setObjectName(QStringLiteral("CreatedWith"));
+    m_createdWith->setAccessibleName(tr("Created with"));
+    m_createdWithVersion = new QLabel(page);
+    m_createdWithVersion->setObjectName(QStringLiteral("CreatedWithVersion"));
+    m_createdWithVersion->setAccessibleName(tr("Version"));
+    auto* form = new QFormLayout;
+    form->addRow(tr("Name:"), m_fileName);
+    form->addRow(tr("Created with:"), m_createdWith);
+    form->addRow(QString(), m_createdWithVersion);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addSpacing(12);
+    layout->addLayout(form);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TPropertyDialog::makeGeneralTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_title = addField(form, tr("&Title:"), QStringLiteral("Title"), page);
+    m_author = addField(form, tr("&Author:"), QStringLiteral("Author"), page);
+    m_id = addField(form, tr("&ID:"), QStringLiteral("ID"), page);
+    m_id->setReadOnly(true);
+    return page;
+}
+
+QWidget* TPropertyDialog::makePresentationTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_presentationTitle = addField(form, tr("&Title:"), QStringLiteral("PresentationTitle"), page);
+    m_presentationTitle->setReadOnly(true);
+    m_presentationTitle->setEnabled(false);
+    m_presentationAuthor = addField(form, tr("&Author:"), QStringLiteral("PresentationAuthor"), page);
+    m_customer = addField(form, tr("&Customer:"), QStringLiteral("Customer"), page);
+    m_participants = addField(form, tr("&Participants:"), QStringLiteral("Participants"), page);
+    m_notes = new QPlainTextEdit(page);
+    m_notes->setObjectName(QStringLiteral("Notes"));
+    m_notes->setAccessibleName(tr("Notes"));
+    m_notes->setTabChangesFocus(true);
+    auto* label = new QLabel(tr("&Notes:"), page);
+    label->setBuddy(m_notes);
+    form->addRow(label, m_notes);
+    return page;
+}
+
+QWidget* TPropertyDialog::makeToolTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_toolTabTitle = addField(form, tr("&Title:"), QStringLiteral("ToolTabTitle"), page);
+    m_toolTabAuthor = addField(form, tr("&Author:"), QStringLiteral("ToolTabAuthor"), page);
+    return page;
+}
+
+void TPropertyDialog::UpdateView(int)
+{
+    TNode* node = Node();
+    m_tabs->setVisible(node != nullptr);
+    if (!node)
+        return;
+    const TNodeProperties p = DescribeNode(node);
+    if (p.Content) {
+        m_title->setText(shown(p.Content->Title()));
+        m_author->setText(shown(p.Content->Author()));
+        m_id->setText(QString::fromStdString(IdText(p.Content->ID())));
+        const bool allow = p.Content->AllowChange();
+        m_title->setEnabled(allow);
+        m_author->setEnabled(allow);
+    }
+    if (p.Root) {
+        const bool allow = p.Root->AllowChange();
+        m_presentationTitle->setText(shown(p.Root->Title()));
+        m_presentationAuthor->setText(shown(p.Root->Author()));
+        m_customer->setText(shown(p.Root->CustomerName()));
+        m_participants->setText(shown(p.Root->Participants()));
+        m_notes->setPlainText(QString::fromStdU16String(p.Root->Notes()));
+        m_notesShown = m_notes->toPlainText();
+        m_toolTabTitle->setText(shown(p.Root->Title()));
+        m_toolTabAuthor->setText(shown(p.Root->Author()));
+        for (QWidget* field : {static_cast<QWidget*>(m_presentationAuthor), static_cast<QWidget*>(m_customer),
+                               static_cast<QWidget*>(m_participants), static_cast<QWidget*>(m_notes),
+                               static_cast<QWidget*>(m_toolTabTitle), static_cast<QWidget*>(m_toolTabAuthor)})
+            field->setEnabled(allow);
+    }
+    if (p.File) {
+        m_fileName->setText(shown(ShownFileName(p.File)));
+        m_createdWith->setText(shown(p.File->ProductName()));
+        m_createdWithVersion->setText(shown(CreatedWithVersion(p.File)));
+    } else {
+        m_fileName->clear();
+        m_createdWith->clear();
+        m_createdWithVersion->clear();
+    }
+    m_tabs->setTabText(ptGeneral, tr(GeneralTabCaption(node).c_str()));
+    for (TPropertyTab tab : {ptFile, ptGeneral, ptPresentation, ptToolTab})
+        m_tabs->setTabVisible(tab, TabVisible(p, tab));
+    // A file node has only its File tab to show.
+    const TPropertyTab active = ActiveTab(p);
+    m_tabs->setCurrentIndex(TabVisible(p, active) ? active : ptFile);
+}
+
 int TPropertyDialog::ShowFor(TNode* node)
 {
     NodeLink().SetTarget(node ? &node->NodeLink() : nullptr);
     return exec();
 }
-void TPropertyDialog::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
-void TPropertyDialog::accept() { QDialog::accept(); }
+
+void TPropertyDialog::showEvent(QShowEvent* event)
+{
+    UpdateView(ukAll);
+    adjustSize();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+void TPropertyDialog::accept()
+{
+    const TNodeProperties p = DescribeNode(Node());
+    if (p.Node) {
+        TPropertyValues values;
+        if (p.Content) {
+            values.Title = edited(m_title, p.Content->Title());
+            values.Author = edited(m_author, p.Content->Author());
+        }
+        if (p.Root) {
+            values.PresentationAuthor = edited(m_presentationAuthor, p.Root->Author());
+            values.CustomerName = edited(m_customer, p.Root->CustomerName());
+            values.Participants = edited(m_participants, p.Root->Participants());
+            // The editor gives line breaks back as LF: unedited notes keep theirs.
+            const QString notes = m_notes->toPlainText();
+            values.Notes = notes == m_notesShown ? p.Root->Notes() : notes.toStdU16String();
+            values.ToolTabTitle = edited(m_toolTabTitle, p.Root->Title());
+            values.ToolTabAuthor = edited(m_toolTabAuthor, p.Root->Author());
+        }
+        WriteProperties(p, values);
+    }
+    QDialog::accept();
+}
 
 } // namespace pavilo

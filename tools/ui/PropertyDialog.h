@@ -9,6 +9,9 @@
 
 #include "shell/ui/NodeLinkForm.h"
 
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
 
 namespace pavilo {
@@ -32,7 +35,30 @@ protected:
     void accept() override;
 
 private:
+    QWidget* makeFileTab();
+    QWidget* makeGeneralTab();
+    QWidget* makePresentationTab();
+    QWidget* makeToolTab();
+
     QTabWidget* m_tabs = nullptr;
+    // File tab
+    QLabel* m_fileName = nullptr;
+    QLabel* m_createdWith = nullptr;
+    QLabel* m_createdWithVersion = nullptr;
+    // General tab
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_author = nullptr;
+    QLineEdit* m_id = nullptr;
+    // Presentation tab
+    QLineEdit* m_presentationTitle = nullptr;
+    QLineEdit* m_presentationAuthor = nullptr;
+    QLineEdit* m_customer = nullptr;
+    QLineEdit* m_participants = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QString m_notesShown; // as the editor gave the notes back when filled
+    // Tool tab
+    QLineEdit* m_toolTabTitle = nullptr;
+    QLineEdit* m_toolTabAuthor = nullptr;
 };
 
 } // namespace pavilo

@@ -9,13 +9,12 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include "playback/ui/BrowserView.h"
 #include "shell/ui/NodeLinkForm.h"
+#include "shell/ui/NodeTreeView.h"
 
 namespace pavilo {
 
-class TBrowserView;
-class TNodeTreeView;
-class TNodeTreeView2;
 
 // The width of the tree pane in the side-by-side layouts, and the height
 // kept by the notes in layout 8.
@@ -51,12 +50,16 @@ public:
 
 signals:
     void Destroying(pavilo::TSplitterView* view);
+    // The root shown changed (renamed, moved, removed).
+    void NodeChanged(pavilo::TSplitterView* view);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void NodeLinkChanged() override;
 
 private:
     void parkViews();
+    void layoutWidget(QWidget* widget);
     QSplitter* makeSplitter(Qt::Orientation orientation, QWidget* parent);
 
     int m_layout = 0;
@@ -65,7 +68,6 @@ private:
     QPointer<QWidget> m_notes;
     QSplitter* m_outer = nullptr;
     QSplitter* m_inner = nullptr;
-    int m_innerLastHeight = 0;
 };
 
 } // namespace pavilo

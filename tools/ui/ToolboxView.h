@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "shell/ui/NodeLinkForm.h"
+#include "tools/ui/SplitterView.h"
 
 class QMenu;
 
 namespace pavilo {
 
-class TSplitterView;
+
 
 class TToolboxView2 : public QWidget, public TNodeLinkForm {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
     QString CaptionText() const;
     void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
 
+    // A drag rests over tab index: the timer starts again.
+    void DragOverTab(int index);
+    // TabTimer's handler (tests fire it directly).
+    void TabTimerFired();
     QTimer TabTimer;
     int TabTimerIndex = -1;
 
@@ -54,10 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TTab;
+    void addTab(TNode* root);
     void tabNodeChanged(TSplitterView* view);
     void tabChanged(int index);
-    void tabTimerFired();
     int tabIndexOf(const TSplitterView* view) const;
     void removeTab(int position);
 
@@ -69,6 +73,7 @@ private:
     TSplitterView* m_activeView = nullptr;
     int m_documentId = -1;
     bool m_syncing = false;
+    bool m_destroying = false;
 };
 
 } // namespace pavilo

@@ -1,19 +1,115 @@
-// Placeholder until the wizard windows land.
 #include "tools/ui/WizardUI.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include "model/ContentNodes.h"
+#include "shell/ui/Dialogs.h"
+#include "tools/ui/HtmlModalDialog.h"
+#include "tools/ui/ShowHTMLDialog.h"
+#include "tools/ui/TextDialog.h"
 
 namespace pavilo {
 
-std::optional<std::string> TWizardUI::PickFile(const std::string&, bool, const std::string&) { return std::nullopt; }
-std::optional<std::string> TWizardUI::AskLink() { return std::nullopt; }
-std::optional<std::vector<std::string>> TWizardUI::AskText() { return std::nullopt; }
-std::string TWizardUI::ModalHtmlDialog(const std::string&, const std::string&) { return {}; }
-bool TWizardUI::HtmlDialogWindow(const std::string&, TPageNode&) { return false; }
-int TWizardUI::ScreenWidth() { return 0; }
-int TWizardUI::ScreenHeight() { return 0; }
-int TWizardUI::DialogFrameWidth() { return 0; }
-int TWizardUI::DialogFrameHeight() { return 0; }
-int TWizardUI::CaptionHeight() { return 0; }
-std::string TWizardUI::AppDirectory() { return {}; }
+namespace {
+
+QSize screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(0, 0);
+}
+
+int metric(QStyle::PixelMetric m)
+{
+    return QApplication::style()->pixelMetric(m);
+}
+
+} // namespace
+
+std::optional<std::string> TWizardUI::PickFile(const std::string& filter, bool, const std::string& startDir)
+{
+    // The preview comes with the preview dialog; until then a plain one.
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdOpen;
+    request.Title = QCoreApplication::translate("TWizardUI", "Open");
+    request.Filter = QString::fromStdString(filter);
+    request.InitialDir = QString::fromStdString(startDir);
+    std::optional<QString> path = RunFileDialog(request);
+    if (!path)
+        return std::nullopt;
+    return path->toStdString();
+}
+
+std::optional<std::string> TWizardUI::AskLink()
+{
+    // No insert-link dialog yet: the link generators make nothing.
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> TWizardUI::AskText()
+{
+    TTextDialog dialog(QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList lines = dialog.SourceMemo()->toPlainText().split(QLatin1Char('\n'));
+    // A final line break starts no line of its own.
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    std::vector<std::string> out;
+    for (const QString& line : lines)
+        out.push_back(line.toStdString());
+    return out;
+}
+
+std::string TWizardUI::ModalHtmlDialog(const std::string& fileUrl, const std::string& options)
+{
+    const THtmlDialogOptions o = ParseHtmlDialogOptions(options);
+    // The options give the outer size; the page gets what the frame leaves.
+    const QSize client(o.Width - 2 * DialogFrameWidth(), o.Height - 2 * DialogFrameHeight() - CaptionHeight());
+    return THtmlModalDialog::Execute(QString::fromStdString(fileUrl), client, o.Center, QApplication::activeWindow())
+        .toStdString();
+}
+
+bool TWizardUI::HtmlDialogWindow(const std::string& fileName, TPageNode& node)
+{
+    const QString url = QUrl::fromLocalFile(QString::fromStdString(fileName)).toString();
+    return TCustomShowHTMLDialog::Execute(&node, url, QApplication::activeWindow()) == QDialog::Accepted;
+}
+
+int TWizardUI::ScreenWidth()
+{
+    return screenSize().width();
+}
+
+int TWizardUI::ScreenHeight()
+{
+    return screenSize().height();
+}
+
+int TWizardUI::DialogFrameWidth()
+{
+    return metric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+
+int TWizardUI::DialogFrameHeight()
+{
+    return metric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+
+int TWizardUI::CaptionHeight()
+{
+    return metric(QStyle::PM_TitleBarHeight);
+}
+
+std::string TWizardUI::AppDirectory()
+{
+    return QCoreApplication::applicationDirPath().toStdString() + "/";
+}
 
 IWizardUI& WizardUI()
 {

@@ -1,0 +1,152 @@
+// pavedit: the editor's entry. Reads the command line, shows the splash,
+// creates the main window and runs the event loop. --help, --version and
+// --export-xml need no display.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWebEngineUrlScheme>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "PaviloVersion.h"
+#include "base/Exception.h"
+#include "model/export/XmlExport.h"
+#include "model/stream/StrmPers.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "shell/ProductInfo.h"
+#include "shell/RunMode.h"
+#include "shell/ui/Application.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SplashDlg.h"
+#include "web/PvpMon.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+namespace {
+
+using namespace pavilo;
+
+bool WantsConsole(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--help", "-h", "--version", "-v", "--export-xml", "--help-all"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+void SetNames(QCoreApplication& app)
+{
+    QCoreApplication::setOrganizationName(version::CompanyName);
+    QCoreApplication::setApplicationName(version::ProductName);
+    QCoreApplication::setApplicationVersion(QString::fromStdString(ProductInfo().FileVersion));
+}
+
+// The command-line face: help, version, and the XML export that no menu
+// reaches.
+int RunConsole(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SetNames(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Authoring tool for interactive HTML presentations.\n"
+                                     "Opens the named presentations (.pvp) and toolboxes (.pvt); "
+                                     "/run or /run:quiet plays the current page at once.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption exportXml("export-xml", "Writes the document IN as XML to OUT and exits.");
+    parser.addOption(exportXml);
+    parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml.",
+                                 "[/run | /run:quiet] [FILE...]");
+    parser.process(app);
+    if (!parser.isSet(exportXml))
+        return 0;
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "pavedit: --export-xml needs IN and OUT\n");
+        return 2;
+    }
+    try {
+        std::unique_ptr<TNode> document = LoadDocument(args[0].toStdString());
+        ExportXml(args[1].toStdString(), document.get());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pavedit: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FillProductInfo(qWebEngineChromiumVersion());
+    if (WantsConsole(argc, argv))
+        return RunConsole(argc, argv);
+
+    // 1. The run mode and the documents, before anything is shown.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    const TCommandLine commandLine = ParseCommandLine(args);
+
+    RegisterPvpScheme();
+    TApplication app(argc, argv);
+    SetNames(app);
+    // The per-run name of the document protocol, for the run's lifetime.
+    StartDocumentProtocol();
+    struct TProtocolEnd {
+        ~TProtocolEnd() { StopDocumentProtocol(); }
+    } protocolEnd;
+    QApplication::setWindowIcon(QIcon::fromTheme("x-office-presentation"));
+
+    // 2. The splash, but for the quiet run.
+    std::unique_ptr<TSplashDlg> splash;
+    if (commandLine.RunMode < rmRunQuiet) {
+        splash = std::make_unique<TSplashDlg>();
+        splash->SetMessage1(QObject::tr("Initializing application..."));
+        splash->SetMessage2(QString());
+        splash->ShowNow();
+    }
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    TQtSettingsStore store;
+    TMainForm mainForm(store);
+    mainForm.SetCommandLine(commandLine);
+    if (splash)
+        mainForm.OnLoadingMessage = [&splash](const QString& text) { splash->SetMessage2(text); };
+    QApplication::restoreOverrideCursor();
+
+    mainForm.show();
+    mainForm.FirstShowing();
+    if (splash) {
+        splash->CloseTimer.start();
+        splash->SetMessage1(QObject::tr("Initializing application...done"));
+        splash->SetMessage2(QString());
+    }
+
+    // PAVILO_SCREENSHOT=FILE: once the window has settled (PAVILO_SCREENSHOT_DELAY
+    // ms, 3000 by default), the screen goes to FILE and the editor closes as a
+    // user would close it. scripts/run uses it where no display is at hand.
+    const QString screenshot = qEnvironmentVariable("PAVILO_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        bool ok = false;
+        int delay = qEnvironmentVariableIntValue("PAVILO_SCREENSHOT_DELAY", &ok);
+        QTimer::singleShot(ok ? delay : 3000, &mainForm, [&mainForm, screenshot] {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const bool saved = screen && screen->grabWindow(0).save(screenshot, "PNG");
+            std::fprintf(saved ? stdout : stderr, saved ? "%s\n" : "pavedit: cannot write %s\n",
+                         screenshot.toLocal8Bit().constData());
+            std::fflush(stdout);
+            mainForm.close();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,1896 @@
+#include "shell/ui/MainForm.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "PaviloVersion.h"
+#include "base/AsciiCase.h"
+#include "base/Exception.h"
+#include "base/Paths.h"
+#include "documents/RegistryLayout.h"
+#include "documents/SettingsStore.h"
+#include "model/ContentNodes.h"
+#include "model/DocumentNodes.h"
+#include "model/NodeId.h"
+#include "model/export/XmlExport.h"
+#include "playback/ui/BrowserView.h"
+#include "shell/ProductInfo.h"
+#include "shell/TreeSelection.h"
+#include "shell/ui/Colors.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/NodeTreeView.h"
+#include "tools/ui/PropertyDialog.h"
+#include "tools/ui/SplitterView.h"
+#include "tools/ui/ToolboxView.h"
+#include "web/ShowOrder.h"
+
+namespace pavilo {
+
+namespace {
+
+TMainForm* g_instance = nullptr;
+
+constexpr const char* kDocumentIdProperty = "documentId";
+constexpr int kMaxReopenPresentations = 6;
+constexpr int kMaxReopenToolboxes = 3;
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string S(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool IsUntitled(const std::string& fileName)
+{
+    return fileName.empty() || fileName.front() == '?';
+}
+
+bool IsToolboxName(const std::string& fileName)
+{
+    return HasExtension(fileName, ".pvt");
+}
+
+// The branch glyphs of a new root: a small box with a plus or a minus, as
+// BMP, the format documents keep pictures in. A tool tab's glyphs take the
+// top-left pixel's colour as transparent.
+std::string GlyphBitmap(bool expanded)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QPainter painter(&image);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(Qt::white);
+    painter.drawRect(3, 3, 9, 9);
+    painter.setPen(Qt::black);
+    painter.drawLine(5, 8, 10, 8);
+    if (!expanded)
+        painter.drawLine(8, 5, 8, 10);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::unique_ptr<TRootNode> NewRoot(TTransactionManager& manager, uint8_t defaultView)
+{
+    auto root = std::make_unique<TRootNode>();
+    root->SetTransactionManager(&manager);
+    root->SetID(NewNodeId());
+    root->SetTitle("Untitled");
+    root->SetBgColor(clBtnFace);
+    root->SetSelectionColor(clHighlight);
+    root->SetFontColor(clBlack);
+    root->SetDefaultView(defaultView);
+    root->CollapsedGlyph().SetBitmap(GlyphBitmap(false));
+    root->ExpandedGlyph().SetBitmap(GlyphBitmap(true));
+    return root;
+}
+
+void ClearModified(TNode* node)
+{
+    if (node)
+        node->SetModified(false);
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TMainForm::TMainForm(TSettingsStore& store, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_files(std::make_unique<TFileCollection>(&store)),
+      m_activeNodeLink(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow, this))
+{
+    g_instance = this;
+    SetTreeViewOwner(this);
+    setObjectName("TMainForm");
+    const QString product = Q(ProductInfo().ProductName.empty() ? version::ProductName : ProductInfo().ProductName);
+    QApplication::setApplicationDisplayName(product);
+    setWindowTitle(product);
+    setAcceptDrops(true);
+
+    // A first run without a stored placement gets most of the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(qMin(1100, area.width() * 9 / 10), qMin(760, area.height() * 9 / 10));
+    }
+
+    // Window-state records under Files\Object_<n>.
+    m_windowStates = std::make_unique<TApplicationState>(this);
+    m_windowStates->SetHistoryfiles(10);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_windowStates->SetDesktopSize(screen->geometry().width(), screen->geometry().height());
+    m_windowStates->SetRootKey(&m_store);
+    m_windowStates->SetPath(registry::FilesKeyPath());
+
+    // Hints in a pale yellow.
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(255, 255, 200));
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
+
+    // The client area: the presentation's tree on the left, the page
+    // control on the right.
+    m_clientSplitter = new QSplitter(Qt::Horizontal, this);
+    m_clientSplitter->setChildrenCollapsible(false);
+    m_leftPane = new QWidget(m_clientSplitter);
+    auto* leftLayout = new QVBoxLayout(m_leftPane);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageControl = new QTabWidget(m_clientSplitter);
+    m_pageControl->setTabPosition(QTabWidget::South);
+    m_pageControl->setAccessibleName(tr("Pages"));
+    for (const char* caption : {"Preview", "Editor", "Notes"}) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_pageControl->addTab(page, tr(caption));
+    }
+    m_pageControl->tabBar()->setAcceptDrops(true);
+    m_pageControl->tabBar()->installEventFilter(this);
+    m_pageControl->installEventFilter(this);
+    m_clientSplitter->setStretchFactor(0, 0);
+    m_clientSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_clientSplitter);
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int to) {
+        pageChanging(m_currentPage);
+        m_currentPage = to;
+        pageChanged(to);
+    });
+    m_currentPage = m_pageControl->currentIndex();
+
+    TabSwitchTimer.setInterval(500);
+    TabSwitchTimer.setSingleShot(true);
+    connect(&TabSwitchTimer, &QTimer::timeout, this, &TMainForm::TabSwitchTimerFired);
+
+    createActions();
+    createMenus();
+    createToolbars();
+
+    // The status bar's panels exist but the bar stays hidden.
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(this);
+        m_statusPanels[i]->setFixedWidth(i == 0 ? 80 : i == 1 ? 120 : 50);
+        statusBar()->addWidget(m_statusPanels[i]);
+    }
+    statusBar()->hide();
+
+    loadToolbars();
+
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::focusChanged);
+    // The update pass runs when the event loop is about to wait, as an idle
+    // handler would.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!m_updating && !m_closing)
+                UpdateActions();
+        });
+    // A session that ends asks like the close button does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction() || !CloseQuery())
+            manager.cancel();
+        else
+            manager.release();
+    });
+}
+
+TMainForm::~TMainForm()
+{
+    m_closing = true;
+    disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::focusChanged);
+    m_activeNodeLink->SetTarget(nullptr);
+    // Views go before the documents they show.
+    for (int i = m_pageControl->count() - 1; i >= kFixedPages; --i)
+        delete m_pageControl->widget(i);
+    delete m_presentationView.data();
+    m_formState.reset();
+    if (TreeViewOwner() == this)
+        SetTreeViewOwner(nullptr);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TMainForm* TMainForm::Instance()
+{
+    return g_instance;
+}
+
+TPropertyDialog& TMainForm::PropertyDialog()
+{
+    if (!m_propertyDialog)
+        m_propertyDialog = std::make_unique<TPropertyDialog>(this);
+    return *m_propertyDialog;
+}
+
+QAction* TMainForm::addAction(const QString& name, const QString& caption, const QKeySequence& key,
+                              void (TMainForm::*execute)())
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    if (execute)
+        connect(action, &QAction::triggered, this, execute);
+    m_actions.insert(name, action);
+    QMainWindow::addAction(action);
+    return action;
+}
+
+QAction* TMainForm::Action(const QString& name) const
+{
+    return m_actions.value(name, nullptr);
+}
+
+void TMainForm::createActions()
+{
+    using M = TMainForm;
+    addAction("FileNew", tr("&New Presentation"), QKeySequence(Qt::CTRL | Qt::Key_N), &M::fileNew)
+        ->setIcon(ThemeIcon("document-new", QStyle::SP_FileIcon));
+    addAction("FileNewToolbox", tr("New &Toolbox"), QKeySequence(Qt::CTRL | Qt::Key_T), &M::fileNewToolbox)
+        ->setIcon(ThemeIcon("folder-new", QStyle::SP_FileDialogNewFolder));
+    addAction("FileOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &M::fileOpen)
+        ->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+    addAction("FileSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &M::fileSave)
+        ->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+    addAction("FileSaveAs", tr("Save &As..."), {}, &M::fileSaveAs);
+    addAction("FileClose", tr("&Close"), {}, &M::fileClose)
+        ->setIcon(ThemeIcon("document-close", QStyle::SP_DialogCloseButton));
+    // Package installation, printing, the separate viewer and help come
+    // with their own dialogs; the commands exist now and do nothing yet.
+    addAction("FileImport", tr("&Install Package..."), {}, &M::nothing);
+    addAction("FilePageSetup", tr("Page setup..."), {}, &M::nothing);
+    addAction("FilePrinterSetup", tr("Printer setup..."), {}, &M::nothing);
+    addAction("FilePrintSel", tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &M::nothing);
+    addAction("FilePrint", tr("&Print"), {}, &M::nothing)->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
+    addAction("FileRun", tr("Start presentation..."), {}, &M::nothing);
+    addAction("FileExportXML", tr("Export XML..."), {}, &M::fileExportXml);
+    addAction("FileExport", tr("&Make Package..."), {}, &M::nothing);
+    addAction("FileWebPublish", tr("Publish..."), {}, &M::nothing);
+    addAction("FileExit", tr("E&xit"), {}, &M::fileExit);
+
+    addAction("EditUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &M::editUndo)
+        ->setIcon(ThemeIcon("edit-undo", QStyle::SP_ArrowBack));
+    addAction("EditRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &M::editRedo)
+        ->setIcon(ThemeIcon("edit-redo", QStyle::SP_ArrowForward));
+    addAction("EditCut", tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), &M::editCut)
+        ->setIcon(ThemeIcon("edit-cut", QStyle::SP_TrashIcon));
+    addAction("EditCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &M::editCopy)
+        ->setIcon(ThemeIcon("edit-copy", QStyle::SP_FileIcon));
+    addAction("EditPaste", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &M::editPaste)
+        ->setIcon(ThemeIcon("edit-paste", QStyle::SP_FileIcon));
+    addAction("EditDelete", tr("&Delete"), QKeySequence(Qt::Key_Delete), &M::editDelete)
+        ->setIcon(ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
+    addAction("EditSelectAll", tr("Se&lect All"), QKeySequence(Qt::CTRL | Qt::Key_A), &M::nothing);
+    addAction("EditUnselect", tr("&Unselect"), {}, &M::nothing);
+    addAction("EditSearch", tr("&Search..."), QKeySequence(Qt::CTRL | Qt::Key_F), &M::nothing);
+
+    addAction("ShowProperties", tr("Properties"), QKeySequence(Qt::Key_F4), &M::showPropertiesCommand)
+        ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
+    addAction("FullScreenBrowser", tr("Present"), QKeySequence(Qt::Key_F5), &M::present)
+        ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
+    addAction("HelpContents", tr("&Contents"), QKeySequence(Qt::Key_F1), &M::nothing)
+        ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
+    addAction("HelpIndex", tr("&Index"), {}, &M::nothing);
+    addAction("HelpSearch", tr("Search"), {}, &M::nothing);
+    addAction("HelpAbout", tr("About..."), {}, &M::nothing);
+
+    addAction("ShowPreview", tr("Preview"), {}, &M::showPreview)->setCheckable(true);
+    addAction("ShowNotes", tr("Notes"), {}, &M::showNotes)->setCheckable(true);
+    addAction("ShowEditor", tr("Editor"), {}, &M::nothing)->setCheckable(true);
+    QAction* changeView = addAction("ChangeView", tr("Change View"), {}, &M::changeView);
+    changeView->setToolTip(tr("Default view"));
+    changeView->setIcon(ThemeIcon("view-restore", QStyle::SP_TitleBarNormalButton));
+    for (const char* name : {"ViewTree", "ViewPreview", "ViewNotes"}) {
+        QAction* a = addAction(name, tr(name + 4), {}, nullptr);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, &TMainForm::setLayoutFromChecks);
+    }
+
+    // Ctrl+N belongs to "&New Presentation"; the tool tab command only
+    // shows it.
+    QAction* newTab = addAction("NewToolTab", tr("New tool tab"), {}, &M::newToolTab);
+    newTab->setIcon(ThemeIcon("tab-new", QStyle::SP_FileDialogNewFolder));
+    QAction* addTabs = addAction("AddToolTabs", tr("Add tool tabs(s)..."), {}, &M::addToolTabs);
+    addTabs->setToolTip(tr("Add tool tab(s) from file..."));
+    addTabs->setIcon(ThemeIcon("list-add", QStyle::SP_DialogOpenButton));
+    addAction("RemoveToolTab", tr("Remove tool tab"), {}, &M::removeToolTabCommand)
+        ->setIcon(ThemeIcon("list-remove", QStyle::SP_DialogDiscardButton));
+
+    addAction("WebBack", tr("Back"), {}, &M::webBack)->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
+    addAction("WebForward", tr("Forward"), {}, &M::webForward)
+        ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
+    addAction("WebStop", tr("Stop"), {}, &M::webStop)->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
+    addAction("WebRefresh", tr("Refresh"), {}, &M::webRefresh)
+        ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
+    addAction("WebHome", tr("Home"), {}, &M::webHome)->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
+
+    addAction("WindowClose", tr("Close"), {}, &M::nothing);
+    addAction("WindowTile", tr("&Tile"), {}, &M::nothing);
+    addAction("WindowCascade", tr("&Cascade"), {}, &M::nothing);
+    addAction("WindowArrange", tr("&Arrange Icons"), {}, &M::nothing);
+    addAction("ClosePresentation", tr("Close Presentation"), {}, &M::closePresentationCommand);
+
+    // The insert commands of the active tree; hidden in this configuration.
+    for (const auto& [name, caption, action] :
+         {std::tuple{"InsertPage", "Page", taInsertPage}, std::tuple{"InsertLink", "Link", taInsertLink},
+          std::tuple{"InsertApplication", "Application", taInsertApplication}}) {
+        QAction* a = addAction(name, tr(caption), {}, nullptr);
+        const TTreeAction treeAction = action;
+        connect(a, &QAction::triggered, this, [this, treeAction] {
+            if (TNodeTreeView* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
+                tree->Action(treeAction)->trigger();
+        });
+    }
+}
+
+void TMainForm::createMenus()
+{
+    auto menu = [this](const QString& title) {
+        QMenu* m = menuBar()->addMenu(title);
+        m_menus.insert(title, m);
+        return m;
+    };
+    QMenu* file = menu(tr("&File"));
+    file->addAction(Action("FileNew"));
+    file->addAction(Action("FileNewToolbox"));
+    file->addAction(Action("FileOpen"));
+    m_reopenMenu = file->addMenu(tr("&Reopen"));
+    file->addSeparator();
+    file->addAction(Action("FileSave"));
+    file->addAction(Action("FileSaveAs"));
+    file->addAction(Action("FileClose"));
+    file->addSeparator();
+    file->addAction(Action("FileImport"));
+    file->addAction(Action("FileExport"));
+    file->addAction(Action("FileWebPublish"));
+    file->addSeparator();
+    file->addAction(Action("FilePageSetup"));
+    file->addAction(Action("FilePrintSel"));
+    file->addSeparator();
+    file->addAction(Action("FileExit"));
+    connect(file, &QMenu::aboutToShow, this, [this] { fillReopenMenu(m_reopenMenu); });
+
+    QMenu* edit = menu(tr("&Edit"));
+    for (const char* name : {"EditUndo", "EditRedo", "", "EditCut", "EditCopy", "EditPaste", "EditDelete",
+                             "EditSelectAll", "", "EditSearch"}) {
+        if (*name)
+            edit->addAction(Action(name));
+        else
+            edit->addSeparator();
+    }
+
+    QMenu* insert = menu(tr("&Insert"));
+    insert->addAction(Action("NewToolTab"));
+    insert->addAction(Action("AddToolTabs"));
+    insert->addSeparator()->setVisible(false);
+    insert->addAction(Action("InsertPage"));
+    insert->addAction(Action("InsertLink"));
+    insert->addAction(Action("InsertApplication"));
+
+    QMenu* window = menu(tr("&Window"));
+    window->addAction(Action("FullScreenBrowser"));
+    window->addSeparator();
+    window->addAction(Action("ShowPreview"));
+    window->addAction(Action("ShowNotes"));
+    window->addAction(Action("ShowEditor"));
+    window->addSeparator();
+    window->addAction(Action("ShowProperties"));
+    window->addSeparator();
+    QMenu* toolbars = window->addMenu(tr("Toolbars"));
+    m_menus.insert("Toolbars", toolbars);
+    connect(window, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
+
+    QMenu* help = menu(tr("&Help"));
+    help->addAction(Action("HelpContents"));
+    help->addAction(Action("HelpIndex"));
+    help->addAction(Action("HelpSearch"));
+    help->addSeparator();
+    help->addAction(Action("HelpAbout"));
+
+    m_viewMenu = new QMenu(this);
+    m_viewMenu->addAction(Action("ViewTree"));
+    m_viewMenu->addAction(Action("ViewPreview"));
+    m_viewMenu->addAction(Action("ViewNotes"));
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(Action("FullScreenBrowser"));
+    connect(m_viewMenu, &QMenu::aboutToShow, this, &TMainForm::fillViewMenu);
+
+    m_removeMenu = new QMenu(this);
+    connect(m_removeMenu, &QMenu::aboutToShow, this, &TMainForm::fillRemoveMenu);
+    m_openDropDown = new QMenu(this);
+    connect(m_openDropDown, &QMenu::aboutToShow, this, [this] { fillReopenMenu(m_openDropDown); });
+}
+
+void TMainForm::createToolbars()
+{
+    struct TToolbarInfo {
+        const char* Title;
+        const char* Toggle;
+        std::vector<const char*> Actions;
+    };
+    const TToolbarInfo bars[] = {
+        {"Main Toolbar",
+         "Main",
+         {"FileNew", "FileNewToolbox", "FileOpen", "FileSave", "FileClose", "", "FilePrint", "", "EditCut",
+          "EditCopy", "EditPaste", "", "EditUndo", "EditRedo", "", "ShowProperties", "", "HelpContents"}},
+        {"Navigation Toolbar",
+         "Navigation",
+         {"WebBack", "WebForward", "WebStop", "WebRefresh", "WebHome", "", "FullScreenBrowser"}},
+        {"View Toolbar",
+         "View",
+         {"ShowNotes", "ShowPreview", "ChangeView", "ShowEditor", "ShowProperties", "FileRun", "FullScreenBrowser"}},
+        {"Toolbox Toolbar", "Toolbox", {"NewToolTab", "AddToolTabs", "RemoveToolTab", "", "ChangeView"}},
+        {"Text Formatting", "Text Formatting", {}},
+        {"Object Palette", "Object Palette", {}},
+        {"Design Toolbar", "Design", {}},
+    };
+    QMenu* toggles = m_menus.value("Toolbars");
+    for (const TToolbarInfo& info : bars) {
+        QToolBar* bar = addToolBar(tr(info.Title));
+        bar->setObjectName(info.Title);
+        m_toolbars.insert(info.Title, bar);
+        for (const char* name : info.Actions) {
+            if (!*name) {
+                bar->addSeparator();
+                continue;
+            }
+            bar->addAction(Action(name));
+        }
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setText(tr(info.Toggle));
+        toggle->setObjectName(QString("Toggle") + info.Toggle);
+        m_actions.insert(toggle->objectName(), toggle);
+        toggles->addAction(toggle);
+    }
+    // Drop-downs: the reopen list on Open, the tabs on Remove, the View
+    // menu on Change View.
+    auto dropDown = [this](const char* bar, const char* action, QMenu* menu) {
+        if (auto* button = qobject_cast<QToolButton*>(m_toolbars.value(bar)->widgetForAction(Action(action)))) {
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    };
+    dropDown("Main Toolbar", "FileOpen", m_openDropDown);
+    dropDown("Toolbox Toolbar", "RemoveToolTab", m_removeMenu);
+    dropDown("Toolbox Toolbar", "ChangeView", m_viewMenu);
+}
+
+QToolBar* TMainForm::Toolbar(const QString& title) const
+{
+    return m_toolbars.value(title, nullptr);
+}
+
+QMenu* TMainForm::Menu(const QString& title) const
+{
+    return m_menus.value(title, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// First showing and shutdown
+
+void TMainForm::SetUI_Layout(TUI_Layout layout)
+{
+    m_layout = layout;
+    if (layout == uiPageControl) {
+        m_pageControl->setVisible(true);
+        m_pageControl->setTabVisible(fpEditor, false);
+    }
+}
+
+void TMainForm::applyFirstShowingConfiguration()
+{
+    for (const char* name : {"ShowEditor", "FileExport", "FileWebPublish", "InsertPage", "InsertLink",
+                             "InsertApplication"})
+        Action(name)->setVisible(false);
+    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
+        m_toolbars.value(bar)->hide();
+        m_toolbars.value(bar)->toggleViewAction()->setVisible(false);
+    }
+    m_toolbars.value("Toolbox Toolbar")->show();
+    for (QAction* a : m_menus.value(tr("&Insert"))->actions())
+        if (a->isSeparator())
+            a->setVisible(false);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShowingDone || m_firstShowingQueued)
+        return;
+    m_firstShowingQueued = true;
+    // After the window has been painted.
+    QTimer::singleShot(0, this, &TMainForm::FirstShowing);
+}
+
+void TMainForm::FirstShowing()
+{
+    if (m_firstShowingDone)
+        return;
+    m_firstShowingDone = true;
+
+    // 1. The page-control layout and this configuration's commands.
+    SetUI_Layout(uiPageControl);
+    applyFirstShowingConfiguration();
+    CollapseLayout();
+    m_pageControl->setVisible(m_pageControl->count() > kFixedPages);
+
+    // 2. Painted before files load.
+    UpdateActions();
+    QApplication::processEvents();
+
+    // 3. The documents of the command line.
+    for (const std::string& path : m_commandLine.Documents)
+        OpenDocument(Q(path));
+
+    // 4. Placement of the last run; from now on it is saved at exit.
+    restorePlacement();
+    m_formState = std::make_unique<TFormState>(this);
+    m_formState->SetApplicationState(m_windowStates.get());
+
+    // 5. The documents left open at the last exit, in their order.
+    m_files->LoadFromRegistry();
+    std::vector<TFileCollectionItem*> open;
+    for (int i = 0; i < m_files->Count(); ++i)
+        if (!m_files->Items(i)->Closed())
+            open.push_back(m_files->Items(i));
+    for (TFileCollectionItem* item : open)
+        m_files->MoveToFront(item);
+    open.clear();
+    for (int i = 0; i < m_files->Count(); ++i)
+        if (!m_files->Items(i)->Closed() && !m_files->Items(i)->Node())
+            open.push_back(m_files->Items(i));
+    for (TFileCollectionItem* item : open) {
+        const QString name = Q(item->FileName());
+        if (OnLoadingMessage)
+            OnLoadingMessage(tr("Loading ") + QFileInfo(name).fileName());
+        try {
+            OpenDocument(name);
+        } catch (const std::exception&) {
+            // A document of the last run that cannot be reopened is skipped.
+        }
+    }
+    if (OnLoadingMessage)
+        OnLoadingMessage(QString());
+
+    // 7. Enabled states again.
+    UpdateActions();
+}
+
+void TMainForm::restorePlacement()
+{
+    const TRegistryCollectionItem* record = m_windowStates->FindPlacement(ClassName());
+    if (!record)
+        return;
+    setGeometry(record->Left, record->Top, record->Width, record->Height);
+    if (record->Position == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (record->Position == 1)
+        setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+TBounds TMainForm::Bounds() const
+{
+    // The normal bounds, also while maximised, so a restore lands there.
+    const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+bool TMainForm::isOpen(const TFileCollectionItem* document) const
+{
+    return document && !document->Closed() && document->Node();
+}
+
+bool TMainForm::CloseQuery()
+{
+    // The presentation first.
+    if (m_presentationView) {
+        CloseCurrentPresentation();
+        if (m_presentationView)
+            return false;
+    }
+    // Untitled documents, last to first.
+    for (int i = m_files->Count() - 1; i >= 0; --i) {
+        TFileCollectionItem* item = m_files->Items(i);
+        if (!isOpen(item) || !IsUntitled(item->FileName()) || !item->Modified())
+            continue;
+        const int answer =
+            MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
+                       mbYes | mbNo | mbCancel);
+        if (answer == mrCancel)
+            return false;
+        if (answer == mrYes) {
+            SaveOpenDocument(item);
+            if (item->Modified())
+                return false;
+        }
+    }
+    m_files->SaveToRegistry();
+    // Every remaining document, with its own prompt.
+    bool allClosed = true;
+    for (int i = m_files->Count() - 1; i >= 0; --i) {
+        TFileCollectionItem* item = m_files->Items(i);
+        if (!isOpen(item))
+            continue;
+        if (IsUntitled(item->FileName()) && item->Modified())
+            continue; // the user chose No above: dropped unsaved
+        CloseOpenDocument(item);
+        if (isOpen(item))
+            allClosed = false;
+    }
+    if (!allClosed)
+        return false;
+    // Untitled documents the user chose not to save go now.
+    for (int i = m_files->Count() - 1; i >= 0; --i) {
+        TFileCollectionItem* item = m_files->Items(i);
+        if (isOpen(item)) {
+            removeToolboxPage(item->ID());
+            m_files->CloseEntry(item);
+        }
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    saveState();
+    m_closing = true;
+    event->accept();
+}
+
+void TMainForm::saveState()
+{
+    if (m_formState) {
+        const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+        m_formState->SetWindowState(state);
+    }
+    m_windowStates->Save();
+    saveToolbars();
+    m_store.Flush();
+}
+
+void TMainForm::loadToolbars()
+{
+    for (QToolBar* bar : std::as_const(m_toolbars)) {
+        std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::ToolbarKeyPath(S(bar->objectName())), false);
+        if (!key)
+            continue;
+        const std::optional<int> area = key->ReadInteger(registry::ToolbarDockedTo);
+        if (area && (*area == Qt::LeftToolBarArea || *area == Qt::RightToolBarArea ||
+                     *area == Qt::TopToolBarArea || *area == Qt::BottomToolBarArea)) {
+            if (key->ReadInteger(registry::ToolbarDockRow).value_or(0) > 0)
+                addToolBarBreak(Qt::ToolBarArea(*area));
+            addToolBar(Qt::ToolBarArea(*area), bar);
+        }
+        if (const std::optional<bool> visible = key->ReadBool(registry::ToolbarVisible))
+            bar->setVisible(*visible);
+    }
+}
+
+void TMainForm::saveToolbars()
+{
+    for (QToolBar* bar : std::as_const(m_toolbars)) {
+        std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::ToolbarKeyPath(S(bar->objectName())), true);
+        if (!key)
+            continue;
+        key->WriteBool(registry::ToolbarVisible, !bar->isHidden());
+        key->WriteInteger(registry::ToolbarDockedTo, toolBarArea(bar));
+        key->WriteInteger(registry::ToolbarDockRow, toolBarBreak(bar) ? 1 : 0);
+        key->WriteInteger(registry::ToolbarDockPos,
+                          (toolBarArea(bar) & (Qt::TopToolBarArea | Qt::BottomToolBarArea)) ? bar->x() : bar->y());
+        key->WriteInteger(registry::ToolbarFloatLeft, bar->x());
+        key->WriteInteger(registry::ToolbarFloatTop, bar->y());
+        key->WriteInteger(registry::ToolbarLastDock, toolBarArea(bar));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Active view tracking
+
+void TMainForm::focusChanged(QWidget* old, QWidget* now)
+{
+    if (m_closing || !now)
+        return;
+    if (old)
+        old->update();
+    now->update();
+    m_activeControl = now;
+    if (now->window() != this && now->window()->parentWidget() == nullptr && !isAncestorOf(now))
+        return;
+
+    QWidget* found = nullptr;
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        if (qobject_cast<TBrowserView*>(w) || qobject_cast<TToolboxView2*>(w) || qobject_cast<TNodeTreeView*>(w)) {
+            found = w;
+            break;
+        }
+        if (auto* host = qobject_cast<TNodeTreeView2*>(w)) {
+            found = host->InnerTree();
+            break;
+        }
+    }
+    if (found)
+        m_activeForm = found;
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (auto* view = qobject_cast<TSplitterView*>(w)) {
+            SetActiveSplitterView(view);
+            break;
+        }
+    UpdateActions();
+}
+
+QWidget* TMainForm::ActiveForm() const
+{
+    QWidget* form = m_activeForm;
+    if (!form || !form->isVisible())
+        return nullptr;
+    return form;
+}
+
+void TMainForm::SetActiveSplitterView(TSplitterView* view)
+{
+    if (!view || view == m_activeSplitterView)
+        return;
+    if (m_activeSplitterView)
+        disconnect(m_activeSplitterView, &TSplitterView::Destroying, this, nullptr);
+    m_activeSplitterView = view;
+    connect(view, &TSplitterView::Destroying, this, [this](TSplitterView* gone) {
+        if (m_activeSplitterView == gone || !m_activeSplitterView) {
+            m_activeSplitterView = nullptr;
+            m_activeFileItem = nullptr;
+            m_activeNodeLink->SetTarget(nullptr);
+        }
+    });
+    m_activeFileItem = view->TreeHost() ? view->TreeHost()->FileItem() : view->FileItem();
+    if (TNodeTreeView* tree = view->Tree())
+        m_activeNodeLink->SetTarget(&tree->CurrentNodeLink());
+    else
+        m_activeNodeLink->SetTarget(nullptr);
+}
+
+TNodeTreeView* TMainForm::NodeTreeView() const
+{
+    return m_presentationView ? m_presentationView->Tree() : nullptr;
+}
+
+bool TMainForm::IsPresentation(const TFileCollectionItem* document) const
+{
+    return document && m_presentationView && m_presentationView->FileItem() == document;
+}
+
+// ---------------------------------------------------------------------------
+// Document operations
+
+void TMainForm::OpenDocument(const QString& path)
+{
+    const std::string name = S(path);
+    // Already open: bring its view forward.
+    for (int i = 0; i < m_files->Count(); ++i) {
+        TFileCollectionItem* item = m_files->Items(i);
+        if (!isOpen(item) || !EqualsIgnoringCase(item->FileName(), name))
+            continue;
+        if (IsPresentation(item)) {
+            SetActiveSplitterView(m_presentationView);
+            showPreview();
+        } else if (const int page = pageOfDocument(item->ID()); page >= 0) {
+            m_pageControl->setCurrentIndex(page);
+            if (TToolboxView2* view = ToolboxViewOf(item->ID()); view && view->ActiveNodeView())
+                SetActiveSplitterView(view->ActiveNodeView());
+        }
+        return;
+    }
+
+    const bool presentationName = HasExtension(name, ".pvp");
+    if (presentationName && m_presentationView) {
+        CloseCurrentPresentation();
+        if (m_presentationView)
+            return;
+    }
+
+    TFileCollectionItem* item = m_files->OpenFile(name, false);
+    if (!item->Node()) {
+        MessageDlg(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), mtError, mbOK);
+        return;
+    }
+    showDocumentView(item);
+}
+
+void TMainForm::showDocumentView(TFileCollectionItem* item)
+{
+    const bool toolboxName = IsToolboxName(item->FileName());
+    if (!toolboxName && item->Node()->Count() < 2) {
+        if (m_presentationView && m_presentationView->FileItem() != item)
+            CloseCurrentPresentation();
+        if (!m_presentationView)
+            CreatePresentationView(item);
+        ShowPresentationLayout();
+        m_pageControl->setVisible(true);
+        m_pageControl->setTabVisible(fpPreview, true);
+        m_pageControl->setTabVisible(fpNotes, true);
+        showPreview();
+        SetActiveSplitterView(m_presentationView);
+    } else {
+        ShowToolbox(item);
+    }
+    UpdateActions();
+}
+
+void TMainForm::setProvenance(TFileCollectionItem* document)
+{
+    auto* file = dynamic_cast<TFileNode*>(document ? document->Node() : nullptr);
+    if (!file)
+        return;
+    file->StampProvenance();
+}
+
+void TMainForm::SaveOpenDocument(TFileCollectionItem* document)
+{
+    if (!isOpen(document))
+        return;
+    setProvenance(document);
+    if (IsUntitled(document->FileName())) {
+        SaveOpenDocumentAs(document);
+        return;
+    }
+    try {
+        m_files->Save(document);
+    } catch (const std::exception&) {
+        // Reported below as a failed save.
+    }
+    if (!document->Saved() &&
+        MessageDlg(tr(kFailedToSaveFile), mtWarning, mbRetry | mbIgnore) == mrRetry)
+        SaveOpenDocumentAs(document);
+}
+
+void TMainForm::SaveOpenDocumentAs(TFileCollectionItem* document)
+{
+    if (!isOpen(document))
+        return;
+    setProvenance(document);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdSave;
+    request.Title = tr("Save Toolbox As");
+    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
+    request.DefaultExt = "*.pvt";
+    request.FileName = Q(document->DisplayName());
+    if (!IsUntitled(document->FileName())) {
+        const QString folder = Q(FolderOf(document->FileName()));
+        if (QDir(folder).exists())
+            request.InitialDir = folder;
+    }
+    if (IsPresentation(document)) {
+        request.Title = tr("Save Presentation As");
+        request.Filter = tr("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
+        request.DefaultExt = "*.pvp";
+        // Title and settings are reviewed before the name is asked for.
+        if (TNode* root = document->Node()->FirstChild())
+            ShowProperties(root);
+    }
+    for (;;) {
+        QApplication::processEvents();
+        const std::optional<QString> chosen = RunFileDialog(request);
+        if (!chosen)
+            return;
+        try {
+            m_files->SaveAs(document, S(WithDefaultExtension(*chosen, request.DefaultExt)));
+        } catch (const std::exception&) {
+            // Reported below as a failed save.
+        }
+        if (document->Saved())
+            break;
+        if (MessageDlg(tr(kFailedToSaveFile), mtWarning, mbRetry | mbIgnore) != mrRetry)
+            return;
+    }
+    if (const int page = pageOfDocument(document->ID()); page >= 0)
+        m_pageControl->setTabText(page, Q(document->DisplayName()));
+    UpdateActions();
+}
+
+void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
+{
+    if (!isOpen(document))
+        return;
+    if (document->Modified()) {
+        const int answer = MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(document->DisplayName())),
+                                      mtConfirmation, mbYes | mbNo | mbCancel);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes) {
+            SaveOpenDocument(document);
+            if (document->Modified())
+                return; // not saved: keep it open rather than lose it
+        }
+    }
+    const bool presentation = IsPresentation(document);
+    const int documentId = document->ID();
+    if (presentation) {
+        // The views let go of the tree before it goes.
+        if (m_activeSplitterView == m_presentationView) {
+            m_activeNodeLink->SetTarget(nullptr);
+            m_activeSplitterView = nullptr;
+            m_activeFileItem = nullptr;
+        }
+        if (m_pageControl->currentIndex() < kFixedPages && m_pageControl->count() > kFixedPages)
+            m_pageControl->setCurrentIndex(kFixedPages);
+    } else {
+        removeToolboxPage(documentId);
+    }
+    if (m_activeFileItem == document) {
+        m_activeFileItem = nullptr;
+        m_activeSplitterView = nullptr;
+        m_activeNodeLink->SetTarget(nullptr);
+    }
+    if (presentation) {
+        // The tree and preview go with the view host before the nodes.
+        delete m_presentationView.data();
+        CollapseLayout();
+    }
+    m_files->CloseEntry(document);
+    if (OnFilesChange)
+        OnFilesChange(document);
+    UpdateActions();
+}
+
+void TMainForm::removeToolboxPage(int documentId)
+{
+    const int page = pageOfDocument(documentId);
+    if (page < 0)
+        return;
+    if (m_pageControl->currentIndex() == page) {
+        const int next = page + 1 < m_pageControl->count() ? page + 1 : page - 1;
+        if (next >= kFixedPages || m_pageControl->isTabVisible(next))
+            m_pageControl->setCurrentIndex(next);
+        if (m_pageControl->currentIndex() == page)
+            m_pageControl->setVisible(false);
+    }
+    QWidget* widget = m_pageControl->widget(page);
+    if (TToolboxView2* view = widget->findChild<TToolboxView2*>()) {
+        if (m_activeSplitterView && view->isAncestorOf(m_activeSplitterView)) {
+            m_activeNodeLink->SetTarget(nullptr);
+            m_activeSplitterView = nullptr;
+            m_activeFileItem = nullptr;
+        }
+    }
+    m_pageControl->removeTab(page);
+    delete widget;
+    if (m_pageControl->count() == kFixedPages && !m_presentationView)
+        m_pageControl->setVisible(false);
+}
+
+void TMainForm::CloseCurrentPresentation()
+{
+    if (m_presentationView)
+        CloseOpenDocument(m_presentationView->FileItem());
+}
+
+void TMainForm::CreateNewPresentation()
+{
+    CloseCurrentPresentation();
+    if (m_presentationView)
+        return;
+    TFileCollectionItem* item = m_files->AddNew("?Untitled.pvp");
+    TNode* file = item->Node();
+    std::unique_ptr<TRootNode> root = NewRoot(item->TransactionManager(), 0);
+    TRootNode* placed = root.release();
+    placed->SetParent(file);
+    ClearModified(placed);
+    ClearModified(file);
+    CreatePresentationView(item);
+    SetActiveSplitterView(m_presentationView);
+    if (NodeTreeView()) {
+        ShowPresentationLayout();
+        m_pageControl->setVisible(true);
+        m_pageControl->setTabVisible(fpPreview, true);
+        m_pageControl->setTabVisible(fpNotes, true);
+        showPreview();
+    } else {
+        CollapseLayout();
+    }
+    UpdateActions();
+}
+
+void TMainForm::CreateNewToolbox()
+{
+    TFileCollectionItem* item = m_files->AddNew("?Untitled.pvt");
+    TNode* file = item->Node();
+    TRootNode* root = NewRoot(item->TransactionManager(), 4).release();
+    root->SetParent(file);
+    ClearModified(root);
+    ClearModified(file);
+    ShowToolbox(item);
+    UpdateActions();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TMainForm::CreatePresentationView(TFileCollectionItem* document)
+{
+    auto* view = new TSplitterView(m_leftPane);
+    m_leftPane->layout()->addWidget(view);
+    view->AttachRoot(document, 0);
+    view->SetLayout(1);
+    m_presentationView = view;
+    // The preview lives in the "Preview" page.
+    if (TBrowserView* preview = view->Preview()) {
+        QWidget* page = m_pageControl->widget(fpPreview);
+        preview->setParent(page);
+        page->layout()->addWidget(preview);
+    }
+    if (QWidget* notes = view->Notes()) {
+        QWidget* page = m_pageControl->widget(fpNotes);
+        notes->setParent(page);
+        page->layout()->addWidget(notes);
+    }
+}
+
+void TMainForm::ShowPresentationLayout()
+{
+    m_leftPane->setMinimumWidth(20);
+    m_clientSplitter->setHandleWidth(3);
+    m_leftPane->show();
+    const int total = qMax(m_clientSplitter->width(), 400);
+    m_clientSplitter->setSizes({200, total - 200});
+    if (!m_presentationView)
+        return;
+    m_presentationView->show();
+    if (TBrowserView* preview = m_presentationView->Preview())
+        preview->SetCloseButtonVisible(false);
+    if (TNodeTreeView2* host = m_presentationView->TreeHost())
+        host->show();
+    const int current = m_pageControl->currentIndex();
+    if (current >= 0 && m_pageControl->isTabVisible(current) && m_pageControl->isVisible())
+        return;
+    m_pageControl->setVisible(true);
+    m_pageControl->setTabVisible(fpPreview, true);
+    m_pageControl->setCurrentIndex(fpPreview);
+    SetActiveSplitterView(m_presentationView);
+}
+
+void TMainForm::CollapseLayout()
+{
+    m_leftPane->setMinimumWidth(0);
+    m_clientSplitter->setSizes({0, qMax(m_clientSplitter->width(), 1)});
+    m_clientSplitter->setHandleWidth(0);
+    m_leftPane->hide();
+    const int noted = m_pageControl->currentIndex();
+    for (int page : {fpPreview, fpNotes, fpEditor})
+        m_pageControl->setTabVisible(page, false);
+    if (noted >= kFixedPages)
+        m_pageControl->setCurrentIndex(noted);
+    if (m_pageControl->count() <= kFixedPages)
+        m_pageControl->setVisible(false);
+    if (m_presentationView) {
+        if (m_presentationView->TreeHost())
+            m_presentationView->TreeHost()->hide();
+        if (m_presentationView->Preview())
+            m_presentationView->Preview()->hide();
+    }
+}
+
+void TMainForm::ShowToolbox(TFileCollectionItem* document)
+{
+    auto* page = new QWidget;
+    page->setProperty(kDocumentIdProperty, document->ID());
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TToolboxView2(page);
+    view->SetCaptionPanelVisible(false);
+    view->SetDocumentId(document->ID());
+    view->SetFileItem(document);
+    auto* popup = new QMenu(view);
+    popup->addAction(Action("NewToolTab"));
+    popup->addAction(Action("AddToolTabs"));
+    popup->addAction(Action("RemoveToolTab"));
+    popup->addSeparator();
+    popup->addAction(Action("ShowProperties"));
+    view->SetPopupMenu(popup);
+    layout->addWidget(view);
+    const int index = m_pageControl->addTab(page, Q(document->DisplayName()));
+    view->NodeLink().SetTarget(&document->Node()->NodeLink());
+    view->UpdateView(ukAll);
+    m_pageControl->setVisible(true);
+    m_pageControl->setCurrentIndex(index);
+    if (view->ActiveNodeView())
+        SetActiveSplitterView(view->ActiveNodeView());
+}
+
+int TMainForm::pageOfDocument(int documentId) const
+{
+    for (int i = kFixedPages; i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->property(kDocumentIdProperty).toInt() == documentId)
+            return i;
+    return -1;
+}
+
+TToolboxView2* TMainForm::ToolboxViewOf(int documentId) const
+{
+    const int page = pageOfDocument(documentId);
+    return page < 0 ? nullptr : m_pageControl->widget(page)->findChild<TToolboxView2*>();
+}
+
+void TMainForm::pageChanging(int from)
+{
+    if (m_layout != uiPageControl || from < 0 || from >= m_pageControl->count())
+        return;
+    if (from == fpPreview) {
+        Action("ShowPreview")->setChecked(false);
+        if (m_presentationView && m_presentationView->Preview())
+            m_presentationView->Preview()->hide();
+    } else if (from == fpNotes) {
+        Action("ShowNotes")->setChecked(false);
+        if (m_presentationView && m_presentationView->Notes())
+            m_presentationView->Notes()->hide();
+    } else if (from == fpEditor) {
+        Action("ShowEditor")->setChecked(false);
+    } else if (TToolboxView2* view = m_pageControl->widget(from)->findChild<TToolboxView2*>()) {
+        view->hide();
+    }
+}
+
+void TMainForm::pageChanged(int to)
+{
+    if (m_layout != uiPageControl || m_closing || to < 0)
+        return;
+    if (to == fpPreview) {
+        showPreview();
+    } else if (to == fpNotes) {
+        showNotes();
+    } else if (to >= kFixedPages) {
+        if (TToolboxView2* view = m_pageControl->widget(to)->findChild<TToolboxView2*>()) {
+            view->show();
+            if (view->ActiveNodeView())
+                SetActiveSplitterView(view->ActiveNodeView());
+            m_activeForm = view;
+        }
+    }
+    UpdateActions();
+}
+
+void TMainForm::TabSwitchTimerFired()
+{
+    // Drag moves restart the timer and leaving stops it: firing means the
+    // pointer rested on that tab.
+    TabSwitchTimer.stop();
+    if (TabSwitchIndex >= 0 && TabSwitchIndex < m_pageControl->count() &&
+        TabSwitchIndex != m_pageControl->currentIndex())
+        m_pageControl->setCurrentIndex(TabSwitchIndex);
+}
+
+void TMainForm::DragOverPage(int index)
+{
+    TabSwitchTimer.stop();
+    TabSwitchIndex = index;
+    TabSwitchTimer.start();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pageControl->tabBar()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            DragOverPage(m_pageControl->tabBar()->tabAt(drag->position().toPoint()));
+            drag->accept();
+            return true;
+        }
+        case QEvent::DragLeave:
+            TabSwitchTimer.stop();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_pageControl && event->type() == QEvent::FocusIn) {
+        const int page = m_pageControl->currentIndex();
+        if (page < kFixedPages) {
+            if (m_presentationView)
+                SetActiveSplitterView(m_presentationView);
+        } else if (TToolboxView2* view = m_pageControl->widget(page)->findChild<TToolboxView2*>()) {
+            if (view->ActiveNodeView())
+                SetActiveSplitterView(view->ActiveNodeView());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Files dropped from the file manager open as "&Open..." would.
+namespace {
+
+QStringList DocumentPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        const std::string path = url.toLocalFile().toStdString();
+        if (url.isLocalFile() && (HasExtension(path, ".pvp") || HasExtension(path, ".pvt")))
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+bool TMainForm::HasDroppableDocuments(const QMimeData* data)
+{
+    return !DocumentPaths(data).isEmpty();
+}
+
+void TMainForm::OpenDroppedDocuments(const QMimeData* data)
+{
+    for (const QString& path : DocumentPaths(data))
+        OpenDocument(path);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (HasDroppableDocuments(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (!HasDroppableDocuments(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    OpenDroppedDocuments(event->mimeData());
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TMainForm::fileNew()
+{
+    CreateNewPresentation();
+}
+
+void TMainForm::fileNewToolbox()
+{
+    CreateNewToolbox();
+}
+
+void TMainForm::fileOpen()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action && action->data().isValid()) {
+        if (TFileCollectionItem* item = m_files->FindItemID(action->data().toInt()))
+            OpenDocument(Q(item->FileName()));
+        return;
+    }
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdOpen;
+    request.Title = tr("Open Pavilo File");
+    request.Filter = tr("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
+                        "Pavilo Toolbox (*.pvt)|*.pvt");
+    request.DefaultExt = "*.pvp";
+    if (const std::optional<QString> chosen = RunFileDialog(request))
+        OpenDocument(*chosen);
+}
+
+void TMainForm::fileSave()
+{
+    SaveOpenDocument(m_activeFileItem);
+}
+
+void TMainForm::fileSaveAs()
+{
+    SaveOpenDocumentAs(m_activeFileItem);
+}
+
+void TMainForm::fileClose()
+{
+    CloseOpenDocument(m_activeFileItem);
+}
+
+void TMainForm::fileExit()
+{
+    close();
+}
+
+void TMainForm::fileExportXml()
+{
+    TFileCollectionItem* document = m_activeFileItem;
+    if (!isOpen(document))
+        return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdSave;
+    request.Title = tr("Export to XML");
+    request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
+    request.DefaultExt = "*.xml";
+    const std::string name = IsUntitled(document->FileName()) ? std::string() : document->FileName();
+    request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
+    const QString folder = Q(FolderOf(name));
+    request.InitialDir = !name.empty() && QDir(folder).exists() ? folder : QApplication::applicationDirPath();
+    const std::optional<QString> chosen = RunFileDialog(request);
+    if (!chosen)
+        return;
+    try {
+        ExportXml(S(WithDefaultExtension(*chosen, request.DefaultExt)), document->Node());
+    } catch (const std::exception& e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+    }
+}
+
+void TMainForm::ShowProperties(TNode* node)
+{
+    PropertyDialog().ShowFor(node);
+}
+
+void TMainForm::showPropertiesCommand()
+{
+    if (TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr)
+        tree->Action(taProperties)->trigger();
+}
+
+void TMainForm::present()
+{
+    // The full-screen show comes with the player.
+}
+
+void TMainForm::ExecutePreview()
+{
+    showPreview();
+}
+
+bool TMainForm::PrintEnabled()
+{
+    return false; // printing comes with the print form
+}
+
+void TMainForm::ExecutePrint() {}
+
+void TMainForm::showPreview()
+{
+    if (!m_presentationView)
+        return;
+    Action("ShowPreview")->setChecked(true);
+    if (m_pageControl->currentIndex() != fpPreview) {
+        m_pageControl->setTabVisible(fpPreview, true);
+        m_pageControl->setCurrentIndex(fpPreview);
+    }
+    if (TBrowserView* preview = m_presentationView->Preview()) {
+        preview->show();
+        preview->raise();
+    }
+    SetActiveSplitterView(m_presentationView);
+}
+
+void TMainForm::showNotes()
+{
+    if (!m_presentationView)
+        return;
+    Action("ShowNotes")->setChecked(true);
+    if (m_pageControl->currentIndex() != fpNotes) {
+        m_pageControl->setTabVisible(fpNotes, true);
+        m_pageControl->setCurrentIndex(fpNotes);
+    }
+    if (QWidget* notes = m_presentationView->Notes()) {
+        notes->show();
+        notes->raise();
+    }
+    SetActiveSplitterView(m_presentationView);
+}
+
+TFileCollectionItem* TMainForm::activeToolbox() const
+{
+    return isOpen(m_activeFileItem) && IsToolboxName(m_activeFileItem->FileName()) ? m_activeFileItem : nullptr;
+}
+
+void TMainForm::newToolTab()
+{
+    TFileCollectionItem* toolbox = activeToolbox();
+    if (!toolbox)
+        return;
+    TNode* file = toolbox->Node();
+    TTransactionManager& manager = toolbox->TransactionManager();
+    TRootNode* root = NewRoot(manager, 4).release();
+    manager.BeginTransaction();
+    root->SetParent(file);
+    manager.EndTransaction(true);
+    ClearModified(root);
+    ClearModified(file);
+}
+
+void TMainForm::addToolTabs()
+{
+    TFileCollectionItem* toolbox = activeToolbox();
+    if (!toolbox)
+        return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdOpen;
+    request.Title = tr("Open Pavilo File");
+    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt");
+    request.DefaultExt = "*.pvt";
+    request.InitialDir = QApplication::applicationDirPath();
+    const std::optional<QString> chosen = RunFileDialog(request);
+    if (!chosen)
+        return;
+    TFileCollectionItem* extra = m_files->OpenFile(S(*chosen), true);
+    if (TNode* source = extra->Node()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TTransactionManager& manager = toolbox->TransactionManager();
+        manager.BeginTransaction();
+        for (TNode* root : std::vector<TNode*>(source->Children())) {
+            root->SetTransactionManager(&manager);
+            if (auto* r = dynamic_cast<TRootNode*>(root); r && r->DefaultView() == 0)
+                r->SetDefaultView(1);
+            root->SetParent(toolbox->Node());
+        }
+        manager.EndTransaction(true);
+        QApplication::restoreOverrideCursor();
+    } else {
+        MessageDlg(tr("Unable to open file  '%1'").arg(*chosen), mtError, mbOK);
+    }
+    m_files->Delete(extra);
+}
+
+void TMainForm::removeToolTab(TFileCollectionItem* toolbox, int index)
+{
+    if (!isOpen(toolbox) || index < 0 || index >= toolbox->Node()->Count())
+        return;
+    TNode* root = toolbox->Node()->Items(index);
+    TTransactionManager& manager = toolbox->TransactionManager();
+    root->SetTransactionManager(&manager);
+    manager.BeginTransaction();
+    root->SetParent(nullptr);
+    root->SetIndex(-1);
+    manager.EndTransaction(true);
+}
+
+void TMainForm::removeToolTabCommand()
+{
+    TFileCollectionItem* toolbox = activeToolbox();
+    if (!toolbox || !m_activeSplitterView)
+        return;
+    TNodeTreeView* tree = m_activeSplitterView->Tree();
+    TNode* root = tree ? tree->RootNode() : nullptr;
+    if (root && root->Parent() == toolbox->Node())
+        removeToolTab(toolbox, root->Index());
+}
+
+void TMainForm::fillRemoveMenu()
+{
+    m_removeMenu->clear();
+    TFileCollectionItem* toolbox = activeToolbox();
+    if (!toolbox)
+        return;
+    const int documentId = toolbox->ID();
+    for (TNode* child : toolbox->Node()->Children()) {
+        const auto* root = dynamic_cast<const TRootNode*>(child);
+        QAction* item = m_removeMenu->addAction(root ? Q(root->Title()) : QString());
+        const int index = child->Index();
+        connect(item, &QAction::triggered, this,
+                [this, documentId, index] { removeToolTab(m_files->FindItemID(documentId), index); });
+    }
+}
+
+void TMainForm::fillWindowMenu()
+{
+    QMenu* window = m_menus.value(tr("&Window"));
+    const QList<QAction*> items = window->actions();
+    constexpr int kFixedItems = 9; // up to and including "Toolbars"
+    for (int i = kFixedItems; i < items.size(); ++i) {
+        window->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    QAction* separator = window->addSeparator();
+    bool anyToolbox = false;
+    for (int page = kFixedPages; page < m_pageControl->count(); ++page) {
+        const int documentId = m_pageControl->widget(page)->property(kDocumentIdProperty).toInt();
+        TFileCollectionItem* item = m_files->FindItemID(documentId);
+        if (!isOpen(item))
+            continue;
+        anyToolbox = true;
+        QMenu* sub = window->addMenu(Q(item->DisplayName()));
+        for (TNode* child : item->Node()->Children()) {
+            const auto* root = dynamic_cast<const TRootNode*>(child);
+            QAction* tab = sub->addAction(root ? Q(root->Title()) : QString());
+            const int index = child->Index();
+            connect(tab, &QAction::triggered, this, [this, documentId, index] {
+                const int p = pageOfDocument(documentId);
+                TToolboxView2* view = ToolboxViewOf(documentId);
+                if (p < 0 || !view)
+                    return;
+                m_pageControl->setCurrentIndex(p);
+                if (TSplitterView* host = view->NodeViewOf(index))
+                    view->SetActiveNodeView(host);
+            });
+        }
+    }
+    separator->setVisible(anyToolbox);
+}
+
+void TMainForm::fillViewMenu()
+{
+    if (!m_activeSplitterView)
+        return;
+    static const std::array<std::array<bool, 3>, 9> kChecks = {{{false, false, false},
+                                                                {true, false, false},
+                                                                {false, true, false},
+                                                                {false, false, true},
+                                                                {true, true, false},
+                                                                {true, false, true},
+                                                                {true, true, true},
+                                                                {false, false, false},
+                                                                {false, true, true}}};
+    const int layout = m_activeSplitterView->Layout();
+    if (layout < 1 || layout > 8)
+        return;
+    Action("ViewTree")->setChecked(kChecks[layout][0]);
+    Action("ViewPreview")->setChecked(kChecks[layout][1]);
+    Action("ViewNotes")->setChecked(kChecks[layout][2]);
+}
+
+void TMainForm::setLayoutFromChecks()
+{
+    if (!m_activeSplitterView || !m_activeSplitterView->isVisible())
+        return;
+    const bool tree = Action("ViewTree")->isChecked();
+    const bool preview = Action("ViewPreview")->isChecked();
+    const bool notes = Action("ViewNotes")->isChecked();
+    const int layout = tree ? (preview ? (notes ? 6 : 4) : (notes ? 5 : 1)) : (preview ? (notes ? 8 : 2) : (notes ? 3 : 7));
+    m_activeSplitterView->SetLayout(layout);
+}
+
+void TMainForm::changeView()
+{
+    if (!m_activeSplitterView || !m_activeSplitterView->isVisible())
+        return;
+    TNodeTreeView* tree = m_activeSplitterView->Tree();
+    if (const auto* root = dynamic_cast<const TRootNode*>(tree ? tree->RootNode() : nullptr))
+        m_activeSplitterView->SetLayout(root->DefaultView());
+}
+
+void TMainForm::closePresentationCommand()
+{
+    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
+        tree->window()->close();
+}
+
+void TMainForm::navigate(int which)
+{
+    TSplitterView* host = m_activeSplitterView;
+    TNodeTreeView* tree = host ? host->Tree() : nullptr;
+    if (!tree)
+        return;
+    TNode* current = tree->CurrentNodeLink().GetNode();
+    TNode* target = nullptr;
+    switch (which) {
+    case 0:
+        target = current ? PrevInShow(current) : nullptr;
+        break;
+    case 1:
+        target = current ? NextInShow(current) : nullptr;
+        break;
+    default:
+        target = current ? FirstInShow(current) : (tree->RootNode() ? tree->RootNode()->FirstChild() : nullptr);
+        break;
+    }
+    if (target)
+        tree->MakeNodeCurrent(target);
+}
+
+void TMainForm::webStop()
+{
+    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    if (preview && preview->HeldBrowser())
+        preview->HeldBrowser()->stop();
+}
+
+void TMainForm::webRefresh()
+{
+    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    if (preview && preview->HeldBrowser())
+        preview->UpdateView(ukAll);
+}
+
+// ---------------------------------------------------------------------------
+// Edit forwarding
+
+void TMainForm::executeEdit(const QString& name)
+{
+    if ((name == "EditUndo" && m_undoOnDocument) || (name == "EditRedo" && m_redoOnDocument)) {
+        if (TFileCollectionItem* document = m_activeFileItem; isOpen(document))
+            document->TransactionManager().EndTransaction(name == "EditRedo");
+        return;
+    }
+    QWidget* form = ActiveForm();
+    if (auto* tree = qobject_cast<TNodeTreeView*>(form)) {
+        if (tree->IsRenaming()) {
+            QLineEdit* edit = tree->RenameEdit();
+            if (name == "EditCut")
+                edit->cut();
+            else if (name == "EditCopy")
+                edit->copy();
+            else if (name == "EditPaste")
+                edit->paste();
+            else if (name == "EditDelete")
+                edit->del();
+            else
+                edit->undo();
+            return;
+        }
+        static const QHash<QString, TTreeAction> kTreeActions = {
+            {"EditUndo", taUndo}, {"EditRedo", taRedo},     {"EditCut", taCut},
+            {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
+        tree->UpdateActions();
+        if (QAction* a = tree->Action(kTreeActions.value(name)); a && a->isEnabled())
+            a->trigger();
+        return;
+    }
+    QWidget* control = m_activeControl;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (name == "EditCut")
+            edit->cut();
+        else if (name == "EditCopy")
+            edit->copy();
+        else if (name == "EditPaste")
+            edit->paste();
+        else if (name == "EditDelete")
+            edit->del();
+        else
+            edit->undo();
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        if (name == "EditCut")
+            text->cut();
+        else if (name == "EditCopy")
+            text->copy();
+        else if (name == "EditPaste")
+            text->paste();
+        else if (name == "EditDelete")
+            text->textCursor().removeSelectedText();
+        else
+            text->undo();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        if (name == "EditCut")
+            plain->cut();
+        else if (name == "EditCopy")
+            plain->copy();
+        else if (name == "EditPaste")
+            plain->paste();
+        else if (name == "EditDelete")
+            plain->textCursor().removeSelectedText();
+        else
+            plain->undo();
+    }
+}
+
+bool TMainForm::updateEdit(const QString& name)
+{
+    QWidget* form = ActiveForm();
+    if (auto* tree = qobject_cast<TNodeTreeView*>(form)) {
+        if (tree->IsRenaming()) {
+            QLineEdit* edit = tree->RenameEdit();
+            if (name == "EditPaste")
+                return !QApplication::clipboard()->text().isEmpty();
+            if (name == "EditUndo" || name == "EditRedo")
+                return false;
+            return edit && edit->hasSelectedText();
+        }
+        static const QHash<QString, TTreeAction> kTreeActions = {
+            {"EditUndo", taUndo}, {"EditRedo", taRedo},     {"EditCut", taCut},
+            {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
+        tree->UpdateActions();
+        QAction* a = tree->Action(kTreeActions.value(name));
+        return a && a->isEnabled();
+    }
+    QWidget* control = m_activeControl;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (name == "EditCut" || name == "EditCopy")
+            return edit->hasSelectedText();
+        if (name == "EditPaste")
+            return !QApplication::clipboard()->text().isEmpty();
+        if (name == "EditUndo")
+            return edit->isUndoAvailable();
+        return name == "EditDelete";
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        if (name == "EditCut" || name == "EditCopy")
+            return text->textCursor().hasSelection();
+        if (name == "EditPaste")
+            return !QApplication::clipboard()->text().isEmpty();
+        if (name == "EditUndo")
+            return text->document()->isUndoAvailable();
+        return name == "EditDelete";
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        if (name == "EditCut" || name == "EditCopy")
+            return plain->textCursor().hasSelection();
+        if (name == "EditPaste")
+            return !QApplication::clipboard()->text().isEmpty();
+        if (name == "EditUndo")
+            return plain->document()->isUndoAvailable();
+        return name == "EditDelete";
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The update pass
+
+void TMainForm::UpdateActions()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    TFileCollectionItem* document = isOpen(m_activeFileItem) ? m_activeFileItem : nullptr;
+    const bool hasDocument = document != nullptr;
+    const QString shown = hasDocument ? Q(document->DisplayName()) : QString();
+
+    Action("FileSave")->setEnabled(hasDocument);
+    Action("FileSave")->setToolTip(hasDocument ? tr("Save %1").arg(shown) : tr("Save"));
+    Action("FileSaveAs")->setEnabled(hasDocument);
+    Action("FileClose")->setEnabled(hasDocument);
+    Action("FileClose")->setToolTip(hasDocument ? tr("Close %1").arg(shown) : tr("Close"));
+    Action("EditSearch")->setEnabled(false);
+    Action("EditSelectAll")->setEnabled(false);
+    Action("EditUnselect")->setEnabled(false);
+
+    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditDelete"})
+        Action(name)->setEnabled(updateEdit(name));
+    // Undo and redo fall back to the document's history.
+    m_undoOnDocument = false;
+    m_redoOnDocument = false;
+    bool undo = updateEdit("EditUndo");
+    bool redo = updateEdit("EditRedo");
+    if (!undo && document && document->TransactionManager().CanUndo())
+        undo = m_undoOnDocument = true;
+    if (!redo && document && document->TransactionManager().CanRedo())
+        redo = m_redoOnDocument = true;
+    Action("EditUndo")->setEnabled(undo);
+    Action("EditRedo")->setEnabled(redo);
+
+    Action("ShowProperties")->setEnabled(m_activeSplitterView && m_activeSplitterView->TreeHost());
+    Action("FullScreenBrowser")->setEnabled(m_activeNodeLink->GetNode() != nullptr);
+    const bool presentationTree = NodeTreeView() != nullptr;
+    Action("ShowPreview")->setEnabled(presentationTree);
+    Action("ShowNotes")->setEnabled(presentationTree);
+    Action("ShowEditor")->setEnabled(false);
+    Action("ChangeView")->setEnabled(m_activeSplitterView && m_activeSplitterView->isVisible() &&
+                                     m_activeSplitterView != m_presentationView);
+    TFileCollectionItem* toolbox = activeToolbox();
+    Action("NewToolTab")->setEnabled(toolbox != nullptr);
+    Action("AddToolTabs")->setEnabled(toolbox != nullptr);
+    Action("RemoveToolTab")->setEnabled(toolbox && toolbox->Node()->HasChildren());
+    Action("ClosePresentation")->setEnabled(qobject_cast<TNodeTreeView*>(ActiveForm()) != nullptr);
+    Action("FilePrint")->setEnabled(PrintEnabled());
+    Action("FilePrintSel")->setEnabled(PrintEnabled());
+    if (TNodeTreeView* presentation = NodeTreeView()) {
+        TNode* root = presentation->RootNode();
+        Action("FileRun")->setEnabled(root && root->HasChildren());
+    } else {
+        Action("FileRun")->setEnabled(false);
+    }
+
+    // Navigation in show order from the active tree's current node.
+    TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr;
+    TNode* current = tree ? tree->CurrentNodeLink().GetNode() : nullptr;
+    auto hint = [](QAction* action, TNode* target, const QString& plain) {
+        action->setEnabled(target != nullptr);
+        const auto* content = dynamic_cast<const TPVNode*>(target);
+        action->setToolTip(content ? tr("Go to %1").arg(Q(content->Title())) : plain);
+    };
+    hint(Action("WebBack"), current ? PrevInShow(current) : nullptr, tr("Go back"));
+    hint(Action("WebForward"), current ? NextInShow(current) : nullptr, tr("Go forward"));
+    TNode* first = current ? FirstInShow(current) : (tree && tree->RootNode() ? tree->RootNode()->FirstChild() : nullptr);
+    hint(Action("WebHome"), first, tr("Go to start"));
+    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    const bool browser = preview && preview->HeldBrowser();
+    Action("WebStop")->setEnabled(browser);
+    Action("WebRefresh")->setEnabled(browser);
+
+    m_statusPanels[0]->setText(document && document->Modified() ? tr("Modified") : QString());
+    m_statusPanels[1]->setText(shown);
+    m_updating = false;
+}
+
+// ---------------------------------------------------------------------------
+// The reopen history
+
+QList<QAction*> TMainForm::ReopenActions()
+{
+    QMenu scratch;
+    fillReopenMenu(&scratch);
+    QList<QAction*> actions;
+    for (QAction* a : scratch.actions()) {
+        a->setParent(this);
+        actions << a;
+    }
+    return actions;
+}
+
+void TMainForm::fillReopenMenu(QMenu* menu)
+{
+    menu->clear();
+    QList<TFileCollectionItem*> presentations;
+    QList<TFileCollectionItem*> toolboxes;
+    for (int i = 0; i < m_files->Count(); ++i) {
+        TFileCollectionItem* item = m_files->Items(i);
+        if (!item->Closed() || item->FileName().empty() || IsUntitled(item->FileName()))
+            continue;
+        if (IsToolboxName(item->FileName())) {
+            if (toolboxes.size() < kMaxReopenToolboxes)
+                toolboxes << item;
+        } else if (presentations.size() < kMaxReopenPresentations) {
+            presentations << item;
+        }
+    }
+    int number = 1;
+    auto add = [&](TFileCollectionItem* item, bool hex) {
+        const QString caption = hex ? QString("&%1 %2").arg(number, 0, 16).arg(Q(item->FileName()))
+                                    : QString("&%1 %2").arg(number).arg(Q(item->FileName()));
+        ++number;
+        QAction* a = menu->addAction(caption);
+        a->setData(item->ID());
+        connect(a, &QAction::triggered, this, &TMainForm::fileOpen);
+    };
+    for (TFileCollectionItem* item : presentations)
+        add(item, true);
+    QAction* separator = menu->addSeparator();
+    separator->setVisible(!presentations.isEmpty() && !toolboxes.isEmpty());
+    for (TFileCollectionItem* item : toolboxes)
+        add(item, false);
+    if (menu == m_reopenMenu)
+        m_reopenMenu->menuAction()->setEnabled(!presentations.isEmpty() || !toolboxes.isEmpty());
+}
+
+} // namespace pavilo

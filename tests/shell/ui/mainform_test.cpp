@@ -1,0 +1,457 @@
+// The main window driven in-process: document commands, the first showing,
+// shutdown prompts, the reopen list, edit forwarding, the page control and
+// the toolbox tabs. Messages and file dialogs are answered at the seam.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <deque>
+#include <filesystem>
+
+#include "documents/MemorySettingsStore.h"
+#include "documents/RegistryLayout.h"
+#include "model/PVPObjModel.h"
+#include "model/stream/StrmPers.h"
+#include "playback/ui/BrowserView.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/NodeTreeView.h"
+#include "support/TempDir.h"
+#include "support/TestDocument.h"
+#include "tools/ui/PropertyDialog.h"
+#include "tools/ui/SplitterView.h"
+#include "tools/ui/ToolboxView.h"
+
+namespace pavilo {
+namespace {
+
+using testing::TTempDir;
+using testing::RootOf;
+using testing::TTestDocument;
+
+// Records every question and answers from its queues (OK, else No, when
+// nothing is queued; a file dialog is cancelled).
+struct TAnswerer : TDialogAnswerer {
+    std::vector<QString> Messages;
+    std::deque<int> Answers;
+    std::vector<TFileDialogRequest> Requests;
+    std::deque<std::optional<QString>> Files;
+
+    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons buttons) override
+    {
+        Messages.push_back(text);
+        if (!Answers.empty()) {
+            const int answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        }
+        return (buttons & mbOK) ? mrOk : mrNo;
+    }
+    std::optional<QString> FileDialog(const TFileDialogRequest& request) override
+    {
+        Requests.push_back(request);
+        if (Files.empty())
+            return std::nullopt;
+        std::optional<QString> answer = Files.front();
+        Files.pop_front();
+        return answer;
+    }
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = SetDialogAnswerer(&Answers);
+        namespace fs = std::filesystem;
+        for (const char* sample : {"Tour.pvp", "tour.css", "Toolbox.pvt"})
+            fs::copy_file(fs::path(PAVILO_SAMPLES_DIR) / sample, fs::path(Dir.Path()) / sample);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetDialogAnswerer(m_previous);
+    }
+    TMainForm& MakeForm(const TCommandLine& commandLine = {})
+    {
+        Form = std::make_unique<TMainForm>(Store);
+        Form->SetCommandLine(commandLine);
+        Form->show();
+        Form->FirstShowing();
+        return *Form;
+    }
+    QString Tour() const { return QString::fromStdString(Dir / "Tour.pvp"); }
+    QString Toolbox() const { return QString::fromStdString(Dir / "Toolbox.pvt"); }
+    int OpenCount() const
+    {
+        int n = 0;
+        for (int i = 0; i < Form->Files().Count(); ++i)
+            n += !Form->Files().Items(i)->Closed() && Form->Files().Items(i)->Node();
+        return n;
+    }
+    void WriteFileEntry(int n, const std::string& name, bool closed)
+    {
+        auto key = Store.OpenKey(registry::FileKeyPath(n), true);
+        key->WriteString(registry::FileFileName, name);
+        key->WriteBool(registry::FileClosed, closed);
+    }
+
+    TTempDir Dir;
+    TMemorySettingsStore Store;
+    TAnswerer Answers;
+    std::unique_ptr<TMainForm> Form;
+
+private:
+    TDialogAnswerer* m_previous = nullptr;
+};
+
+TEST_F(MainFormTest, MissingCommandLineDocumentIsReportedAndStartUpGoesOn)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "missing.pvp", Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0], "Unable to open file 'missing.pvp'");
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Tour");
+}
+
+TEST_F(MainFormTest, DocumentsLeftOpenReopenInOrderAfterTheClosedOnes)
+{
+    // Listed: Toolbox (open), a closed one, Tour (open). Open entries move to
+    // the front in reverse, so Tour opens first, then Toolbox.
+    WriteFileEntry(0, Dir / "Toolbox.pvt", false);
+    WriteFileEntry(1, Dir / "old.pvp", true);
+    WriteFileEntry(2, Dir / "Tour.pvp", false);
+    std::vector<QString> loading;
+    Form = std::make_unique<TMainForm>(Store);
+    Form->OnLoadingMessage = [&loading](const QString& text) { loading.push_back(text); };
+    Form->show();
+    Form->FirstShowing();
+    ASSERT_GE(loading.size(), 2u);
+    EXPECT_EQ(loading[0], "Loading Tour.pvp");
+    EXPECT_EQ(loading[1], "Loading Toolbox.pvt");
+    EXPECT_EQ(OpenCount(), 2);
+    EXPECT_TRUE(Answers.Messages.empty());
+}
+
+TEST_F(MainFormTest, MaximisedWindowIsRestoredMaximised)
+{
+    {
+        TMainForm& form = MakeForm();
+        form.showMaximized();
+        QApplication::processEvents();
+        form.close();
+        Form.reset();
+    }
+    auto record = Store.OpenKey(registry::ObjectKeyPath(registry::FilesKeyPath(), 0), false);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ReadString(registry::ObjectControlType).value_or(""), "TMainForm");
+    EXPECT_EQ(record->ReadInteger(registry::ObjectPosition).value_or(-1), 2);
+
+    TMainForm& again = MakeForm();
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MainFormTest, CancelInTheSavePromptAtExitKeepsEverythingOpen)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    RootOf(form.NodeTreeView()->FileItem()->Node())->SetTitle("Changed");
+    Answers.Answers = {mrCancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0], "Save changes to 'Tour' before closing?");
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Changed");
+
+    // No discards the change and lets the program go.
+    Answers.Answers = {mrNo};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(OpenCount(), 0);
+}
+
+TEST_F(MainFormTest, OpeningAnOpenFileOnlyBringsItForward)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    TNode* tree = form.NodeTreeView()->FileItem()->Node();
+    EXPECT_NE(form.PageControl()->currentIndex(), fpPreview);
+    form.OpenDocument(Tour().toUpper()); // paths compare without regard to case
+    EXPECT_EQ(form.NodeTreeView()->FileItem()->Node(), tree);
+    EXPECT_EQ(form.PageControl()->currentIndex(), fpPreview);
+    EXPECT_EQ(OpenCount(), 2);
+}
+
+TEST_F(MainFormTest, PresentationFileWithTwoRootsIsShownAsToolbox)
+{
+    TTestDocument doc;
+    doc.Root->SetTitle("One");
+    auto* second = new TRootNode;
+    second->SetTitle("Two");
+    second->SetParent(doc.File.get());
+    doc.Save(Dir / "two.pvp");
+
+    TMainForm& form = MakeForm();
+    form.OpenDocument(QString::fromStdString(Dir / "two.pvp"));
+    EXPECT_EQ(form.NodeTreeView(), nullptr);
+    ASSERT_EQ(form.PageControl()->count(), kFixedPages + 1);
+    EXPECT_EQ(form.PageControl()->tabText(kFixedPages), "two");
+    TToolboxView2* view = form.PageControl()->widget(kFixedPages)->findChild<TToolboxView2*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TabCount(), 2);
+}
+
+TEST_F(MainFormTest, SavingAnUntitledPresentationShowsPropertiesThenTheDialog)
+{
+    TMainForm& form = MakeForm();
+    form.CreateNewPresentation();
+    TFileCollectionItem* document = form.NodeTreeView()->FileItem();
+    bool propertiesShown = false;
+    QTimer::singleShot(0, &form, [&] {
+        propertiesShown = form.PropertyDialog().isVisible();
+        form.PropertyDialog().reject();
+    });
+    const std::string saved = Dir / "new.pvp";
+    Answers.Files = {QString::fromStdString(Dir / "new")};
+    form.SaveOpenDocument(document);
+    EXPECT_TRUE(propertiesShown);
+    ASSERT_EQ(Answers.Requests.size(), 1u);
+    EXPECT_EQ(Answers.Requests[0].Title, "Save Presentation As");
+    EXPECT_EQ(Answers.Requests[0].FileName, "Untitled");
+    EXPECT_EQ(Answers.Requests[0].DefaultExt, "*.pvp");
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(document->FileName(), saved);
+}
+
+TEST_F(MainFormTest, ReopenListKeepsItsLimitsAndCaptions)
+{
+    // Nine closed presentations, four closed toolboxes, an untitled entry;
+    // Tour is open.
+    for (int i = 0; i < 9; ++i)
+        WriteFileEntry(i, Dir / ("p" + std::to_string(i) + ".pvp"), true);
+    for (int i = 0; i < 4; ++i)
+        WriteFileEntry(9 + i, Dir / ("t" + std::to_string(i) + ".pvt"), true);
+    WriteFileEntry(13, "?Untitled.pvp", true);
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+
+    const QList<QAction*> items = form.ReopenActions();
+    QStringList captions;
+    for (QAction* a : items)
+        captions << (a->isSeparator() ? QString("-") : a->text());
+    ASSERT_EQ(captions.size(), 6 + 1 + 3) << captions.join(", ").toStdString();
+    EXPECT_EQ(captions[0], "&1 " + QString::fromStdString(Dir / "p0.pvp"));
+    EXPECT_EQ(captions[5], "&6 " + QString::fromStdString(Dir / "p5.pvp"));
+    EXPECT_EQ(captions[6], "-");
+    EXPECT_EQ(captions[7], "&7 " + QString::fromStdString(Dir / "t0.pvt"));
+    EXPECT_EQ(captions[9], "&9 " + QString::fromStdString(Dir / "t2.pvt"));
+    EXPECT_FALSE(captions.join(",").contains("Tour.pvp"));
+    EXPECT_FALSE(captions.join(",").contains("Untitled"));
+    qDeleteAll(items);
+}
+
+TEST_F(MainFormTest, UndoFallsBackToTheDocument)
+{
+    TMainForm& form = MakeForm();
+    form.CreateNewToolbox();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    ASSERT_NE(toolbox, nullptr);
+    // A tab added through the document's own history; the tree has none.
+    form.Action("NewToolTab")->trigger();
+    ASSERT_EQ(toolbox->Node()->Count(), 2);
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("EditUndo")->isEnabled());
+    form.Action("EditUndo")->trigger();
+    EXPECT_EQ(toolbox->Node()->Count(), 1);
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("EditRedo")->isEnabled());
+    form.Action("EditRedo")->trigger();
+    EXPECT_EQ(toolbox->Node()->Count(), 2);
+}
+
+TEST_F(MainFormTest, CtrlNGoesToNewPresentation)
+{
+    TMainForm& form = MakeForm();
+    QApplication::setActiveWindow(&form);
+    form.setFocus();
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    EXPECT_EQ(form.NodeTreeView()->FileItem()->FileName(), "?Untitled.pvp");
+    EXPECT_EQ(form.Action("FileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+TEST_F(MainFormTest, DroppedDocumentsOpenAsOpenWould)
+{
+    TMainForm& form = MakeForm();
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(QString::fromStdString(Dir / "tour.css"))});
+    EXPECT_FALSE(TMainForm::HasDroppableDocuments(&other));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Toolbox()), QUrl::fromLocalFile(QString::fromStdString(Dir / "tour.css"))});
+    EXPECT_TRUE(TMainForm::HasDroppableDocuments(&data));
+    form.OpenDroppedDocuments(&data);
+    EXPECT_EQ(OpenCount(), 1);
+    EXPECT_EQ(form.PageControl()->tabText(form.PageControl()->currentIndex()), "Toolbox");
+}
+
+TEST_F(MainFormTest, ToolboxTabsFollowTheModel)
+{
+    TMainForm& form = MakeForm();
+    form.CreateNewToolbox();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TabCount(), 1);
+    EXPECT_TRUE(view->ToolPageControl()->isVisible());
+
+    form.Action("NewToolTab")->trigger();
+    ASSERT_EQ(view->TabCount(), 2);
+    auto* second = dynamic_cast<TRootNode*>(toolbox->Node()->Items(1));
+    second->SetTitle("Second");
+    EXPECT_EQ(view->ToolPageControl()->tabText(1), "Second");
+
+    // Moving the root to index 0 moves its tab to the top.
+    second->SetIndex(0);
+    EXPECT_EQ(view->ToolPageControl()->tabText(0), "Second");
+
+    // Removing the active tab's root activates the next one, undoably.
+    view->ToolPageControl()->setCurrentIndex(0);
+    ASSERT_EQ(view->ActiveNodeView(), view->NodeViewOf(0));
+    form.SetActiveSplitterView(view->NodeViewOf(0));
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("RemoveToolTab")->isEnabled());
+    form.Action("RemoveToolTab")->trigger();
+    ASSERT_EQ(toolbox->Node()->Count(), 1);
+    ASSERT_EQ(view->TabCount(), 1);
+    EXPECT_EQ(view->ActiveNodeView(), view->NodeViewOf(0));
+    EXPECT_EQ(view->ToolPageControl()->tabText(0), "Untitled");
+    toolbox->TransactionManager().EndTransaction(false);
+    EXPECT_EQ(view->TabCount(), 2);
+    EXPECT_EQ(view->ToolPageControl()->tabText(0), "Second");
+}
+
+TEST_F(MainFormTest, SwitchingToolboxTabsHidesOtherToolboxesButNotThePresentation)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    TToolboxView2* first = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    form.CreateNewToolbox();
+    TToolboxView2* second = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    ASSERT_TRUE(first && second);
+    second->SetActiveNodeView(nullptr);
+    second->SetActiveNodeView(second->NodeViewOf(0));
+    EXPECT_FALSE(first->ActiveNodeView() && first->ActiveNodeView()->isVisibleTo(first));
+    EXPECT_TRUE(form.PresentationView()->isVisibleTo(&form));
+}
+
+TEST_F(MainFormTest, DragRestingOverATabSwitchesWhenTheTimerFires)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    form.PageControl()->setCurrentIndex(fpPreview);
+
+    form.DragOverPage(kFixedPages);
+    EXPECT_TRUE(form.TabSwitchTimer.isActive());
+    EXPECT_EQ(form.TabSwitchTimer.interval(), 500);
+    form.DragOverPage(fpNotes); // moved on: the wait starts again
+    EXPECT_EQ(form.PageControl()->currentIndex(), fpPreview);
+    form.TabSwitchTimerFired();
+    EXPECT_EQ(form.PageControl()->currentIndex(), fpNotes);
+
+    TToolboxView2* toolbox = form.PageControl()->widget(kFixedPages)->findChild<TToolboxView2*>();
+    ASSERT_GE(toolbox->TabCount(), 2);
+    form.PageControl()->setCurrentIndex(kFixedPages);
+    toolbox->ToolPageControl()->setCurrentIndex(0);
+    toolbox->DragOverTab(1);
+    EXPECT_EQ(toolbox->TabTimer.interval(), 1000);
+    EXPECT_EQ(toolbox->ToolPageControl()->currentIndex(), 0);
+    toolbox->TabTimerFired();
+    EXPECT_EQ(toolbox->ToolPageControl()->currentIndex(), 1);
+    EXPECT_EQ(toolbox->ActiveNodeView(), toolbox->NodeViewOf(1));
+}
+
+TEST_F(MainFormTest, ChangeViewIsDisabledForThePresentation)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.SetActiveSplitterView(form.PresentationView());
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("ChangeView")->isEnabled());
+
+    form.OpenDocument(Toolbox());
+    TToolboxView2* view = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    form.SetActiveSplitterView(view->ActiveNodeView());
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action("ChangeView")->isEnabled());
+}
+
+TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    form.PageControl()->setCurrentIndex(fpPreview);
+    form.SetActiveSplitterView(form.PresentationView());
+    form.Action("FileClose")->trigger();
+    EXPECT_EQ(form.NodeTreeView(), nullptr);
+    EXPECT_EQ(form.PageControl()->currentIndex(), kFixedPages);
+    EXPECT_FALSE(form.PageControl()->isTabVisible(fpPreview));
+
+    // Closing the last toolbox hides the page control.
+    for (int i = 0; i < form.Files().Count(); ++i)
+        form.CloseOpenDocument(form.Files().Items(i));
+    EXPECT_FALSE(form.PageControl()->isVisible());
+}
+
+// Layout numbers -> which views the host shows.
+TEST(SplitterViewTest, LayoutsShowTheirViews)
+{
+    TFileCollection files;
+    TFileCollectionItem* item = files.AddNew("?Untitled.pvt");
+    auto* root = new TRootNode;
+    root->SetTitle("Tab");
+    root->SetParent(item->Node());
+
+    TSplitterView view;
+    view.resize(600, 400);
+    view.show();
+    view.AttachRoot(item, 0);
+    EXPECT_EQ(view.Caption(), "Tab");
+    struct TCase {
+        int Layout;
+        bool Tree, Preview;
+    };
+    for (const TCase& c : {TCase{1, true, false}, TCase{2, false, true}, TCase{3, false, false},
+                           TCase{4, true, true}, TCase{5, true, false}, TCase{6, true, true},
+                           TCase{7, false, false}, TCase{8, false, true}, TCase{0, false, false}}) {
+        view.SetLayout(c.Layout);
+        QApplication::processEvents();
+        EXPECT_EQ(view.Layout(), c.Layout);
+        EXPECT_EQ(view.TreeHost()->isVisible(), c.Tree) << "layout " << c.Layout;
+        EXPECT_EQ(view.Preview()->isVisible(), c.Preview) << "layout " << c.Layout;
+        if (c.Layout == 4 || c.Layout == 6)
+            EXPECT_EQ(view.OuterSplitter()->sizes().front(), kTreePaneWidth) << "layout " << c.Layout;
+    }
+    // The same number again changes nothing.
+    view.SetLayout(4);
+    QSplitter* splitter = view.OuterSplitter();
+    view.SetLayout(4);
+    EXPECT_EQ(view.OuterSplitter(), splitter);
+}
+
+} // namespace
+} // namespace pavilo

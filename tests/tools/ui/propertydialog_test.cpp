@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "model/PVPObjModel.h"
+#include "model/stream/StrmPers.h"
+#include "shell/ProductInfo.h"
+#include "support/TestDocument.h"
+#include "tools/properties/NodeProperties.h"
+#include "tools/ui/PropertyDialog.h"
+
+using namespace pavilo;
+using namespace pavilo::testing;
+
+namespace {
+
+// The dialog shown (not modally) for node.
+void showFor(TPropertyDialog& dialog, TNode* node)
+{
+    dialog.NodeLink().SetTarget(node ? &node->NodeLink() : nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+}
+
+QStringList visibleTabs(const TPropertyDialog& dialog)
+{
+    QStringList tabs;
+    for (int i = 0; i < dialog.Tabs()->count(); ++i)
+        if (dialog.Tabs()->isTabVisible(i))
+            tabs << dialog.Tabs()->tabText(i);
+    return tabs;
+}
+
+QString activeTab(const TPropertyDialog& dialog)
+{
+    return dialog.Tabs()->tabText(dialog.Tabs()->currentIndex());
+}
+
+template <class T = QLineEdit>
+T* field(const TPropertyDialog& dialog, const char* name)
+{
+    T* w = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void click(const TPropertyDialog& dialog, const char* button)
+{
+    QTest::mouseClick(field<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(PropertyDialog, TabsShownAndActivePerNodeKind)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    auto* element = show.Add<TElementNode>(page);
+    TTestDocument tools("?Untitled.pvt");
+    auto* wizard = tools.Add<TPageWizardNode>();
+
+    struct TCase {
+        const char* What;
+        TNode* Node;
+        QStringList Tabs;
+        QString Active;
+    };
+    const TCase cases[] = {
+        {"page in a presentation", page, {"File", "Module", "Presentation"}, "Module"},
+        {"element", element, {"File", "Element", "Presentation"}, "Element"},
+        {"presentation root", show.Root, {"File", "Presentation"}, "Presentation"},
+        {"tool tab root", tools.Root, {"File", "Tool tab"}, "Tool tab"},
+        {"wizard in a toolbox", wizard, {"File", "Wizard", "Tool tab"}, "Wizard"},
+        {"file node", show.File.get(), {"File"}, "File"},
+    };
+    for (const TCase& c : cases) {
+        TPropertyDialog dialog;
+        showFor(dialog, c.Node);
+        EXPECT_TRUE(dialog.Tabs()->isVisible()) << c.What;
+        EXPECT_EQ(visibleTabs(dialog), c.Tabs) << c.What;
+        EXPECT_EQ(activeTab(dialog), c.Active) << c.What;
+    }
+
+    // Without a node the tabs are hidden.
+    TPropertyDialog empty;
+    showFor(empty, nullptr);
+    EXPECT_FALSE(empty.Tabs()->isVisible());
+}
+
+TEST(PropertyDialog, FieldsShowTheNodes)
+{
+    TTestDocument show("?Untitled.pvp");
+    show.File->SetProvenance(3, "Pavilo");
+    show.File->SetProvenance(4, "1.0");
+    show.File->SetProvenance(5, "1.0.0.12");
+    show.Root->SetTitle("Tour");
+    show.Root->SetAuthor("Ann");
+    show.Root->SetCustomerName("ACME");
+    show.Root->SetParticipants("Sales");
+    show.Root->SetNotes(u"first\r\nsecond");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetTitle("Welcome");
+    page->SetAuthor("Bob");
+    page->SetID(255);
+
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    EXPECT_EQ(dialog.windowTitle(), "Properties");
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(field<QLabel>(dialog, "FileName")->text(), "Untitled.pvp");
+    EXPECT_EQ(field<QLabel>(dialog, "CreatedWith")->text(), "Pavilo");
+    EXPECT_EQ(field<QLabel>(dialog, "CreatedWithVersion")->text(), "1.0 (1.0.0.12)");
+    EXPECT_EQ(field(dialog, "Title")->text(), "Welcome");
+    EXPECT_EQ(field(dialog, "Author")->text(), "Bob");
+    EXPECT_EQ(field(dialog, "ID")->text(), "000000FF");
+    EXPECT_TRUE(field(dialog, "ID")->isReadOnly());
+    EXPECT_EQ(field(dialog, "PresentationTitle")->text(), "Tour");
+    EXPECT_FALSE(field(dialog, "PresentationTitle")->isEnabled());
+    EXPECT_EQ(field(dialog, "PresentationAuthor")->text(), "Ann");
+    EXPECT_EQ(field(dialog, "Customer")->text(), "ACME");
+    EXPECT_EQ(field(dialog, "Participants")->text(), "Sales");
+    EXPECT_EQ(field<QPlainTextEdit>(dialog, "Notes")->toPlainText(), "first\nsecond");
+    EXPECT_EQ(field(dialog, "Customer")->accessibleName(), "Customer");
+    auto* ok = field<QPushButton>(dialog, "OKButton");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(field<QPushButton>(dialog, "CancelButton")->text(), "Cancel");
+    // Centred on the screen.
+    const QPoint centre = dialog.screen()->availableGeometry().center();
+    EXPECT_LE((dialog.frameGeometry().center() - centre).manhattanLength(), 4);
+
+    // Unedited fields write nothing back, not even the notes' line breaks.
+    show.File->SetModified(false);
+    click(dialog, "OKButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(show.Root->Notes(), u"first\r\nsecond");
+    EXPECT_EQ(page->Title(), "Welcome");
+}
+
+TEST(PropertyDialog, AllowChangeDisablesFields)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetAllowChange(false);
+    show.Root->SetAllowChange(false);
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    for (const char* name : {"Title", "Author", "PresentationAuthor", "Customer", "Participants"})
+        EXPECT_FALSE(field(dialog, name)->isEnabled()) << name;
+    EXPECT_FALSE(field<QPlainTextEdit>(dialog, "Notes")->isEnabled());
+
+    TTestDocument tools("/t/Tools.pvt");
+    tools.Root->SetAllowChange(false);
+    TPropertyDialog toolDialog;
+    showFor(toolDialog, tools.Root);
+    EXPECT_FALSE(field(toolDialog, "ToolTabTitle")->isEnabled());
+    EXPECT_FALSE(field(toolDialog, "ToolTabAuthor")->isEnabled());
+
+    // Allowed again, the fields are enabled on the next showing.
+    page->SetAllowChange(true);
+    show.Root->SetAllowChange(true);
+    dialog.hide();
+    showFor(dialog, page);
+    for (const char* name : {"Title", "Author", "PresentationAuthor", "Customer", "Participants"})
+        EXPECT_TRUE(field(dialog, name)->isEnabled()) << name;
+}
+
+TEST(PropertyDialog, OkWritesBackCancelWritesNothing)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    show.Root->SetTitle("Tour");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetTitle("Welcome");
+
+    // Cancel: every node as it was.
+    {
+        TPropertyDialog dialog;
+        showFor(dialog, page);
+        field(dialog, "Title")->setText("Changed");
+        field(dialog, "Customer")->setText("Someone");
+        field<QPlainTextEdit>(dialog, "Notes")->setPlainText("typed");
+        click(dialog, "CancelButton");
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(page->Title(), "Welcome");
+        EXPECT_EQ(show.Root->CustomerName(), "");
+        EXPECT_EQ(show.Root->Notes(), u"");
+    }
+    // OK through the modal path: the customer name reaches the root.
+    TPropertyDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        field(dialog, "Customer")->setText("Müller GmbH");
+        field(dialog, "Title")->setText("Start");
+        field<QPlainTextEdit>(dialog, "Notes")->setPlainText("line 1\nline 2");
+        click(dialog, "OKButton");
+    });
+    EXPECT_EQ(dialog.ShowFor(page), QDialog::Accepted);
+    EXPECT_EQ(show.Root->CustomerName(), "Müller GmbH");
+    EXPECT_EQ(show.Root->Notes(), u"line 1\nline 2");
+    EXPECT_EQ(page->Title(), "Start");
+    EXPECT_EQ(show.Root->Title(), "Tour");
+
+    // A tool tab renamed on its tab.
+    TTestDocument tools("/t/Tools.pvt");
+    tools.Root->SetTitle("Shapes");
+    TPropertyDialog toolDialog;
+    showFor(toolDialog, tools.Root);
+    EXPECT_EQ(field(toolDialog, "ToolTabTitle")->text(), "Shapes");
+    field(toolDialog, "ToolTabTitle")->setText("Forms");
+    click(toolDialog, "OKButton");
+    EXPECT_EQ(tools.Root->Title(), "Forms");
+}
+
+TEST(PropertyDialog, StoredWindows1252TextStaysAsItIs)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetTitle("Caf\xe9");
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    EXPECT_EQ(field(dialog, "Title")->text(), QString::fromUtf8("Café"));
+    click(dialog, "OKButton");
+    EXPECT_EQ(page->Title(), "Caf\xe9");
+}
+
+TEST(PropertyDialog, Screenshot)
+{
+    std::unique_ptr<TNode> file = LoadDocument(PAVILO_SAMPLES_DIR "/Tour.pvp");
+    ASSERT_NE(file, nullptr);
+    TNode* root = RootOf(file.get());
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->Count(), 0);
+    FillProductInfo("");
+    TPropertyDialog dialog;
+    showFor(dialog, root->Items(0));
+    EXPECT_EQ(visibleTabs(dialog), (QStringList{"File", "Module", "Presentation"}));
+    // Pictures to look at when asked for.
+    const QString dir = qEnvironmentVariable("PAVILO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    dialog.grab().save(dir + "/propdlg.png");
+    dialog.Tabs()->setCurrentIndex(ptFile);
+    dialog.grab().save(dir + "/propdlg-file.png");
+    dialog.Tabs()->setCurrentIndex(ptPresentation);
+    dialog.grab().save(dir + "/propdlg-presentation.png");
+}
