@@ -352,7 +352,9 @@ void TBrowserView::progressChange(int progress, int maximum)
 
 void TBrowserView::ShowHandler()
 {
-    if (!isVisible())
+    // The show event and a host that calls this after showing the view are
+    // one showing: the page loads once.
+    if (!isVisible() || m_shown)
         return;
     m_shown = true;
     NavigationTimer.stop();

@@ -308,6 +308,15 @@ TEST_F(PreviewTest, HiddenPreviewDoesNotReloadAndShowingLoadsTheCurrentNode)
     EXPECT_EQ(pageTitle(), "Second page");
     EXPECT_EQ(view->Caption(), "Preview - Second");
     EXPECT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, kBrowserTimeoutMs));
+    // A host telling the shown view again that it shows does not reload it.
+    evaluate(view->HeldBrowser(), "window.marker = 3");
+    view->ShowHandler();
+    EXPECT_EQ(evaluate(view->HeldBrowser(), "window.marker").toInt(), 3);
+    // Hidden, the handler does nothing.
+    view->hide();
+    view->ShowHandler();
+    EXPECT_FALSE(view->Shown());
+    EXPECT_EQ(view->HeldBrowser(), nullptr);
 }
 
 TEST_F(PreviewTest, KindOneNeverNavigates)
