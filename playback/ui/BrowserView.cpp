@@ -1,25 +1,403 @@
-// Placeholder until the preview lands.
 #include "playback/ui/BrowserView.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHideEvent>
+#include <QIcon>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "base/TextCodec.h"
+#include "model/ContentNodes.h"
+#include "model/Node.h"
+#include "web/ComposePage.h"
 #include "web/External.h"
-#include "web/qt/CustomWebBrowser.h"
+#include "web/MonikerName.h"
 
 namespace pavilo {
 
+namespace {
+
+constexpr int kCaptionHeight = 22;
+constexpr int kCloseButtonSize = 16;
+constexpr int kCaptionMargin = 2;
+const char* const kBlank = "about:blank";
+
+QString shownText(const std::string& stored)
+{
+    return QString::fromStdString(text::ToUtf8(stored));
+}
+
+const TPVNode* asPVNode(const TNode* node)
+{
+    return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
+}
+
+// Pages and addresses have something to show; wizards only run their own
+// pages, so they are left out although they derive from those kinds.
+bool isPreviewKind(const TNode* node)
+{
+    const bool wizard = node->InheritsFrom(TNodeClass::ncWizardNode) ||
+                        node->InheritsFrom(TNodeClass::ncPageWizardNode) ||
+                        node->InheritsFrom(TNodeClass::ncElementWizardNode);
+    return !wizard && (node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode));
+}
+
+// An address as the user wrote it: a local path becomes a file URL, a bare
+// host name a web address.
+QString addressOf(const std::string& url)
+{
+    const QString text = shownText(url).trimmed();
+    if (text.isEmpty())
+        return QString::fromLatin1(kBlank);
+    return QUrl::fromUserInput(text).toString();
+}
+
+} // namespace
+
+int64_t PreviewProgressPercent(int32_t progress, int32_t maximum)
+{
+    const int64_t product = static_cast<int64_t>(progress) * 100;
+    int64_t quotient = product / maximum;
+    const int64_t remainder = product % maximum;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= maximum)
+        quotient += product < 0 ? -1 : 1;
+    return quotient;
+}
+
 TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::make_shared<TExternal>())
 {
+    setObjectName(QStringLiteral("BrowserView"));
+    resize(312, 198);
+    // A click on the caption strip activates the view as a click on a page does.
+    setFocusPolicy(Qt::ClickFocus);
+
+    m_borderPanel = new QFrame(this);
+    m_borderPanel->setObjectName(QStringLiteral("BorderPanel"));
+    m_borderPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_borderPanel);
+
+    m_captionPanel = new QFrame(m_borderPanel);
+    m_captionPanel->setObjectName(QStringLiteral("CaptionPanel"));
+    m_captionPanel->setFixedHeight(kCaptionHeight);
+    m_captionPanel->installEventFilter(this);
+    m_captionLabel = new QLabel(tr("Preview"), m_captionPanel);
+    m_captionLabel->setObjectName(QStringLiteral("CaptionLabel"));
+    // Titles are shown as typed: no markup, no accelerator.
+    m_captionLabel->setTextFormat(Qt::PlainText);
+    m_captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_closeButton = new QToolButton(m_captionPanel);
+    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    m_closeButton->setFixedSize(kCloseButtonSize, kCloseButtonSize);
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setIcon(
+        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    m_closeButton->setIconSize(QSize(12, 12));
+    m_closeButton->setToolTip(tr("Close View"));
+    m_closeButton->setAccessibleName(tr("Close View"));
+    connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
+    m_captionLine = new QFrame(m_captionPanel);
+    m_captionLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    m_noPreviewLabel = new QLabel(tr("No preview available..."), m_borderPanel);
+    m_noPreviewLabel->setObjectName(QStringLiteral("NoPreviewLabel"));
+    m_noPreviewLabel->setAlignment(Qt::AlignCenter);
+    m_noPreviewLabel->setTextFormat(Qt::PlainText);
+
+    m_scrollBox = new QScrollArea(m_borderPanel);
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setWidgetResizable(true);
+
+    auto* inner = new QVBoxLayout(m_borderPanel);
+    inner->setContentsMargins(m_borderPanel->frameWidth(), m_borderPanel->frameWidth(),
+                              m_borderPanel->frameWidth(), m_borderPanel->frameWidth());
+    inner->setSpacing(0);
+    inner->addWidget(m_captionPanel);
+    inner->addWidget(m_noPreviewLabel, 1);
+    inner->addWidget(m_scrollBox, 1);
+    setShowable(false);
+
+    NavigationTimer.setObjectName(QStringLiteral("NavigationTimer"));
     NavigationTimer.setInterval(500);
-    NavigationTimer.setSingleShot(false);
+    NavigationTimer.setSingleShot(true);
+    connect(&NavigationTimer, &QTimer::timeout, this, &TBrowserView::NavigationTimerTimer);
+
+    // The script object follows whatever the view follows.
+    m_external->NodeLink().SetTarget(&NodeLink());
+    setCaption(tr("Preview"));
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        setActive(now && (now == this || isAncestorOf(now)));
+    });
+    layoutCaptionStrip();
 }
-TBrowserView::~TBrowserView() = default;
-void TBrowserView::UpdateView(int) {}
-TCustomWebBrowser* TBrowserView::Browser() { return m_browser; }
-void TBrowserView::ShowHandler() {}
-void TBrowserView::HideHandler() {}
-void TBrowserView::SetCloseButtonVisible(bool) {}
-QString TBrowserView::Caption() const { return windowTitle(); }
-void TBrowserView::NodeLinkChanged() {}
-void TBrowserView::showEvent(QShowEvent* e) { QWidget::showEvent(e); }
-void TBrowserView::hideEvent(QHideEvent* e) { QWidget::hideEvent(e); }
+
+TBrowserView::~TBrowserView()
+{
+    m_destroying = true;
+    // Children go after this body, and the focus may leave with them.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_scrollBox->hide();
+    NavigationTimer.stop();
+    NavigationTimer.disconnect(this);
+    if (m_browser) {
+        m_browser->Navigate(QString::fromLatin1(kBlank));
+        unhook(m_browser);
+        m_browser = nullptr;
+    }
+    // Browsers forgotten but still owned must not call back into a view
+    // whose members are already gone when the widget deletes its children.
+    for (TCustomWebBrowser* leftover : findChildren<TCustomWebBrowser*>())
+        unhook(leftover);
+    m_external->NodeLink().SetTarget(nullptr);
+    m_external.reset();
+}
+
+void TBrowserView::unhook(TCustomWebBrowser* browser)
+{
+    browser->disconnect(this);
+    browser->OnCloseBrowser = nullptr;
+    browser->ClearExternal();
+}
+
+void TBrowserView::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    m_captionLabel->setText(caption);
+    m_captionLabel->repaint();
+}
+
+QString TBrowserView::Caption() const
+{
+    return windowTitle();
+}
+
+void TBrowserView::setShowable(bool showable)
+{
+    m_scrollBox->setVisible(showable);
+    m_noPreviewLabel->setVisible(!showable);
+}
+
+void TBrowserView::SetCloseButtonVisible(bool visible)
+{
+    m_closeButton->setVisible(visible);
+    layoutCaptionStrip();
+}
+
+void TBrowserView::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    QFont font = m_captionLabel->font();
+    font.setBold(active);
+    m_captionLabel->setFont(font);
+}
+
+void TBrowserView::layoutCaptionStrip()
+{
+    const int width = m_captionPanel->width();
+    const int height = m_captionPanel->height();
+    const int buttonLeft = width - kCaptionMargin - kCloseButtonSize;
+    m_closeButton->move(buttonLeft, (height - 2 - kCloseButtonSize) / 2);
+    const int labelRight = m_closeButton->isVisibleTo(m_captionPanel) ? buttonLeft - kCaptionMargin : width - kCaptionMargin;
+    m_captionLabel->setGeometry(kCaptionMargin, 0, qMax(0, labelRight - kCaptionMargin), height - 2);
+    m_captionLine->setGeometry(0, height - 2, width, 2);
+}
+
+bool TBrowserView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_captionPanel && event->type() == QEvent::Resize)
+        layoutCaptionStrip();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBrowserView::NodeLinkChanged()
+{
+    if (m_destroying)
+        return;
+    TNode* node = Node();
+    const bool gone = !node || node->Destroying() || !node->Parent() || node->Parent()->Destroying();
+    if (gone) {
+        RaisePending(ukCaptions);
+        NavigationTimer.start();
+        return;
+    }
+    const uint8_t flags = node->ViewFlags();
+    const bool current = (flags & vfSelected) && (flags & vfFocused);
+    if (current && (flags & vfViewChange)) {
+        PendingUpdate = ukAll;
+        NavigationTimer.start();
+    } else if (current) {
+        RaisePending(ukCaptions);
+        NavigationTimer.start();
+    }
+}
+
+void TBrowserView::NavigationTimerTimer()
+{
+    NavigationTimer.stop();
+    if (!isVisible())
+        return;
+    UpdateView(PendingUpdate);
+    PendingUpdate = ukNone;
+}
+
+void TBrowserView::UpdateView(int kind)
+{
+    if (kind == ukNone)
+        return;
+    TNode* node = Node();
+    bool showable = node && node->Parent();
+    const TPVNode* pv = asPVNode(node);
+    setCaption(pv && showable ? tr("Preview - ") + shownText(pv->Title()) : tr("Preview"));
+    showable = showable && isPreviewKind(node);
+    setShowable(showable);
+    if (!showable) {
+        if (m_browser) {
+            TCustomWebBrowser* browser = m_browser;
+            m_browser = nullptr;
+            unhook(browser);
+            m_scrollBox->takeWidget();
+            TCustomWebBrowser::Discard(browser);
+        }
+        return;
+    }
+    if (m_shown && pv) {
+        TCustomWebBrowser* browser = Browser();
+        if (pv->Width() != 0 && pv->Height() != 0) {
+            m_scrollBox->setWidgetResizable(false);
+            browser->setGeometry(0, 0, pv->Width(), pv->Height());
+        } else {
+            m_scrollBox->setWidgetResizable(true);
+        }
+        m_scrollBox->horizontalScrollBar()->setValue(0);
+        m_scrollBox->verticalScrollBar()->setValue(0);
+        browser->SetScrollBars(pv->Scrollbars());
+    }
+    if (kind == ukCaptions)
+        return;
+    m_external->NodeLink().SetTarget(&NodeLink());
+    m_documentDone = false;
+    QString url = QString::fromLatin1(kBlank);
+    if (node->InheritsFrom(TNodeClass::ncPageNode)) {
+        ComposePage(node);
+        if (!static_cast<const TPageNode*>(node)->Source().Text().empty())
+            url = QString::fromStdString(RootUrl());
+    } else if (node->InheritsFrom(TNodeClass::ncURLNode)) {
+        url = addressOf(static_cast<const TURLNode*>(node)->Url());
+    }
+    if (TCustomWebBrowser* browser = Browser())
+        browser->Navigate(url);
+}
+
+TCustomWebBrowser* TBrowserView::Browser()
+{
+    if (m_browser || m_destroying)
+        return m_browser;
+    // A browser let go of on hiding is still ours: free it now.
+    if (QWidget* leftover = m_scrollBox->takeWidget()) {
+        if (auto* old = qobject_cast<TCustomWebBrowser*>(leftover)) {
+            unhook(old);
+            TCustomWebBrowser::Discard(old);
+        } else {
+            leftover->deleteLater();
+        }
+    }
+    auto* browser = new TCustomWebBrowser;
+    browser->setObjectName(QStringLiteral("Browser"));
+    browser->setGeometry(0, 0, 640, 480);
+    browser->SetExternal(m_external);
+    browser->SetSilent(true);
+    browser->OnCloseBrowser = [this](TCustomWebBrowser* closing) {
+        unhook(closing);
+        if (m_browser == closing)
+            m_browser = nullptr;
+    };
+    connect(browser, &QWebEngineView::loadFinished, this, [this] { documentComplete(); });
+    // QtWebEngine reports progress in percent.
+    connect(browser, &QWebEngineView::loadProgress, this, [this](int progress) { progressChange(progress, 100); });
+    m_scrollBox->setWidget(browser);
+    browser->show();
+    m_browser = browser;
+    return browser;
+}
+
+void TBrowserView::documentComplete()
+{
+    if (const TPVNode* pv = asPVNode(Node()))
+        setCaption(tr("Preview - ") + shownText(pv->Title()));
+    m_documentDone = true;
+}
+
+void TBrowserView::progressChange(int progress, int maximum)
+{
+    const TPVNode* pv = asPVNode(Node());
+    if (!pv)
+        return;
+    const QString title = shownText(pv->Title());
+    if (maximum > 0)
+        // One pass, so that a title holding "%2" stays as it is.
+        setCaption(tr("Preview - %1 (%2%)").arg(title, QString::number(PreviewProgressPercent(progress, maximum))));
+    else
+        setCaption(tr("Preview - ") + title);
+}
+
+void TBrowserView::ShowHandler()
+{
+    // The show event and a host that calls this after showing the view are
+    // one showing: the page loads once.
+    if (!isVisible() || m_shown)
+        return;
+    m_shown = true;
+    NavigationTimer.stop();
+    UpdateView(ukAll);
+    layoutCaptionStrip();
+}
+
+void TBrowserView::HideHandler()
+{
+    m_shown = false;
+    NavigationTimer.stop();
+    if (m_browser) {
+        m_documentDone = false;
+        m_browser->Navigate(QString::fromLatin1(kBlank));
+        unhook(m_browser);
+        m_browser = nullptr;
+    }
+}
+
+void TBrowserView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ShowHandler();
+}
+
+void TBrowserView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && !m_destroying)
+        HideHandler();
+}
+
+void TBrowserView::closeEvent(QCloseEvent* event)
+{
+    NavigationTimer.stop();
+    if (m_browser) {
+        m_documentDone = false;
+        m_browser->Navigate(QString::fromLatin1(kBlank));
+    }
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        deleteLater();
+}
 
 } // namespace pavilo

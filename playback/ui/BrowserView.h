@@ -13,14 +13,21 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "shell/ui/NodeLinkForm.h"
 #include "web/qt/CustomWebBrowser.h"
 
+class QFrame;
+
 namespace pavilo {
 
 class TExternal;
+
+// progress * 100 / maximum (maximum > 0), rounded to the nearest integer,
+// halves away from zero; the product never overflows.
+int64_t PreviewProgressPercent(int32_t progress, int32_t maximum);
 
 class TBrowserView : public QWidget, public TNodeLinkForm {
     Q_OBJECT
@@ -38,8 +45,9 @@ public:
     TCustomWebBrowser* HeldBrowser() const { return m_browser; }
     TExternal& External() { return *m_external; }
 
-    // What the view host and the main window call when the view is shown or
-    // hidden by a layout or a tab switch.
+    // What happens when the view is shown or hidden by a layout or a tab
+    // switch; the view's own show and hide events run them, so a host calls
+    // them only for a change the widget does not see.
     void ShowHandler();
     void HideHandler();
 
@@ -49,20 +57,47 @@ public:
     bool DocumentDone() const { return m_documentDone; }
 
     QTimer NavigationTimer;
+    // What NavigationTimer does when it fires; tests call it directly.
+    void NavigationTimerTimer();
+
+    // The parts of the window, for the host and the tests.
+    QFrame* BorderPanel() const { return m_borderPanel; }
+    QLabel* NoPreviewLabel() const { return m_noPreviewLabel; }
+    QFrame* CaptionPanel() const { return m_captionPanel; }
+    QLabel* CaptionLabel() const { return m_captionLabel; }
+    QToolButton* CloseButton() const { return m_closeButton; }
+    QScrollArea* ScrollBox1() const { return m_scrollBox; }
 
 protected:
     void NodeLinkChanged() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setCaption(const QString& caption);
+    void setShowable(bool showable);
+    void layoutCaptionStrip();
+    void setActive(bool active);
+    // Unhooks the browser from the view: no script object, no handlers.
+    void unhook(TCustomWebBrowser* browser);
+    void documentComplete();
+    void progressChange(int progress, int maximum);
+
+    QFrame* m_borderPanel = nullptr;
+    QLabel* m_noPreviewLabel = nullptr;
+    QFrame* m_captionPanel = nullptr;
     QLabel* m_captionLabel = nullptr;
     QToolButton* m_closeButton = nullptr;
+    QFrame* m_captionLine = nullptr;
     QScrollArea* m_scrollBox = nullptr;
     QPointer<TCustomWebBrowser> m_browser;
     std::shared_ptr<TExternal> m_external;
     bool m_shown = false;
     bool m_documentDone = false;
+    bool m_destroying = false;
+    bool m_active = false;
 };
 
 } // namespace pavilo
