@@ -1,6 +1,8 @@
 #include "shell/ui/NodeTreeView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QFrame>
@@ -203,6 +205,14 @@ TNodeTreeView::TNodeTreeView(QWidget* parent)
         if (from == m_tree || to == m_tree)
             m_tree->viewport()->update();
     });
+    // The commands' update pass runs when the event loop is about to wait,
+    // once for whatever changed meanwhile.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_actionsStale)
+                UpdateActions();
+        });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_actionsStale = true; });
 }
 
 TNodeTreeView::~TNodeTreeView()
@@ -216,6 +226,10 @@ TNodeTreeView::~TNodeTreeView()
 void TNodeTreeView::connectModel()
 {
     connect(m_model, &TNodeTreeModel::ViewStateChanged, this, &TNodeTreeView::viewStateChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_actionsStale = true; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_actionsStale = true; });
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, [this] { m_actionsStale = true; });
+    connect(m_model, &TNodeTreeModel::ViewStateChanged, this, [this] { m_actionsStale = true; });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TNodeTreeView::rowsInserted);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_currentCheckTimer.start(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -826,6 +840,7 @@ void TNodeTreeView::UpdateActions()
         m_actions[a]->setEnabled(TreeActionEnabled(TTreeAction(a), state, inputs));
     if (!m_editable)
         m_actions[taRename]->setEnabled(false);
+    m_actionsStale = false;
 }
 
 template <class F>

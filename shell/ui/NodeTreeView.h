@@ -237,6 +237,7 @@ private:
     bool m_editable = true;
     bool m_isToolTab = false;
     bool m_built = false;
+    bool m_actionsStale = true;
 
     TWizardRunner m_wizardRunner;
     TGenerator m_generator;

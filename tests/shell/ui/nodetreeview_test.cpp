@@ -661,6 +661,16 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
     view->Action(taProperties)->trigger();
     EXPECT_EQ(owner.Properties.back(), show.Root) << "nothing selected: the root";
 
+    // A tree that is not editable takes no drops and renames nothing.
+    view->SetEditable(false);
+    view->MakeNodeCurrent(show.B);
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taRename)->isEnabled());
+    TNodeDragObject drag(show.A, view.get());
+    EXPECT_FALSE(view->DragOver(&drag, spot(*view, nullptr, spEmpty)));
+    EXPECT_EQ(view->Drop(&drag, spot(*view, nullptr, spEmpty)), nullptr);
+    view->SetEditable(true);
+
     // The active control draws the selection; F4 reaches Properties.
     owner.Active = view->Tree();
     EXPECT_TRUE(view->IsActiveControl());
@@ -714,12 +724,22 @@ TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
     auto* layout = new QHBoxLayout(&window);
     auto* left = new TNodeTreeView(&window);
     auto* right = new TNodeTreeView(&window);
+    auto* own = new TNodeTreeView(&window);
     layout->addWidget(left);
     layout->addWidget(right);
+    layout->addWidget(own);
+    // Our own pictures: no glyphs on this root, one node of each kind, one
+    // that may not change.
+    AddNode<TURLNode>(show.Root, "Link", 20);
+    AddNode<TApplicationNode>(show.Root, "Application", 21);
+    AddNode<TElementWizardNode>(show.Root, "Element wizard", 22);
+    show.C->SetAllowChange(false);
+    SetExpanded(show.B, true);
+    own->SetRootNode(show.Root);
     left->SetRootNode(tour->Items(0));
     right->SetToolTab(true);
     right->SetRootNode(tools->Items(0));
-    window.resize(520, 420);
+    window.resize(760, 420);
     window.show();
     QApplication::setActiveWindow(&window);
     left->Tree()->setFocus();
@@ -730,8 +750,14 @@ TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
     // A hot item and a drag's insertion mark, to see them drawn.
     QTest::mouseMove(left->Tree()->viewport(), label(*left, left->Model()->NodeOf(left->Model()->index(1, 0))));
     TNodeDragObject drag(right->Model()->NodeOf(right->Model()->index(0, 0)), right);
-    right->DragOver(&drag, spot(*right, right->Model()->NodeOf(right->Model()->index(1, 0)), spTop));
+    EXPECT_TRUE(right->DragOver(&drag, spot(*right, right->Model()->NodeOf(right->Model()->index(2, 0)), spTop)));
+    EXPECT_EQ(right->InsertMark(), 1);
     EXPECT_TRUE(window.grab().save("/tmp/tree.png"));
+
+    // Opening branches is no change of the document; a new title is.
+    EXPECT_FALSE(left->HasModifiedNodes());
+    static_cast<TPVNode*>(left->Model()->NodeOf(left->Model()->index(0, 0)))->SetTitle("Hello");
+    EXPECT_TRUE(left->HasModifiedNodes());
 }
 
 int main(int argc, char** argv)
