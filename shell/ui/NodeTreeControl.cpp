@@ -138,13 +138,13 @@ void TNodeTreeControl::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
     const QModelIndex marked = m_view->InsertMarkItem();
-    if (m_view->InsertMark() == 0 || !marked.isValid())
+    if (m_view->InsertMark() == imNone || !marked.isValid())
         return;
     const QRect item = visualRect(marked);
     if (!item.isValid())
         return;
     const auto* root = dynamic_cast<const TRootNode*>(m_view->RootNode());
-    const int y = m_view->InsertMark() == 1 ? item.top() : item.bottom();
+    const int y = m_view->InsertMark() == imBefore ? item.top() : item.bottom();
     const int left = item.left() - indentation() + 2;
     const int right = viewport()->width() - 3;
     QPainter painter(viewport());

@@ -236,7 +236,7 @@ void TNodeTreeView::connectModel()
         m_hotItem = QPersistentModelIndex();
         m_dragCandidate = QPersistentModelIndex();
         m_markItem = QPersistentModelIndex();
-        m_mark = 0;
+        m_mark = imNone;
     });
     connect(m_tree, &QTreeView::expanded, this, &TNodeTreeView::itemExpanded);
     connect(m_tree, &QTreeView::collapsed, this, &TNodeTreeView::itemCollapsed);
@@ -618,7 +618,8 @@ void TNodeTreeView::updateCursor(const QPoint& pos)
         TNode* node = m_model->NodeOf(index);
         const bool expanded = node && (node->ViewFlags() & vfExpanded);
         viewport->setCursor(TreeCursor(expanded ? tcMinusArrow : tcPlusArrow));
-    } else if (index.isValid() || (pos.y() < m_tree->visualRect(m_model->index(0, 0)).top())) {
+    } else if (index.isValid()) {
+        // Over an item's row: its label, right of it, or its indent.
         viewport->setCursor(Qt::PointingHandCursor);
     } else {
         viewport->unsetCursor();
@@ -1037,9 +1038,9 @@ TDropQuery queryAt(TNodeTreeControl* tree, TNodeTreeModel* model, TNode* dragged
 bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
 {
     const QModelIndex oldMark = m_markItem;
-    const int oldKind = m_mark;
+    const TInsertMark oldKind = m_mark;
     m_markItem = QPersistentModelIndex();
-    m_mark = 0;
+    m_mark = imNone;
     bool accepted = false;
     if (m_editable && data && RootNode()) {
         if (TNode* dragged = draggedNodeOf(data)) {
@@ -1047,10 +1048,9 @@ bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
             const TDropQuery query = queryAt(m_tree, m_model, dragged, pos, &item);
             accepted = DropAccepted(State(), query);
             if (accepted && query.Target) {
-                m_markItem = item;
-                m_mark = InsertMarkFor(query.Band) == imBefore ? 1 : InsertMarkFor(query.Band) == imAfter ? 2 : 0;
-                if (!m_mark)
-                    m_markItem = QPersistentModelIndex();
+                m_mark = InsertMarkFor(query.Band);
+                if (m_mark != imNone)
+                    m_markItem = item;
             }
         } else {
             // A block that cannot be read is let through, for the drop to
@@ -1065,10 +1065,10 @@ bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
 
 void TNodeTreeView::DragLeave()
 {
-    if (m_mark)
+    if (m_mark != imNone)
         m_tree->viewport()->update();
     m_markItem = QPersistentModelIndex();
-    m_mark = 0;
+    m_mark = imNone;
     m_foreignNode.reset();
     m_foreignRecord.clear();
 }

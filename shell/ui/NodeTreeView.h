@@ -134,13 +134,13 @@ public:
     // mark.
     bool DragOver(const QMimeData* data, const QPoint& pos);
     void DragLeave();
-    // Carries the drop out; the placed node, or none (refused, cancelled
-    // wizard, or a record that cannot be read: "Invalid node class").
+    // Carries the drop out: the placed node, or none when refused or when
+    // the wizard was cancelled. A record that cannot be read places nothing
+    // and is reported as "Invalid node class".
     TNode* Drop(const QMimeData* data, const QPoint& pos);
-    // The insertion mark shown: the item, and before (1) or after (2) it;
-    // 0 for none.
+    // The insertion mark shown, and the item it is drawn before or after.
+    TInsertMark InsertMark() const { return m_mark; }
     QModelIndex InsertMarkItem() const { return m_markItem; }
-    int InsertMark() const { return m_mark; }
     // Starts a drag from the pressed item (DragCandidate): the drag object,
     // or none without a candidate. The tree's own drags run it through a
     // QDrag; its EndDrag gives the selected bit back to the current node.
@@ -258,7 +258,7 @@ private:
 
     // Drag over this tree.
     QPersistentModelIndex m_markItem;
-    int m_mark = 0;
+    TInsertMark m_mark = imNone;
     QByteArray m_foreignRecord;
     std::unique_ptr<TNode> m_foreignNode;
 };

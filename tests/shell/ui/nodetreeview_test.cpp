@@ -22,6 +22,7 @@
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/NodeDragObject.h"
 #include "shell/ui/NodeTreeModel.h"
+#include "shell/ui/TreeArtwork.h"
 #include "support/TestDocument.h"
 #include "transactions/TM.h"
 
@@ -165,6 +166,13 @@ protected:
     {
         QTest::mouseClick(v.Tree()->viewport(), button, {}, at);
     }
+    // The mouse moves over the viewport with no button held.
+    static void hover(QWidget* viewport, const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
     static bool has(const TNode* node, uint8_t bits) { return (node->ViewFlags() & bits) == bits; }
 
     TExampleShow show;
@@ -209,21 +217,21 @@ TEST_F(NodeTreeViewTest, DropRules)
         TNode* Target; // none: empty space
         TSpot Where;
         bool Accepted;
-        int Mark; // 0 none, 1 before, 2 after
+        TInsertMark Mark;
     };
     const TCase cases[] = {
-        {"upper edge of the previous sibling", show.C, view.get(), show.B, spTop, true, 1},
-        {"lower edge of the previous sibling", show.C, view.get(), show.B, spBottom, false, 0},
-        {"upper edge of the next sibling", show.B, view.get(), show.C, spTop, false, 0},
-        {"lower edge of the next sibling", show.A, view.get(), show.B, spBottom, true, 2},
-        {"5 px from the top is onto the item", show.C, view.get(), show.B, spTopEdge, true, 0},
-        {"onto another item", show.A, view.get(), show.C, spMiddle, true, 0},
-        {"onto itself", show.A, view.get(), show.A, spMiddle, false, 0},
-        {"into its own descendant", show.B, view.get(), show.B1, spMiddle, false, 0},
-        {"the root's last child on empty space", show.C, view.get(), nullptr, spEmpty, false, 0},
-        {"another child of the root on empty space", show.A, view.get(), nullptr, spEmpty, true, 0},
-        {"an element outside a toolbox", element, view.get(), show.C, spMiddle, false, 0},
-        {"an element inside a toolbox", element, tools.get(), nullptr, spEmpty, true, 0},
+        {"upper edge of the previous sibling", show.C, view.get(), show.B, spTop, true, imBefore},
+        {"lower edge of the previous sibling", show.C, view.get(), show.B, spBottom, false, imNone},
+        {"upper edge of the next sibling", show.B, view.get(), show.C, spTop, false, imNone},
+        {"lower edge of the next sibling", show.A, view.get(), show.B, spBottom, true, imAfter},
+        {"5 px from the top is onto the item", show.C, view.get(), show.B, spTopEdge, true, imNone},
+        {"onto another item", show.A, view.get(), show.C, spMiddle, true, imNone},
+        {"onto itself", show.A, view.get(), show.A, spMiddle, false, imNone},
+        {"into its own descendant", show.B, view.get(), show.B1, spMiddle, false, imNone},
+        {"the root's last child on empty space", show.C, view.get(), nullptr, spEmpty, false, imNone},
+        {"another child of the root on empty space", show.A, view.get(), nullptr, spEmpty, true, imNone},
+        {"an element outside a toolbox", element, view.get(), show.C, spMiddle, false, imNone},
+        {"an element inside a toolbox", element, tools.get(), nullptr, spEmpty, true, imNone},
     };
     SetExpanded(show.B, true);
     for (const TCase& c : cases) {
@@ -231,11 +239,11 @@ TEST_F(NodeTreeViewTest, DropRules)
         const QPoint at = spot(*c.Into, c.Target, c.Where);
         EXPECT_EQ(c.Into->DragOver(&drag, at), c.Accepted) << c.Name;
         EXPECT_EQ(c.Into->InsertMark(), c.Mark) << c.Name;
-        if (c.Mark) {
+        if (c.Mark != imNone) {
             EXPECT_EQ(c.Into->Model()->NodeOf(c.Into->InsertMarkItem()), c.Target) << c.Name;
         }
         c.Into->DragLeave();
-        EXPECT_EQ(c.Into->InsertMark(), 0);
+        EXPECT_EQ(c.Into->InsertMark(), imNone);
     }
     EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << "drag-over changes nothing";
 
@@ -473,10 +481,23 @@ TEST_F(NodeTreeViewTest, TheExpandButtonTogglesTheExpandedBit)
 {
     const QModelIndex a = view->Model()->IndexOf(show.A);
     const QPoint button = view->Tree()->visualRect(a).topLeft() + QPoint(-8, 12);
+    // The cursor says what a press does there.
+    QWidget* viewport = view->Tree()->viewport();
+    hover(viewport, button);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(viewport->cursor().pixmap().toImage(), TreeCursor(tcPlusArrow).pixmap().toImage());
+    hover(viewport, label(*view, show.C));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(view->HotNode(), show.C);
+    hover(viewport, spot(*view, nullptr, spEmpty));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+
     click(*view, button);
     EXPECT_TRUE(show.A->ViewFlags() & vfExpanded);
     EXPECT_TRUE(view->Tree()->isExpanded(a));
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A) << "the button does not select";
+    hover(viewport, button + QPoint(1, 0));
+    EXPECT_EQ(viewport->cursor().pixmap().toImage(), TreeCursor(tcMinusArrow).pixmap().toImage());
 
     // Collapsing over the current node makes the collapsed node current.
     click(*view, label(*view, show.A2));
@@ -748,10 +769,10 @@ TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
     ASSERT_GT(left->Model()->rowCount(), 0);
     ASSERT_GT(right->Model()->rowCount(), 0);
     // A hot item and a drag's insertion mark, to see them drawn.
-    QTest::mouseMove(left->Tree()->viewport(), label(*left, left->Model()->NodeOf(left->Model()->index(1, 0))));
+    hover(left->Tree()->viewport(), label(*left, left->Model()->NodeOf(left->Model()->index(1, 0))));
     TNodeDragObject drag(right->Model()->NodeOf(right->Model()->index(0, 0)), right);
     EXPECT_TRUE(right->DragOver(&drag, spot(*right, right->Model()->NodeOf(right->Model()->index(2, 0)), spTop)));
-    EXPECT_EQ(right->InsertMark(), 1);
+    EXPECT_EQ(right->InsertMark(), imBefore);
     EXPECT_TRUE(window.grab().save("/tmp/tree.png"));
 
     // Opening branches is no change of the document; a new title is.
