@@ -53,13 +53,14 @@ QString fromStd(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The names of the tree's commands, after the actions they stand for.
+// The names of the tree's commands, kept apart from the main window's
+// commands of the same purpose.
 const char* const kActionNames[] = {
-    "EditUndo",          "EditRedo",         "EditCut",           "EditCopy",
-    "EditPaste",         "EditDelete",       "EditRename",        "InsertPage",
-    "InsertLink",        "InsertApplication", "InsertFromFile",   "InsertElement",
-    "InsertPageWizard",  "InsertElemWizard", "SaveAsHtml",        "Print",
-    "Properties",        "ShowLinks",        "NewEditor",         "CSSEditor",
+    "TreeUndo",         "TreeRedo",          "TreeCut",            "TreeCopy",
+    "TreePaste",        "TreeDelete",        "TreeRename",         "TreeInsertPage",
+    "TreeInsertLink",   "TreeInsertApplication", "TreeInsertFromFile", "TreeInsertElement",
+    "TreeInsertPageWizard", "TreeInsertElemWizard", "TreeSaveAsHtml", "TreePrint",
+    "TreeProperties",   "TreeShowLinks",     "TreeNewEditor",      "TreeCSSEditor",
 };
 static_assert(std::size(kActionNames) == taCSSEditor + 1);
 
