@@ -12,13 +12,16 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "model/NodeLink.h"
 #include "shell/TreeCommands.h"
@@ -27,11 +30,16 @@
 #include "transactions/TM.h"
 
 class QLineEdit;
+class QMenu;
+class QMimeData;
 
 namespace pavilo {
 
 class TNodeTreeModel;
 class TFileCollectionItem;
+class TNodeDragObject;
+class TNodeTreeControl;
+class TNodeTreeDelegate;
 class TNodeTreeView;
 
 // What a tree asks of the main window around it. A tree without one (none
@@ -95,7 +103,7 @@ public:
     // current node.
     TTreeState State() const;
 
-    QTreeView* Tree() const { return m_tree; }
+    QTreeView* Tree() const;
     TNodeTreeModel* Model() const { return m_model; }
 
     // The view's commands ("&Undo", "Cu&t", "Rename", "Page", ...).
@@ -113,6 +121,45 @@ public:
     // Makes node the selected and current node, as a click does.
     void MakeNodeCurrent(TNode* node);
 
+    // How page wizards are run on paste, drop and double-click, and how the
+    // insert commands make their nodes; the wizards of model/wizards with
+    // the program's wizard windows unless replaced.
+    void SetWizardRunner(TWizardRunner runner) { m_wizardRunner = std::move(runner); }
+    void SetGenerator(TGenerator generator) { m_generator = std::move(generator); }
+
+    // Drag and drop as the tree control runs it; data is a TNodeDragObject
+    // of this program, or another program's block under kNodeMimeFormat,
+    // which is always copied. pos is in the tree's viewport.
+    // Whether a drop there would be taken; shows or removes the insertion
+    // mark.
+    bool DragOver(const QMimeData* data, const QPoint& pos);
+    void DragLeave();
+    // Carries the drop out: the placed node, or none when refused or when
+    // the wizard was cancelled. A record that cannot be read places nothing
+    // and is reported as "Invalid node class".
+    TNode* Drop(const QMimeData* data, const QPoint& pos);
+    // The insertion mark shown, and the item it is drawn before or after.
+    TInsertMark InsertMark() const { return m_mark; }
+    QModelIndex InsertMarkItem() const { return m_markItem; }
+    // Starts a drag from the pressed item (DragCandidate): the drag object,
+    // or none without a candidate. The tree's own drags run it through a
+    // QDrag; its EndDrag gives the selected bit back to the current node.
+    std::unique_ptr<TNodeDragObject> BeginDrag();
+
+    // The popup menu, brought up to date as when it opens.
+    QMenu* PopupMenu();
+    // The delay between the second click on the current item and the start
+    // of its rename (so a double-click does not rename); tests fire it.
+    QTimer& RenameTimer() { return m_renameTimer; }
+    void FireRenameTimer();
+    // The node under the mouse, drawn raised, or none.
+    TNode* HotNode() const;
+
+    // The tree is the control the user works in (the main window's active
+    // control, or the focus without a main window): selections are drawn in
+    // the selection colour and the current item gets a focus frame.
+    bool IsActiveControl() const;
+
 signals:
     // A node became current (CurrentNodeLink was retargeted).
     void CurrentNodeChanged();
@@ -121,17 +168,99 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class TNodeTreeControl;
+    friend class TNodeTreeDelegate;
+
     void createActions();
+    void createPopupMenu();
+    void executeAction(TTreeAction action);
+    void connectModel();
+    IClipboardService& clipboard();
+
+    // Mirroring the nodes.
+    void rootChanged();
+    void applyRootLook();
+    void viewStateChanged(const QModelIndex& index);
+    void rowsInserted(const QModelIndex& parent, int first, int last);
+    void itemExpanded(const QModelIndex& index);
+    void itemCollapsed(const QModelIndex& index);
+    void currentItemChanged(const QModelIndex& current);
+    void setItemExpanded(const QModelIndex& index, bool expanded);
+    void selectItem(const QModelIndex& index);
+    void setCurrentNode(TNode* node);
+    void adoptCurrent(TNode* node);
+    void keepCurrentInTree();
+    TNode* selectedNode() const;
+    TNode* focusedNode() const;
+
+    // The tree control's events.
+    void treeMousePress(QMouseEvent* event);
+    void treeMouseMove(QMouseEvent* event);
+    void treeMouseRelease(QMouseEvent* event);
+    void treeDoubleClick(QMouseEvent* event);
+    void treeMouseLeave();
+    void treeKeyPress(QKeyEvent* event);
+    void treeContextMenu(QContextMenuEvent* event);
+    void setHotItem(const QModelIndex& index);
+    void updateCursor(const QPoint& pos);
+    bool onButton(const QModelIndex& index, const QPoint& pos) const;
+    bool onLabel(const QModelIndex& index, const QPoint& pos) const;
+    void runDrag();
+    void endDrag(TNodeDragObject& drag);
+    TNode* draggedNodeOf(const QMimeData* data);
+    void beginRename();
+    void cancelRename();
+    void renameEnded(const QModelIndex& index, const QString& text);
+
+    // Edits: one transaction each, the tree's item updates suspended
+    // meanwhile; a failure is shown as the program shows any failure.
+    template <class F>
+    void runEdit(F&& edit);
+    void afterEdit(TNode* placed);
+    void insertTool(const TNode* tool);
 
     TNodeTreeModel* m_model = nullptr;
-    QTreeView* m_tree = nullptr;
+    TNodeTreeControl* m_tree = nullptr;
+    TNodeTreeDelegate* m_delegate = nullptr;
     std::unique_ptr<TTransactionManager> m_viewTransactions;
     std::unique_ptr<TNodeLink> m_rootLink;
     std::unique_ptr<TNodeLink> m_currentNodeLink;
+    // The nodes with the selected and the focused bit (SelectedItem and
+    // FocusedItem), followed through links.
+    std::unique_ptr<TNodeLink> m_selectedLink;
+    std::unique_ptr<TNodeLink> m_focusedLink;
+    const TNode* m_lastCurrent = nullptr; // compared only, never read
     std::array<QAction*, taCSSEditor + 1> m_actions{};
+    QMenu* m_popupMenu = nullptr;
+    QMenu* m_newMenu = nullptr;
     TFileCollectionItem* m_fileItem = nullptr;
     bool m_editable = true;
     bool m_isToolTab = false;
+    bool m_built = false;
+    bool m_actionsStale = true;
+
+    TWizardRunner m_wizardRunner;
+    TGenerator m_generator;
+
+    // Mouse state.
+    QPersistentModelIndex m_hotItem;
+    QPersistentModelIndex m_dragCandidate;
+    QPoint m_mouseDownPoint;
+    bool m_nativeSelectionAllowed = true;
+    bool m_renameArmed = false;
+    bool m_pressOnButton = false;
+    bool m_dragging = false;
+    bool m_keyboardSelecting = false;
+    bool m_selectingItem = false;
+    bool m_applyingExpansion = false;
+    QTimer m_renameTimer;
+    QTimer m_currentCheckTimer;
+
+    // Drag over this tree.
+    QPersistentModelIndex m_markItem;
+    TInsertMark m_mark = imNone;
+    QByteArray m_foreignRecord;
+    std::unique_ptr<TNode> m_foreignNode;
 };
 
 // The host of a structure tree inside a view host: a caption strip (label,
@@ -148,18 +277,26 @@ public:
     void SetCaptionVisible(bool visible);
     void SetCloseButtonVisible(bool visible);
     QString Caption() const;
+    QLabel* CaptionLabel() const { return m_captionLabel; }
+    QToolButton* CloseButton() const { return m_closeButton; }
 
     // Caption strip and window title from the root's Title.
     void UpdateView(int kind) override;
 
 protected:
     void NodeLinkChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setActive(bool active);
+    void closeClicked();
+
     QWidget* m_captionStrip = nullptr;
     QLabel* m_captionLabel = nullptr;
     QToolButton* m_closeButton = nullptr;
     TNodeTreeView* m_innerTree = nullptr;
+    QPoint m_captionPressPoint;
+    bool m_captionPressed = false;
 };
 
 } // namespace pavilo

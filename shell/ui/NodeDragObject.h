@@ -1,0 +1,57 @@
+#pragma once
+// TNodeDragObject: what a structure tree drags. It carries the dragged
+// node's record (its whole subtree, as on the clipboard) under the node
+// MIME format, so any tree, in this program or another, can read a copy;
+// inside the program it also leads to the dragged node itself and the view
+// it came from, so a drop within one document can move the node.
+//
+// One drag runs at a time: the object being dragged is Active() from its
+// creation until it is destroyed. It follows the dragged node through a
+// link, so a node destroyed during the drag reads as none.
+
+#include <QMimeData>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "model/NodeLink.h"
+
+namespace pavilo {
+
+class TNode;
+class TNodeTreeView;
+
+class TNodeDragObject : public QMimeData {
+    Q_OBJECT
+
+public:
+    // Writes node's record; source is the view the drag starts from.
+    TNodeDragObject(TNode* node, TNodeTreeView* source);
+    ~TNodeDragObject() override;
+
+    // The drag in progress in this process, or none.
+    static TNodeDragObject* Active();
+
+    // The node record, as the drop side reads it.
+    const std::string& Stream() const { return m_stream; }
+    // The dragged node, none once it is gone.
+    TNode* Node() const { return m_node.GetNode(); }
+    TNodeTreeView* Source() const { return m_source; }
+
+    // Called when the drag ends: accepted is whether a tree took the drop,
+    // at the point given in the target's coordinates.
+    std::function<void(TNodeDragObject& drag, bool accepted)> OnEndDrag;
+    void EndDrag(bool accepted);
+
+private:
+    std::string m_stream;
+    TNodeLink m_node{TLinkOwnerKind::lokWindow};
+    QPointer<TNodeTreeView> m_source;
+};
+
+// The node record of a drop that came from another process (or a plain
+// QMimeData), empty when it carries none.
+std::string NodeRecordOf(const QMimeData* data);
+
+} // namespace pavilo

@@ -1,0 +1,789 @@
+#include "shell/ui/NodeTreeView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <set>
+
+#include "model/PVPObjModel.h"
+#include "model/stream/ClipStrm.h"
+#include "model/stream/StrmPers.h"
+#include "platform/qt/QtClipboard.h"
+#include "shell/TreeSelection.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/NodeDragObject.h"
+#include "shell/ui/NodeTreeModel.h"
+#include "shell/ui/TreeArtwork.h"
+#include "support/TestDocument.h"
+#include "transactions/TM.h"
+
+using namespace pavilo;
+using namespace pavilo::testing;
+
+namespace {
+
+std::vector<std::string> titles(const TNode* parent)
+{
+    std::vector<std::string> out;
+    for (const TNode* child : parent->Children())
+        out.push_back(static_cast<const TPVNode*>(child)->Title());
+    return out;
+}
+
+std::string record(const TNode* node)
+{
+    TValueWriter writer;
+    WriteNodeToStream(writer, node);
+    return writer.Bytes();
+}
+
+QMimeData* foreignBlock(const std::string& bytes)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kNodeMimeFormat), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return data;
+}
+
+// Every message is recorded and answered OK.
+struct TRecordingAnswerer : TDialogAnswerer {
+    std::vector<QString> Messages;
+    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons) override
+    {
+        Messages.push_back(text);
+        return mrOk;
+    }
+    std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
+};
+
+// A page wizard answers a page titled after it, with one child, and
+// remembers the parameter texts it was run with.
+struct TFakeWizard {
+    std::vector<std::string> Params;
+    TWizardRunner Runner()
+    {
+        return [this](TPageWizardNode& wizard, const std::string& params) -> std::unique_ptr<TNode> {
+            Params.push_back(params);
+            auto page = std::make_unique<TPageNode>();
+            page->SetTitle("From " + wizard.Title());
+            AddNode(page.get(), "Inner", 0);
+            return page;
+        };
+    }
+};
+
+// The main window as far as a tree asks it.
+struct TTestOwner : ITreeViewOwner {
+    TNodeTreeView* Presentation = nullptr;
+    QWidget* Active = nullptr;
+    bool CanPrint = false;
+    int Previews = 0;
+    int Prints = 0;
+    std::vector<TNode*> Properties;
+    std::map<QString, QAction*> Actions;
+
+    void ExecutePreview() override { ++Previews; }
+    bool PrintEnabled() override { return CanPrint; }
+    void ExecutePrint() override { ++Prints; }
+    TNodeTreeView* PresentationTree() override { return Presentation; }
+    QWidget* ActiveControl() override { return Active; }
+    void ShowProperties(TNode* node) override { Properties.push_back(node); }
+    QAction* OwnerAction(const QString& name) override
+    {
+        auto it = Actions.find(name);
+        return it == Actions.end() ? nullptr : it->second;
+    }
+};
+
+// A toolbox tab: a root in a toolbox document.
+struct TToolbox : TTestDocument {
+    TToolbox() : TTestDocument("/docs/tools/Tools.pvt") { Root->SetTitle("Tools"); }
+};
+
+enum TSpot { spTop, spTopEdge, spMiddle, spBottom, spEmpty };
+
+class NodeTreeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousAnswerer = SetDialogAnswerer(&answerer);
+        view = makeView(show.Root, false);
+        tester = std::make_unique<QAbstractItemModelTester>(view->Model(),
+                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override
+    {
+        SetTreeViewOwner(nullptr);
+        SetDialogAnswerer(previousAnswerer);
+    }
+
+    std::unique_ptr<TNodeTreeView> makeView(TNode* root, bool toolTab)
+    {
+        auto v = std::make_unique<TNodeTreeView>();
+        v->SetToolTab(toolTab);
+        v->SetWizardRunner(wizard.Runner());
+        v->resize(320, 420);
+        v->SetRootNode(root);
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        v->Tree()->setFocus();
+        return v;
+    }
+
+    static QPoint spot(TNodeTreeView& v, TNode* node, TSpot where)
+    {
+        if (where == spEmpty)
+            return {60, v.Tree()->viewport()->height() - 4};
+        const QRect r = v.Tree()->visualRect(v.Model()->IndexOf(node));
+        EXPECT_TRUE(r.isValid());
+        const int x = r.left() + 30;
+        switch (where) {
+        case spTop:
+            return {x, r.top() + 2};
+        case spTopEdge:
+            return {x, r.top() + 5}; // just outside the band: the edges are strict
+        case spBottom:
+            return {x, r.top() + r.height() - 2};
+        default:
+            return {x, r.center().y()};
+        }
+    }
+    // On the label of the node's item.
+    static QPoint label(TNodeTreeView& v, TNode* node)
+    {
+        const QRect r = v.Tree()->visualRect(v.Model()->IndexOf(node));
+        return {r.left() + 26, r.center().y()};
+    }
+    static void click(TNodeTreeView& v, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(v.Tree()->viewport(), button, {}, at);
+    }
+    // The mouse moves over the viewport with no button held.
+    static void hover(QWidget* viewport, const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    static bool has(const TNode* node, uint8_t bits) { return (node->ViewFlags() & bits) == bits; }
+
+    TExampleShow show;
+    TToolbox toolbox;
+    TFakeWizard wizard;
+    TRecordingAnswerer answerer;
+    TDialogAnswerer* previousAnswerer = nullptr;
+    std::unique_ptr<TNodeTreeView> view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+} // namespace
+
+TEST_F(NodeTreeViewTest, BuildingMakesTheFirstChildCurrentAndOpensExpandedBranches)
+{
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+    EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+    EXPECT_EQ(view->State().Selected, show.A);
+
+    // A second view of the same root, built while hidden, keeps the current
+    // node and honours the expanded bits.
+    SetExpanded(show.B, true);
+    TNodeTreeView hidden;
+    hidden.SetRootNode(show.Root);
+    hidden.MakeNodeCurrent(show.B2);
+    hidden.EnsureBuilt();
+    EXPECT_EQ(hidden.CurrentNodeLink().GetNode(), show.B2);
+    EXPECT_TRUE(hidden.Tree()->isExpanded(hidden.Model()->IndexOf(show.B)));
+    EXPECT_TRUE(has(show.B2, vfSelected | vfFocused));
+    EXPECT_FALSE(show.A->ViewFlags() & (vfSelected | vfFocused));
+}
+
+TEST_F(NodeTreeViewTest, DropRules)
+{
+    auto* element = AddNode<TElementNode>(toolbox.Root, "Element", 40);
+    AddNode(toolbox.Root, "Tool", 41);
+    auto tools = makeView(toolbox.Root, true);
+    struct TCase {
+        const char* Name;
+        TNode* Dragged;
+        TNodeTreeView* Into;
+        TNode* Target; // none: empty space
+        TSpot Where;
+        bool Accepted;
+        TInsertMark Mark;
+    };
+    const TCase cases[] = {
+        {"upper edge of the previous sibling", show.C, view.get(), show.B, spTop, true, imBefore},
+        {"lower edge of the previous sibling", show.C, view.get(), show.B, spBottom, false, imNone},
+        {"upper edge of the next sibling", show.B, view.get(), show.C, spTop, false, imNone},
+        {"lower edge of the next sibling", show.A, view.get(), show.B, spBottom, true, imAfter},
+        {"5 px from the top is onto the item", show.C, view.get(), show.B, spTopEdge, true, imNone},
+        {"onto another item", show.A, view.get(), show.C, spMiddle, true, imNone},
+        {"onto itself", show.A, view.get(), show.A, spMiddle, false, imNone},
+        {"into its own descendant", show.B, view.get(), show.B1, spMiddle, false, imNone},
+        {"the root's last child on empty space", show.C, view.get(), nullptr, spEmpty, false, imNone},
+        {"another child of the root on empty space", show.A, view.get(), nullptr, spEmpty, true, imNone},
+        {"an element outside a toolbox", element, view.get(), show.C, spMiddle, false, imNone},
+        {"an element inside a toolbox", element, tools.get(), nullptr, spEmpty, true, imNone},
+    };
+    SetExpanded(show.B, true);
+    for (const TCase& c : cases) {
+        TNodeDragObject drag(c.Dragged, view.get());
+        const QPoint at = spot(*c.Into, c.Target, c.Where);
+        EXPECT_EQ(c.Into->DragOver(&drag, at), c.Accepted) << c.Name;
+        EXPECT_EQ(c.Into->InsertMark(), c.Mark) << c.Name;
+        if (c.Mark != imNone) {
+            EXPECT_EQ(c.Into->Model()->NodeOf(c.Into->InsertMarkItem()), c.Target) << c.Name;
+        }
+        c.Into->DragLeave();
+        EXPECT_EQ(c.Into->InsertMark(), imNone);
+    }
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << "drag-over changes nothing";
+
+    // Nothing is taken into a root that may not change.
+    show.Root->SetAllowChange(false);
+    TNodeDragObject drag(show.A, view.get());
+    EXPECT_FALSE(view->DragOver(&drag, spot(*view, nullptr, spEmpty)));
+}
+
+TEST_F(NodeTreeViewTest, AMoveAndItsUndoRestorePlaceAndId)
+{
+    struct TCase {
+        const char* Name;
+        TNode* Dragged;
+        TNode* Target;
+        TSpot Where;
+        std::vector<std::string> After;
+    };
+    const std::vector<std::string> before{"A", "B", "C"};
+    const TCase cases[] = {
+        {"up by one on the previous sibling's upper edge", show.C, show.B, spTop, {"A", "C", "B"}},
+        {"to the end on empty space", show.A, nullptr, spEmpty, {"B", "C", "A"}},
+        {"into another item", show.C, show.A, spMiddle, {"A", "B"}},
+    };
+    for (const TCase& c : cases) {
+        const int32_t id = c.Dragged->ID();
+        const int oldIndex = c.Dragged->Index();
+        TNodeDragObject drag(c.Dragged, view.get());
+        const QPoint at = spot(*view, c.Target, c.Where);
+        ASSERT_TRUE(view->DragOver(&drag, at)) << c.Name;
+        TNode* moved = view->Drop(&drag, at);
+        drag.EndDrag(moved != nullptr);
+        ASSERT_NE(moved, nullptr) << c.Name;
+        EXPECT_EQ(titles(show.Root), c.After) << c.Name;
+        EXPECT_EQ(moved->ID(), id) << c.Name;
+        EXPECT_EQ(c.Dragged->Parent(), nullptr) << c.Name << ": the dragged node left";
+        EXPECT_EQ(view->CurrentNodeLink().GetNode(), moved);
+        EXPECT_TRUE(has(moved, vfSelected | vfFocused));
+
+        view->UpdateActions();
+        ASSERT_TRUE(view->Action(taUndo)->isEnabled());
+        view->Action(taUndo)->trigger();
+        EXPECT_EQ(titles(show.Root), before) << c.Name;
+        EXPECT_EQ(c.Dragged->Parent(), show.Root) << c.Name;
+        EXPECT_EQ(c.Dragged->Index(), oldIndex) << c.Name;
+        EXPECT_EQ(c.Dragged->ID(), id) << c.Name;
+        ASSERT_TRUE(IsInside(view->CurrentNodeLink().GetNode(), show.Root)) << c.Name;
+    }
+    // Redo moves it again.
+    view->UpdateActions();
+    ASSERT_TRUE(view->Action(taRedo)->isEnabled());
+    view->Action(taRedo)->trigger();
+    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1", "A2", "C"}));
+}
+
+TEST_F(NodeTreeViewTest, ACopyBetweenTreesGetsNewIds)
+{
+    auto* tool = AddNode(toolbox.Root, "Tool", 50);
+    AddNode(tool, "Inner", 51);
+    auto tools = makeView(toolbox.Root, true);
+
+    TNodeDragObject drag(tool, tools.get());
+    const QPoint at = spot(*view, show.A, spBottom);
+    ASSERT_TRUE(view->DragOver(&drag, at));
+    TNode* copy = view->Drop(&drag, at);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    EXPECT_EQ(titles(copy), (std::vector<std::string>{"Inner"}));
+    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"Tool"})) << "the tool stays";
+    std::set<int32_t> ids;
+    int count = 0;
+    show.File->ForEachNode([&](TNode* n) {
+        ids.insert(n->ID());
+        ++count;
+    });
+    EXPECT_EQ(static_cast<int>(ids.size()), count) << "ids stay unique";
+    EXPECT_FALSE(ids.count(50) || ids.count(51));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), copy);
+
+    // Another program's drop carries only the record: always a copy, even
+    // of a node of this very document.
+    std::unique_ptr<QMimeData> foreign(foreignBlock(record(show.B)));
+    const QPoint end = spot(*view, nullptr, spEmpty);
+    ASSERT_TRUE(view->DragOver(foreign.get(), end));
+    TNode* again = view->Drop(foreign.get(), end);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C", "B"}));
+    EXPECT_NE(again->ID(), show.B->ID());
+    EXPECT_EQ(show.B->Parent(), show.Root);
+}
+
+TEST_F(NodeTreeViewTest, APageWizardPastedIntoAToolTabExpandsWhileDraggedItStaysAWizard)
+{
+    TToolbox source;
+    auto* pageWizard = AddNode<TPageWizardNode>(source.Root, "PageWizard", 60);
+    auto* element = AddNode<TElementNode>(source.Root, "Element", 61);
+    auto sources = makeView(source.Root, true);
+    auto tools = makeView(toolbox.Root, true);
+
+    sources->MakeNodeCurrent(pageWizard);
+    sources->UpdateActions();
+    sources->Action(taCopy)->trigger();
+    tools->UpdateActions();
+    ASSERT_TRUE(tools->Action(taPaste)->isEnabled());
+    tools->Action(taPaste)->trigger();
+    ASSERT_EQ(wizard.Params.size(), 1u);
+    EXPECT_EQ(wizard.Params[0].rfind("BaseURL=\"", 0), 0u) << wizard.Params[0];
+    EXPECT_NE(wizard.Params[0].find("; DocPath=\""), std::string::npos);
+    ASSERT_EQ(toolbox.Root->Count(), 1);
+    EXPECT_EQ(toolbox.Root->Items(0)->ClassId(), TNodeClass::ncPageNode);
+    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"From PageWizard"}));
+
+    TNodeDragObject drag(pageWizard, sources.get());
+    const QPoint end = spot(*tools, nullptr, spEmpty);
+    ASSERT_TRUE(tools->DragOver(&drag, end));
+    TNode* dropped = tools->Drop(&drag, end);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->ClassId(), TNodeClass::ncPageWizardNode);
+    EXPECT_EQ(wizard.Params.size(), 1u) << "not run";
+
+    // Into a presentation the dragged wizard is run.
+    const QPoint showEnd = spot(*view, nullptr, spEmpty);
+    ASSERT_TRUE(view->DragOver(&drag, showEnd));
+    TNode* expanded = view->Drop(&drag, showEnd);
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_EQ(expanded->ClassId(), TNodeClass::ncPageNode);
+    EXPECT_EQ(wizard.Params.size(), 2u);
+
+    // An element pasted into a presentation vanishes without a word.
+    sources->MakeNodeCurrent(element);
+    sources->UpdateActions();
+    sources->Action(taCopy)->trigger();
+    const auto before = titles(show.Root);
+    view->UpdateActions();
+    view->Action(taPaste)->trigger();
+    EXPECT_EQ(titles(show.Root), before);
+    EXPECT_TRUE(answerer.Messages.empty());
+}
+
+TEST_F(NodeTreeViewTest, RenamingToEmptyTextKeepsTheTitle)
+{
+    view->MakeNodeCurrent(show.B);
+    view->UpdateActions();
+    ASSERT_TRUE(view->Action(taRename)->isEnabled());
+    EXPECT_EQ(view->Action(taRename)->shortcut(), QKeySequence(Qt::Key_F2));
+
+    const struct {
+        QString Typed;
+        std::string Title;
+    } cases[] = {{"", "B"}, {"Renamed", "Renamed"}, {QString::fromUtf8("Zürich"), "Zürich"}};
+    for (const auto& c : cases) {
+        view->Action(taRename)->trigger();
+        ASSERT_TRUE(view->IsRenaming());
+        QLineEdit* edit = view->RenameEdit();
+        EXPECT_EQ(edit->text().toStdString(), show.B->Title());
+        edit->setText(c.Typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the edit box hands its text over queued
+        EXPECT_FALSE(view->IsRenaming());
+        EXPECT_EQ(show.B->Title(), c.Title);
+        EXPECT_EQ(view->Model()->data(view->Model()->IndexOf(show.B)).toString().toStdString(), c.Title);
+    }
+    // Escape leaves the title as it was.
+    view->Action(taRename)->trigger();
+    view->RenameEdit()->setText("Dropped");
+    QTest::keyClick(view->RenameEdit(), Qt::Key_Escape);
+    EXPECT_EQ(show.B->Title(), "Zürich");
+    // A node that may not change is not renamed.
+    show.B->SetAllowChange(false);
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taRename)->isEnabled());
+    view->Action(taRename)->trigger();
+    EXPECT_FALSE(view->IsRenaming());
+}
+
+TEST_F(NodeTreeViewTest, ASlowSecondClickOnTheCurrentItemStartsRenaming)
+{
+    QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
+    click(*view, label(*view, show.B));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.B);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(has(show.B, vfSelected | vfFocused));
+    EXPECT_FALSE(show.A->ViewFlags() & (vfSelected | vfFocused));
+    EXPECT_FALSE(view->RenameTimer().isActive()) << "a click on another item only selects it";
+
+    click(*view, label(*view, show.B));
+    EXPECT_TRUE(view->RenameTimer().isActive());
+    view->FireRenameTimer();
+    EXPECT_TRUE(view->IsRenaming());
+
+    // A click elsewhere ends it and selects only.
+    click(*view, label(*view, show.C));
+    EXPECT_FALSE(view->IsRenaming());
+    EXPECT_FALSE(view->RenameTimer().isActive());
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+
+    // A double-click is no slow second click.
+    QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.C));
+    EXPECT_FALSE(view->RenameTimer().isActive());
+    EXPECT_FALSE(view->IsRenaming());
+}
+
+TEST_F(NodeTreeViewTest, TheMouseMovesTheSelectedBitAndLeavingGivesItBack)
+{
+    QTest::mousePress(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.C));
+    EXPECT_TRUE(has(show.C, vfSelected));
+    EXPECT_FALSE(show.C->ViewFlags() & vfFocused);
+    EXPECT_TRUE(has(show.A, vfFocused));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A) << "the current node stays while pressed";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->Tree(), &leave);
+    EXPECT_FALSE(show.C->ViewFlags() & vfSelected);
+    EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+    EXPECT_EQ(view->HotNode(), nullptr);
+    QTest::mouseRelease(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.C));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+
+    // The drag candidate starts a drag object, which gives the selected bit
+    // back when the drag ends.
+    QTest::mousePress(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.A));
+    std::unique_ptr<TNodeDragObject> drag = view->BeginDrag();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(TNodeDragObject::Active(), drag.get());
+    EXPECT_EQ(drag->Node(), show.A);
+    EXPECT_EQ(view->BeginDrag(), nullptr) << "the candidate is used up";
+    drag->EndDrag(false);
+    EXPECT_FALSE(show.A->ViewFlags() & vfSelected);
+    EXPECT_TRUE(has(show.C, vfSelected | vfFocused));
+    drag.reset();
+    EXPECT_EQ(TNodeDragObject::Active(), nullptr);
+    QTest::mouseRelease(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.C));
+}
+
+TEST_F(NodeTreeViewTest, TheExpandButtonTogglesTheExpandedBit)
+{
+    const QModelIndex a = view->Model()->IndexOf(show.A);
+    const QPoint button = view->Tree()->visualRect(a).topLeft() + QPoint(-8, 12);
+    // The cursor says what a press does there.
+    QWidget* viewport = view->Tree()->viewport();
+    hover(viewport, button);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(viewport->cursor().pixmap().toImage(), TreeCursor(tcPlusArrow).pixmap().toImage());
+    hover(viewport, label(*view, show.C));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(view->HotNode(), show.C);
+    hover(viewport, spot(*view, nullptr, spEmpty));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+
+    click(*view, button);
+    EXPECT_TRUE(show.A->ViewFlags() & vfExpanded);
+    EXPECT_TRUE(view->Tree()->isExpanded(a));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A) << "the button does not select";
+    hover(viewport, button + QPoint(1, 0));
+    EXPECT_EQ(viewport->cursor().pixmap().toImage(), TreeCursor(tcMinusArrow).pixmap().toImage());
+
+    // Collapsing over the current node makes the collapsed node current.
+    click(*view, label(*view, show.A2));
+    ASSERT_EQ(view->CurrentNodeLink().GetNode(), show.A2);
+    click(*view, button);
+    EXPECT_FALSE(show.A->ViewFlags() & vfExpanded);
+    EXPECT_FALSE(view->Tree()->isExpanded(a));
+    EXPECT_FALSE(show.A2->ViewFlags() & (vfSelected | vfFocused));
+    EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+
+    // The keyboard opens it too, and the bit follows.
+    QTest::keyClick(view->Tree(), Qt::Key_Right);
+    EXPECT_TRUE(show.A->ViewFlags() & vfExpanded);
+}
+
+TEST_F(NodeTreeViewTest, TheKeyboardMovesTheCurrentNode)
+{
+    QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
+    QTest::keyClick(view->Tree(), Qt::Key_Down);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.B);
+    EXPECT_TRUE(has(show.B, vfSelected | vfFocused));
+    EXPECT_FALSE(show.A->ViewFlags() & (vfSelected | vfFocused));
+    EXPECT_EQ(changed.count(), 1);
+    QTest::keyClick(view->Tree(), Qt::Key_End);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+
+    // A node marked from outside (a script's jump) becomes current.
+    SetExpanded(show.B, true);
+    show.C->SetViewFlags(0);
+    show.B1->SetViewFlags(vfSelected | vfFocused);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.B1);
+    EXPECT_EQ(view->Model()->NodeOf(view->Tree()->currentIndex()), show.B1);
+}
+
+TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
+{
+    TTestOwner owner;
+    SetTreeViewOwner(&owner);
+    owner.Presentation = view.get();
+    auto* tool = AddNode(toolbox.Root, "Tool", 50);
+    AddNode(tool, "Inner", 51);
+    auto* element = AddNode<TElementNode>(toolbox.Root, "Element", 52);
+    auto* pageWizard = AddNode<TPageWizardNode>(toolbox.Root, "PageWizard", 53);
+    auto tools = makeView(toolbox.Root, true);
+
+    view->MakeNodeCurrent(show.A);
+    QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, tool));
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    TNode* copy = show.Root->Items(1);
+    EXPECT_NE(copy->ID(), 50);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), copy);
+    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"Tool", "Element", "PageWizard"}));
+    EXPECT_EQ(owner.Previews, 0);
+
+    // An element stays out; a page wizard is run.
+    QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, element));
+    EXPECT_EQ(show.Root->Count(), 4);
+    QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, pageWizard));
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "From PageWizard", "B", "C"}));
+
+    // Outside a tool tab a double-click previews.
+    QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.B));
+    EXPECT_EQ(owner.Previews, 1);
+    EXPECT_EQ(show.Root->Count(), 5);
+}
+
+TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
+{
+    auto trigger = [&](TTreeAction action) {
+        view->UpdateActions();
+        ASSERT_TRUE(view->Action(action)->isEnabled()) << view->Action(action)->text().toStdString();
+        view->Action(action)->trigger();
+    };
+    SetExpanded(show.A, true);
+    SetExpanded(show.B, true);
+    view->MakeNodeCurrent(show.A1);
+    trigger(taCut);
+    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A2"}));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A2) << "the selection moves on";
+    view->MakeNodeCurrent(show.B1);
+    trigger(taPaste);
+    EXPECT_EQ(titles(show.B), (std::vector<std::string>{"B1", "A1", "B2"}));
+    TNode* pasted = show.B->Items(1);
+    EXPECT_NE(pasted->ID(), 2);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), pasted);
+    view->MakeNodeCurrent(show.B);
+    trigger(taDelete);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"}));
+    EXPECT_TRUE(IsInside(view->CurrentNodeLink().GetNode(), show.Root));
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taInsertElement)->isEnabled()) << "not in a presentation";
+    view->MakeNodeCurrent(show.A);
+    trigger(taInsertPageWizard);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
+    EXPECT_EQ(show.Root->Items(1)->ClassId(), TNodeClass::ncPageWizardNode);
+
+    for (int i = 0; i < 4; ++i)
+        trigger(taUndo);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_EQ(titles(show.B), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(show.A->Items(0), show.A1);
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taUndo)->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        trigger(taRedo);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taRedo)->isEnabled());
+    // The rows mirror the nodes all the way.
+    EXPECT_EQ(view->Model()->rowCount(), 3);
+    EXPECT_EQ(view->Model()->rowCount(view->Model()->IndexOf(show.A)), 1);
+}
+
+TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
+{
+    const std::string good = record(show.B);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Reported;
+    } cases[] = {
+        {"garbage", "not a node record at all", true},
+        {"a record cut short", good.substr(0, good.size() / 2), true},
+        {"a record of a root", record(show.Root), false},
+    };
+    for (const auto& c : cases) {
+        answerer.Messages.clear();
+        std::unique_ptr<QMimeData> data(foreignBlock(c.Bytes));
+        const QPoint end = spot(*view, nullptr, spEmpty);
+        view->DragOver(data.get(), end);
+        EXPECT_EQ(view->Drop(data.get(), end), nullptr) << c.Name;
+        EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.Name;
+        if (c.Reported) {
+            ASSERT_EQ(answerer.Messages.size(), 1u) << c.Name;
+            EXPECT_EQ(answerer.Messages[0], "Invalid node class");
+        } else {
+            EXPECT_TRUE(answerer.Messages.empty()) << c.Name;
+        }
+    }
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taUndo)->isEnabled()) << "no transaction was left behind";
+
+    // Other kinds of data are not taken at all.
+    QMimeData text;
+    text.setText("hello");
+    EXPECT_FALSE(view->DragOver(&text, spot(*view, nullptr, spEmpty)));
+}
+
+TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
+{
+    auto visibleTexts = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    EXPECT_EQ(visibleTexts(view->PopupMenu()),
+              (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "Rename", "-", "Print", "-",
+                           "Properties", "Links"}));
+    EXPECT_FALSE(view->Action(taSaveAsHtml)->isEnabled());
+
+    TTestOwner owner;
+    QAction ownerUndo("&Undo");
+    owner.Actions["EditUndo"] = &ownerUndo;
+    owner.CanPrint = true;
+    SetTreeViewOwner(&owner);
+    EXPECT_TRUE(view->PopupMenu()->actions().contains(&ownerUndo));
+    EXPECT_FALSE(view->PopupMenu()->actions().contains(view->Action(taUndo)));
+
+    view->MakeNodeCurrent(show.C);
+    view->UpdateActions();
+    ASSERT_TRUE(view->Action(taPrint)->isEnabled());
+    view->Action(taPrint)->trigger();
+    EXPECT_EQ(owner.Prints, 1);
+    view->Action(taProperties)->trigger();
+    ASSERT_EQ(owner.Properties.size(), 1u);
+    EXPECT_EQ(owner.Properties[0], show.C);
+    show.C->SetViewFlags(0);
+    view->Action(taProperties)->trigger();
+    EXPECT_EQ(owner.Properties.back(), show.Root) << "nothing selected: the root";
+
+    // A tree that is not editable takes no drops and renames nothing.
+    view->SetEditable(false);
+    view->MakeNodeCurrent(show.B);
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taRename)->isEnabled());
+    TNodeDragObject drag(show.A, view.get());
+    EXPECT_FALSE(view->DragOver(&drag, spot(*view, nullptr, spEmpty)));
+    EXPECT_EQ(view->Drop(&drag, spot(*view, nullptr, spEmpty)), nullptr);
+    view->SetEditable(true);
+
+    // The active control draws the selection; F4 reaches Properties.
+    owner.Active = view->Tree();
+    EXPECT_TRUE(view->IsActiveControl());
+    EXPECT_EQ(view->Action(taProperties)->shortcut(), QKeySequence(Qt::Key_F4));
+}
+
+TEST_F(NodeTreeViewTest, TheHostFollowsItsRoot)
+{
+    auto doc = std::make_unique<TExampleShow>();
+    doc->Root->SetTitle("Tour");
+    QPointer<TNodeTreeView2> host = new TNodeTreeView2;
+    host->NodeLink().SetTarget(&doc->Root->NodeLink());
+    host->InnerTree()->SetRootNode(doc->Root);
+    host->show();
+    EXPECT_EQ(host->Caption(), "Tour");
+    EXPECT_EQ(host->windowTitle(), "Tour");
+    EXPECT_EQ(host->CloseButton()->toolTip(), "Close View");
+    EXPECT_EQ(host->CloseButton()->size(), QSize(16, 16));
+    doc->Root->SetTitle("Grand tour");
+    EXPECT_EQ(host->Caption(), "Grand tour");
+
+    QApplication::setActiveWindow(host);
+    host->InnerTree()->Tree()->setFocus();
+    EXPECT_TRUE(host->CaptionLabel()->font().bold());
+    QApplication::setActiveWindow(view.get());
+    view->Tree()->setFocus();
+    EXPECT_FALSE(host->CaptionLabel()->font().bold());
+
+    // A tool tab's host hides when its root goes; any other host closes.
+    host->InnerTree()->SetToolTab(true);
+    auto tab = std::make_unique<TToolbox>();
+    host->NodeLink().SetTarget(&tab->Root->NodeLink());
+    tab.reset();
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(host->isVisible());
+
+    host->InnerTree()->SetToolTab(false);
+    host->NodeLink().SetTarget(&doc->Root->NodeLink());
+    host->show();
+    doc.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(host) << "closed and freed";
+}
+
+TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
+{
+    std::unique_ptr<TNode> tour = LoadDocument(PAVILO_SAMPLES_DIR "/Tour.pvp");
+    std::unique_ptr<TNode> tools = LoadDocument(PAVILO_SAMPLES_DIR "/Toolbox.pvt");
+    ASSERT_TRUE(tour && tools);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* left = new TNodeTreeView(&window);
+    auto* right = new TNodeTreeView(&window);
+    auto* own = new TNodeTreeView(&window);
+    layout->addWidget(left);
+    layout->addWidget(right);
+    layout->addWidget(own);
+    // Our own pictures: no glyphs on this root, one node of each kind, one
+    // that may not change.
+    AddNode<TURLNode>(show.Root, "Link", 20);
+    AddNode<TApplicationNode>(show.Root, "Application", 21);
+    AddNode<TElementWizardNode>(show.Root, "Element wizard", 22);
+    show.C->SetAllowChange(false);
+    SetExpanded(show.B, true);
+    own->SetRootNode(show.Root);
+    left->SetRootNode(tour->Items(0));
+    right->SetToolTab(true);
+    right->SetRootNode(tools->Items(0));
+    window.resize(760, 420);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    left->Tree()->setFocus();
+    left->Tree()->expandAll();
+    right->Tree()->expandAll();
+    ASSERT_GT(left->Model()->rowCount(), 0);
+    ASSERT_GT(right->Model()->rowCount(), 0);
+    // A hot item and a drag's insertion mark, to see them drawn.
+    hover(left->Tree()->viewport(), label(*left, left->Model()->NodeOf(left->Model()->index(1, 0))));
+    TNodeDragObject drag(right->Model()->NodeOf(right->Model()->index(0, 0)), right);
+    EXPECT_TRUE(right->DragOver(&drag, spot(*right, right->Model()->NodeOf(right->Model()->index(2, 0)), spTop)));
+    EXPECT_EQ(right->InsertMark(), imBefore);
+    EXPECT_TRUE(window.grab().save("/tmp/tree.png"));
+
+    // Opening branches is no change of the document; a new title is.
+    EXPECT_FALSE(left->HasModifiedNodes());
+    static_cast<TPVNode*>(left->Model()->NodeOf(left->Model()->index(0, 0)))->SetTitle("Hello");
+    EXPECT_TRUE(left->HasModifiedNodes());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
