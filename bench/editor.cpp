@@ -26,6 +26,7 @@
 #include "documents/MemorySettingsStore.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
+#include "shell/ui/Dialogs.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/NodeTreeView.h"
 #include "transactions/TM.h"
@@ -64,6 +65,18 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+
+// Questions are answered No (a save prompt when closing) and counted.
+struct TNoAnswerer : TDialogAnswerer {
+    int Asked = 0;
+    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons) override
+    {
+        ++Asked;
+        std::fprintf(stderr, "asked: %s\n", text.toUtf8().constData());
+        return mrNo;
+    }
+    std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
+} g_answerer;
 
 void settle()
 {
@@ -166,6 +179,7 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     RegisterPvpScheme();
     QApplication app(argc, argv);
+    SetDialogAnswerer(&g_answerer);
     StartDocumentProtocol();
     const std::string mode = argc > 1 ? argv[1] : "open";
     const std::string folder = std::filesystem::temp_directory_path().string();

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineView>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -67,6 +71,22 @@ struct TAnswerer : TDialogAnswerer {
     }
 };
 
+// Helper processes of the browser engine started by this process.
+int CountWebEngineProcesses()
+{
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(entry.filePath() + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        if (fields.size() > 3 && fields[3] == self.toLatin1() && fields[1].contains("QtWebEngine"))
+            ++count;
+    }
+    return count;
+}
+
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,6 +143,14 @@ TEST_F(MainFormTest, MissingCommandLineDocumentIsReportedAndStartUpGoesOn)
     EXPECT_EQ(Answers.Messages[0], "Unable to open file 'missing.pvp'");
     ASSERT_NE(form.NodeTreeView(), nullptr);
     EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Tour");
+}
+
+TEST_F(MainFormTest, NoBrowserIsMadeBeforeAPreviewNeedsOne)
+{
+    TMainForm& form = MakeForm();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.findChildren<QWebEngineView*>().isEmpty());
+    EXPECT_EQ(QFileInfo("/proc/self/task").exists() ? CountWebEngineProcesses() : 0, 0);
 }
 
 TEST_F(MainFormTest, DocumentsLeftOpenReopenInOrderAfterTheClosedOnes)
