@@ -1393,7 +1393,14 @@ void TMainForm::ExecutePreview()
 
 bool TMainForm::PrintEnabled()
 {
-    return false; // printing comes with the print form
+    // A page or address that a visible preview shows right now; wizards
+    // have nothing to print.
+    TNode* node = m_activeNodeLink->GetNode();
+    if (!node || !(node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode)) ||
+        node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
+        return false;
+    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    return preview && preview->isVisible() && preview->Node() == node;
 }
 
 void TMainForm::ExecutePrint() {}

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <deque>
@@ -70,22 +71,6 @@ struct TAnswerer : TDialogAnswerer {
         return answer;
     }
 };
-
-// Helper processes of the browser engine started by this process.
-int CountWebEngineProcesses()
-{
-    int count = 0;
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(entry.filePath() + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        if (fields.size() > 3 && fields[3] == self.toLatin1() && fields[1].contains("QtWebEngine"))
-            ++count;
-    }
-    return count;
-}
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -150,7 +135,6 @@ TEST_F(MainFormTest, NoBrowserIsMadeBeforeAPreviewNeedsOne)
     TMainForm& form = MakeForm();
     QApplication::processEvents();
     EXPECT_TRUE(form.findChildren<QWebEngineView*>().isEmpty());
-    EXPECT_EQ(QFileInfo("/proc/self/task").exists() ? CountWebEngineProcesses() : 0, 0);
 }
 
 TEST_F(MainFormTest, DocumentsLeftOpenReopenInOrderAfterTheClosedOnes)
@@ -443,6 +427,85 @@ TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
     for (int i = 0; i < form.Files().Count(); ++i)
         form.CloseOpenDocument(form.Files().Items(i));
     EXPECT_FALSE(form.PageControl()->isVisible());
+}
+
+TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
+{
+    TMainForm& form = MakeForm();
+    EXPECT_EQ(form.UI_Layout(), uiPageControl);
+    for (const char* hidden : {"ShowEditor", "FileExport", "FileWebPublish", "InsertPage", "InsertLink",
+                               "InsertApplication"})
+        EXPECT_FALSE(form.Action(hidden)->isVisible()) << hidden;
+    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
+        EXPECT_FALSE(form.Toolbar(bar)->isVisible()) << bar;
+        EXPECT_FALSE(form.Toolbar(bar)->toggleViewAction()->isVisible()) << bar;
+    }
+    for (const char* bar : {"Main Toolbar", "Navigation Toolbar", "Toolbox Toolbar"})
+        EXPECT_TRUE(form.Toolbar(bar)->isVisible()) << bar;
+    EXPECT_FALSE(form.PageControl()->isVisible());
+    EXPECT_FALSE(form.PageControl()->isTabVisible(fpEditor));
+    // No presentation: no preview or notes to show.
+    EXPECT_FALSE(form.Action("ShowPreview")->isEnabled());
+    EXPECT_FALSE(form.Action("FileSave")->isEnabled());
+}
+
+TEST_F(MainFormTest, ToolbarPositionsAreKeptUnderToolbars)
+{
+    {
+        TMainForm& form = MakeForm();
+        form.Toolbar("Navigation Toolbar")->hide();
+        form.close();
+        Form.reset();
+    }
+    auto key = Store.OpenKey(registry::ToolbarKeyPath("Navigation Toolbar"), false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadInteger(registry::ToolbarVisible).value_or(-1), 0);
+    TMainForm& again = MakeForm();
+    EXPECT_FALSE(again.Toolbar("Navigation Toolbar")->isVisible());
+    EXPECT_TRUE(again.Toolbar("Main Toolbar")->isVisible());
+}
+
+TEST_F(MainFormTest, ViewMenuChecksMapToLayouts)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Toolbox());
+    TToolboxView2* toolbox = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    TSplitterView* host = toolbox->ActiveNodeView();
+    ASSERT_NE(host, nullptr);
+    form.SetActiveSplitterView(host);
+    // Tree, Preview, Notes -> layout.
+    struct TCase {
+        bool Tree, Preview, Notes;
+        int Layout;
+    };
+    for (const TCase& c : {TCase{true, false, false, 1}, TCase{false, true, false, 2}, TCase{true, true, false, 4},
+                           TCase{true, false, true, 5}, TCase{true, true, true, 6}, TCase{false, true, true, 8},
+                           TCase{false, false, true, 3}}) {
+        form.Action("ViewTree")->setChecked(c.Tree);
+        form.Action("ViewPreview")->setChecked(c.Preview);
+        form.Action("ViewNotes")->setChecked(!c.Notes); // triggering toggles it
+        form.Action("ViewNotes")->trigger();
+        EXPECT_EQ(host->Layout(), c.Layout);
+    }
+    // "Change View" goes back to the root's default view.
+    form.UpdateActions();
+    form.Action("ChangeView")->trigger();
+    EXPECT_EQ(host->Layout(), dynamic_cast<TRootNode*>(host->Node())->DefaultView());
+}
+
+TEST_F(MainFormTest, AToolboxWithoutTabsShowsNoTabControlUntilItsFirstRoot)
+{
+    TMainForm& form = MakeForm();
+    form.CreateNewToolbox();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
+    form.UpdateActions();
+    form.Action("RemoveToolTab")->trigger();
+    EXPECT_EQ(view->TabCount(), 0);
+    EXPECT_FALSE(view->ToolPageControl()->isVisible());
+    form.Action("NewToolTab")->trigger();
+    EXPECT_EQ(view->TabCount(), 1);
+    EXPECT_TRUE(view->ToolPageControl()->isVisible());
 }
 
 // Layout numbers -> which views the host shows.

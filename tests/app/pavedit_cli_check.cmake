@@ -1,0 +1,51 @@
+# pavedit's display-free face: --help, --version and --export-xml, the last
+# checked against pavilo-doc's export of the same document.
+
+function(run)
+  cmake_parse_arguments(R "" "EXPECT_RC;OUT" "COMMAND" ${ARGN})
+  execute_process(COMMAND ${R_COMMAND} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT DEFINED R_EXPECT_RC)
+    set(R_EXPECT_RC 0)
+  endif()
+  if(NOT rc STREQUAL R_EXPECT_RC)
+    message(FATAL_ERROR "${R_COMMAND}: exit ${rc}, expected ${R_EXPECT_RC}\n${out}${err}")
+  endif()
+  if(DEFINED R_OUT)
+    set(${R_OUT} "${out}${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_match text pattern what)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${what}: [${text}] does not match [${pattern}]")
+  endif()
+endfunction()
+
+# No display is needed for any of these.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
+run(COMMAND ${PAVEDIT} --help OUT help)
+expect_match("${help}" "--export-xml" "--help")
+expect_match("${help}" "/run" "--help")
+run(COMMAND ${PAVEDIT} --version OUT version)
+expect_match("${version}" "Pavilo [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+" "--version")
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+run(COMMAND ${PAVEDIT} --export-xml ${SAMPLES}/Tour.pvp ${WORK}/editor.xml)
+run(COMMAND ${PAVILO_DOC} export-xml ${SAMPLES}/Tour.pvp ${WORK}/tool.xml)
+file(READ ${WORK}/editor.xml editor)
+file(READ ${WORK}/tool.xml tool)
+if(NOT editor STREQUAL tool)
+  message(FATAL_ERROR "pavedit --export-xml differs from pavilo-doc export-xml")
+endif()
+expect_match("${editor}" "<" "the export")
+
+# A document that cannot be read: a message and a failing exit, no output file.
+run(COMMAND ${PAVEDIT} --export-xml ${WORK}/missing.pvp ${WORK}/missing.xml EXPECT_RC 1 OUT missing)
+expect_match("${missing}" "pavedit: " "missing input")
+if(EXISTS ${WORK}/missing.xml)
+  message(FATAL_ERROR "an export of a missing document left a file")
+endif()
+run(COMMAND ${PAVEDIT} --export-xml ${SAMPLES}/Tour.pvp EXPECT_RC 2)
