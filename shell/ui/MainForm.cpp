@@ -220,10 +220,10 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent)
         });
     // A session that ends asks like the close button does.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!manager.allowsInteraction() || !CloseQuery())
-            manager.cancel();
-        else
+        if (SessionEnding(manager.allowsInteraction()))
             manager.release();
+        else
+            manager.cancel();
     });
 }
 
@@ -680,6 +680,21 @@ bool TMainForm::CloseQuery()
             m_files->CloseEntry(item);
         }
     }
+    return true;
+}
+
+bool TMainForm::SessionEnding(bool mayAsk)
+{
+    // Without leave to ask, modified documents keep the session from ending
+    // rather than being lost.
+    if (!mayAsk) {
+        for (int i = 0; i < m_files->Count(); ++i)
+            if (isOpen(m_files->Items(i)) && m_files->Items(i)->Modified())
+                return false;
+    }
+    if (!CloseQuery())
+        return false;
+    saveState();
     return true;
 }
 

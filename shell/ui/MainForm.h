@@ -121,6 +121,9 @@ public:
     // The close query of shutdown: asks to save every modified document;
     // false when the user cancelled (the program stays open).
     bool CloseQuery();
+    // The desktop session is ending: the close query when the session lets
+    // the program ask; false keeps the session (and the documents) alive.
+    bool SessionEnding(bool mayAsk);
 
     // Runs the first showing now (the show event queues it).
     void FirstShowing();

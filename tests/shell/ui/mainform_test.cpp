@@ -193,6 +193,22 @@ TEST_F(MainFormTest, CancelInTheSavePromptAtExitKeepsEverythingOpen)
     EXPECT_EQ(OpenCount(), 0);
 }
 
+TEST_F(MainFormTest, TheSessionEndingAsksLikeTheCloseButton)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    RootOf(form.NodeTreeView()->FileItem()->Node())->SetTitle("Changed");
+    // No leave to ask: the session may not end over a modified document.
+    EXPECT_FALSE(form.SessionEnding(false));
+    EXPECT_TRUE(Answers.Messages.empty());
+    Answers.Answers = {mrCancel};
+    EXPECT_FALSE(form.SessionEnding(true));
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    Answers.Answers = {mrYes};
+    EXPECT_TRUE(form.SessionEnding(true));
+    EXPECT_EQ(testing::RootOf(LoadDocument(Dir / "Tour.pvp").get())->Title(), "Changed");
+}
+
 TEST_F(MainFormTest, OpeningAnOpenFileOnlyBringsItForward)
 {
     TMainForm& form = MakeForm();
