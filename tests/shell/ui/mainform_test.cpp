@@ -35,6 +35,7 @@
 #include "tools/ui/PropertyDialog.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
+#include "web/ShowOrder.h"
 
 namespace pavilo {
 namespace {
@@ -443,6 +444,42 @@ TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
     for (int i = 0; i < form.Files().Count(); ++i)
         form.CloseOpenDocument(form.Files().Items(i));
     EXPECT_FALSE(form.PageControl()->isVisible());
+}
+
+TEST_F(MainFormTest, PreviewAndNavigationFollowTheTreesCurrentNode)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    TNodeTreeView* tree = form.NodeTreeView();
+    TBrowserView* preview = form.PresentationView()->Preview();
+    TNode* root = tree->RootNode();
+    ASSERT_GE(root->Count(), 3);
+    ASSERT_TRUE(preview->isVisible());
+
+    tree->MakeNodeCurrent(root->Items(2));
+    preview->NavigationTimerTimer();
+    const auto* third = dynamic_cast<const TPVNode*>(root->Items(2));
+    EXPECT_EQ(preview->Caption().left(10), "Preview - ");
+    EXPECT_TRUE(preview->Caption().contains(QString::fromStdString(third->Title())));
+    EXPECT_EQ(form.ActiveNodeLink().GetNode(), root->Items(2));
+
+    // Home goes to the first node in show order, Forward and Back step.
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("WebHome")->isEnabled());
+    form.Action("WebHome")->trigger();
+    EXPECT_EQ(tree->CurrentNodeLink().GetNode(), root->Items(0));
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("WebBack")->isEnabled());
+    const auto* next = dynamic_cast<const TPVNode*>(NextInShow(root->Items(0)));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(form.Action("WebForward")->toolTip(), "Go to " + QString::fromStdString(next->Title()));
+    form.Action("WebForward")->trigger();
+    EXPECT_EQ(tree->CurrentNodeLink().GetNode(), next);
+
+    // Print follows what the visible preview shows.
+    preview->NavigationTimerTimer();
+    form.UpdateActions();
+    EXPECT_EQ(form.Action("FilePrint")->isEnabled(), preview->Node() == next);
 }
 
 TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
