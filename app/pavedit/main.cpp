@@ -91,15 +91,16 @@ int main(int argc, char** argv)
     if (WantsConsole(argc, argv))
         return RunConsole(argc, argv);
 
-    // 1. The run mode and the documents, before anything is shown.
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-    const TCommandLine commandLine = ParseCommandLine(args);
-
     RegisterPvpScheme();
     TApplication app(argc, argv);
     SetNames(app);
+
+    // 1. The run mode and the documents, before anything is shown; Qt's own
+    // options (-platform, -style, ...) are gone from the list by now.
+    std::vector<std::string> args;
+    for (const QString& arg : QCoreApplication::arguments().mid(1))
+        args.push_back(arg.toStdString());
+    const TCommandLine commandLine = ParseCommandLine(args);
     // The per-run name of the document protocol, for the run's lifetime.
     StartDocumentProtocol();
     struct TProtocolEnd {

@@ -39,6 +39,7 @@
 #include "playback/ui/BrowserView.h"
 #include "shell/ProductInfo.h"
 #include "shell/TreeSelection.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/Colors.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/NodeTreeView.h"
@@ -56,6 +57,13 @@ TMainForm* g_instance = nullptr;
 constexpr const char* kDocumentIdProperty = "documentId";
 constexpr int kMaxReopenPresentations = 6;
 constexpr int kMaxReopenToolboxes = 3;
+// The toolbars' arrangement as Qt keeps it, beside the per-bar values.
+constexpr const char* kToolbarStateValue = "Arrangement";
+
+std::string ToolbarsKeyPath()
+{
+    return registry::BaseKey() + "\\" + registry::ToolbarsKey;
+}
 
 QString Q(std::string_view text)
 {
@@ -572,8 +580,13 @@ void TMainForm::FirstShowing()
     QApplication::processEvents();
 
     // 3. The documents of the command line.
-    for (const std::string& path : m_commandLine.Documents)
-        OpenDocument(Q(path));
+    for (const std::string& path : m_commandLine.Documents) {
+        try {
+            OpenDocument(Q(path));
+        } catch (const std::exception& e) {
+            TApplication::ShowException(e);
+        }
+    }
 
     // 4. Placement of the last run; from now on it is saved at exit.
     restorePlacement();
@@ -594,12 +607,22 @@ void TMainForm::FirstShowing()
             open.push_back(m_files->Items(i));
     for (TFileCollectionItem* item : open) {
         const QString name = Q(item->FileName());
+        // Already open from the command line: one entry is enough.
+        bool duplicate = IsUntitled(item->FileName());
+        for (int i = 0; i < m_files->Count() && !duplicate; ++i)
+            duplicate = m_files->Items(i) != item && isOpen(m_files->Items(i)) &&
+                        EqualsIgnoringCase(m_files->Items(i)->FileName(), item->FileName());
+        if (duplicate) {
+            m_files->Delete(item);
+            continue;
+        }
         if (OnLoadingMessage)
             OnLoadingMessage(tr("Loading ") + QFileInfo(name).fileName());
         try {
-            OpenDocument(name);
+            // A document of the last run that cannot be reopened is skipped
+            // without a word.
+            openDocument(name, true);
         } catch (const std::exception&) {
-            // A document of the last run that cannot be reopened is skipped.
         }
     }
     if (OnLoadingMessage)
@@ -633,6 +656,16 @@ bool TMainForm::isOpen(const TFileCollectionItem* document) const
     return document && !document->Closed() && document->Node();
 }
 
+std::vector<TFileCollectionItem*> TMainForm::openDocuments() const
+{
+    // A snapshot: closing and saving move entries to the front of the list.
+    std::vector<TFileCollectionItem*> open;
+    for (int i = 0; i < m_files->Count(); ++i)
+        if (isOpen(m_files->Items(i)))
+            open.push_back(m_files->Items(i));
+    return open;
+}
+
 bool TMainForm::CloseQuery()
 {
     // The presentation first.
@@ -642,43 +675,46 @@ bool TMainForm::CloseQuery()
             return false;
     }
     // Untitled documents, last to first.
-    for (int i = m_files->Count() - 1; i >= 0; --i) {
-        TFileCollectionItem* item = m_files->Items(i);
-        if (!isOpen(item) || !IsUntitled(item->FileName()) || !item->Modified())
+    std::vector<TFileCollectionItem*> unsaved;
+    const std::vector<TFileCollectionItem*> open = openDocuments();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        TFileCollectionItem* item = *it;
+        if (!IsUntitled(item->FileName()))
             continue;
         const int answer =
             MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
                        mbYes | mbNo | mbCancel);
         if (answer == mrCancel)
             return false;
-        if (answer == mrYes) {
-            SaveOpenDocument(item);
-            if (item->Modified())
-                return false;
+        if (answer == mrNo) {
+            unsaved.push_back(item);
+            continue;
         }
+        SaveOpenDocument(item);
+        if (IsUntitled(item->FileName()) || item->Modified())
+            return false; // not saved: keep it rather than lose it
     }
-    m_files->SaveToRegistry();
+    // The list of the run, once: a session that ended and came back must not
+    // write it again with everything closed.
+    if (!m_listSavedAtSessionEnd)
+        m_files->SaveToRegistry();
     // Every remaining document, with its own prompt.
     bool allClosed = true;
-    for (int i = m_files->Count() - 1; i >= 0; --i) {
-        TFileCollectionItem* item = m_files->Items(i);
-        if (!isOpen(item))
+    for (TFileCollectionItem* item : openDocuments()) {
+        if (std::find(unsaved.begin(), unsaved.end(), item) != unsaved.end())
             continue;
-        if (IsUntitled(item->FileName()) && item->Modified())
-            continue; // the user chose No above: dropped unsaved
         CloseOpenDocument(item);
         if (isOpen(item))
             allClosed = false;
     }
     if (!allClosed)
         return false;
-    // Untitled documents the user chose not to save go now.
-    for (int i = m_files->Count() - 1; i >= 0; --i) {
-        TFileCollectionItem* item = m_files->Items(i);
-        if (isOpen(item)) {
-            removeToolboxPage(item->ID());
-            m_files->CloseEntry(item);
-        }
+    // The untitled documents the user chose not to save.
+    for (TFileCollectionItem* item : unsaved) {
+        if (!isOpen(item))
+            continue;
+        removeToolboxPage(item->ID());
+        m_files->CloseEntry(item);
     }
     return true;
 }
@@ -695,6 +731,7 @@ bool TMainForm::SessionEnding(bool mayAsk)
     if (!CloseQuery())
         return false;
     saveState();
+    m_listSavedAtSessionEnd = true;
     return true;
 }
 
@@ -722,6 +759,14 @@ void TMainForm::saveState()
 
 void TMainForm::loadToolbars()
 {
+    // The arrangement as a whole (order, rows, floating bars) when stored;
+    // the per-bar values otherwise.
+    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(ToolbarsKeyPath(), false)) {
+        if (std::optional<std::string> state = all->ReadString(kToolbarStateValue)) {
+            if (QMainWindow::restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state))))
+                return;
+        }
+    }
     for (QToolBar* bar : std::as_const(m_toolbars)) {
         std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::ToolbarKeyPath(S(bar->objectName())), false);
         if (!key)
@@ -740,6 +785,8 @@ void TMainForm::loadToolbars()
 
 void TMainForm::saveToolbars()
 {
+    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(ToolbarsKeyPath(), true))
+        all->WriteString(kToolbarStateValue, QMainWindow::saveState().toBase64().toStdString());
     for (QToolBar* bar : std::as_const(m_toolbars)) {
         std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::ToolbarKeyPath(S(bar->objectName())), true);
         if (!key)
@@ -836,7 +883,16 @@ bool TMainForm::IsPresentation(const TFileCollectionItem* document) const
 
 void TMainForm::OpenDocument(const QString& path)
 {
-    const std::string name = S(path);
+    openDocument(path, false);
+}
+
+bool TMainForm::openDocument(const QString& path, bool quiet)
+{
+    m_listSavedAtSessionEnd = false;
+    // Entries keep full paths: a relative name could not be saved, and the
+    // same file under two names would open twice.
+    const QString absolute = path.startsWith(u'?') ? path : QFileInfo(path).absoluteFilePath();
+    const std::string name = S(absolute);
     // Already open: bring its view forward.
     for (int i = 0; i < m_files->Count(); ++i) {
         TFileCollectionItem* item = m_files->Items(i);
@@ -850,30 +906,39 @@ void TMainForm::OpenDocument(const QString& path)
             if (TToolboxView2* view = ToolboxViewOf(item->ID()); view && view->ActiveNodeView())
                 SetActiveSplitterView(view->ActiveNodeView());
         }
-        return;
+        return true;
     }
 
     const bool presentationName = HasExtension(name, ".pvp");
     if (presentationName && m_presentationView) {
         CloseCurrentPresentation();
         if (m_presentationView)
-            return;
+            return false;
     }
 
     TFileCollectionItem* item = m_files->OpenFile(name, false);
     if (!item->Node()) {
-        MessageDlg(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), mtError, mbOK);
-        return;
+        if (!quiet)
+            MessageDlg(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), mtError, mbOK);
+        return false;
     }
-    showDocumentView(item);
+    if (!showDocumentView(item)) {
+        // The presentation shown stayed (the user cancelled its prompt):
+        // the new document goes again rather than stay open without a view.
+        m_files->CloseEntry(item);
+        return false;
+    }
+    return true;
 }
 
-void TMainForm::showDocumentView(TFileCollectionItem* item)
+bool TMainForm::showDocumentView(TFileCollectionItem* item)
 {
     const bool toolboxName = IsToolboxName(item->FileName());
     if (!toolboxName && item->Node()->Count() < 2) {
         if (m_presentationView && m_presentationView->FileItem() != item)
             CloseCurrentPresentation();
+        if (m_presentationView && m_presentationView->FileItem() != item)
+            return false;
         if (!m_presentationView)
             CreatePresentationView(item);
         ShowPresentationLayout();
@@ -886,6 +951,7 @@ void TMainForm::showDocumentView(TFileCollectionItem* item)
         ShowToolbox(item);
     }
     UpdateActions();
+    return true;
 }
 
 void TMainForm::setProvenance(TFileCollectionItem* document)
@@ -1207,13 +1273,16 @@ void TMainForm::pageChanged(int to)
         return;
     if (to == fpPreview) {
         showPreview();
+        if (m_presentationView)
+            m_activeForm = m_presentationView->Preview();
     } else if (to == fpNotes) {
         showNotes();
+        if (m_presentationView)
+            m_activeForm = m_presentationView->Notes();
     } else if (to >= kFixedPages) {
         if (TToolboxView2* view = m_pageControl->widget(to)->findChild<TToolboxView2*>()) {
             view->show();
-            if (view->ActiveNodeView())
-                SetActiveSplitterView(view->ActiveNodeView());
+            activateToolboxView(view);
             m_activeForm = view;
         }
     }
@@ -1228,6 +1297,16 @@ void TMainForm::TabSwitchTimerFired()
     if (TabSwitchIndex >= 0 && TabSwitchIndex < m_pageControl->count() &&
         TabSwitchIndex != m_pageControl->currentIndex())
         m_pageControl->setCurrentIndex(TabSwitchIndex);
+}
+
+void TMainForm::activateToolboxView(TToolboxView2* view)
+{
+    if (view->ActiveNodeView())
+        SetActiveSplitterView(view->ActiveNodeView());
+    // A toolbox without tabs is still the active document.
+    m_activeFileItem = view->FileItem();
+    if (!view->ActiveNodeView())
+        m_activeNodeLink->SetTarget(nullptr);
 }
 
 void TMainForm::DragOverPage(int index)
@@ -1254,14 +1333,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == m_pageControl && event->type() == QEvent::FocusIn) {
+    }
+    // The tab widget hands its focus to its tab bar.
+    if ((watched == m_pageControl || watched == m_pageControl->tabBar()) && event->type() == QEvent::FocusIn) {
         const int page = m_pageControl->currentIndex();
         if (page < kFixedPages) {
             if (m_presentationView)
                 SetActiveSplitterView(m_presentationView);
         } else if (TToolboxView2* view = m_pageControl->widget(page)->findChild<TToolboxView2*>()) {
-            if (view->ActiveNodeView())
-                SetActiveSplitterView(view->ActiveNodeView());
+            activateToolboxView(view);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1552,7 +1632,10 @@ void TMainForm::fillWindowMenu()
     constexpr int kFixedItems = 9; // up to and including "Toolbars"
     for (int i = kFixedItems; i < items.size(); ++i) {
         window->removeAction(items[i]);
-        items[i]->deleteLater();
+        if (QMenu* sub = items[i]->menu(); sub && sub->parent() == window)
+            sub->deleteLater();
+        else if (items[i]->parent() == window)
+            items[i]->deleteLater();
     }
     QAction* separator = window->addSeparator();
     bool anyToolbox = false;
@@ -1604,7 +1687,8 @@ void TMainForm::fillViewMenu()
 
 void TMainForm::setLayoutFromChecks()
 {
-    if (!m_activeSplitterView || !m_activeSplitterView->isVisible())
+    // The presentation's views live in the main window's pages, not in its host.
+    if (!m_activeSplitterView || !m_activeSplitterView->isVisible() || m_activeSplitterView == m_presentationView)
         return;
     const bool tree = Action("ViewTree")->isChecked();
     const bool preview = Action("ViewPreview")->isChecked();
@@ -1624,7 +1708,9 @@ void TMainForm::changeView()
 
 void TMainForm::closePresentationCommand()
 {
-    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
+    // Closes a floating structure tree; one inside the main window stays, as
+    // its host's close button does.
+    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()); tree && tree->window() != this)
         tree->window()->close();
 }
 
@@ -1685,7 +1771,7 @@ void TMainForm::executeEdit(const QString& name)
                 edit->copy();
             else if (name == "EditPaste")
                 edit->paste();
-            else if (name == "EditDelete")
+            else if (name == "EditDelete" && edit->hasSelectedText())
                 edit->del();
             else
                 edit->undo();
@@ -1707,7 +1793,7 @@ void TMainForm::executeEdit(const QString& name)
             edit->copy();
         else if (name == "EditPaste")
             edit->paste();
-        else if (name == "EditDelete")
+        else if (name == "EditDelete" && edit->hasSelectedText())
             edit->del();
         else
             edit->undo();

@@ -176,7 +176,10 @@ private:
     void loadToolbars();
     void saveToolbars();
     void applyFirstShowingConfiguration();
-    void showDocumentView(TFileCollectionItem* document);
+    bool openDocument(const QString& path, bool quiet);
+    bool showDocumentView(TFileCollectionItem* document);
+    std::vector<TFileCollectionItem*> openDocuments() const;
+    void activateToolboxView(TToolboxView2* view);
     int pageOfDocument(int documentId) const;
     void removeToolboxPage(int documentId);
     void setProvenance(TFileCollectionItem* document);
@@ -238,6 +241,7 @@ private:
     bool m_undoOnDocument = false;
     bool m_redoOnDocument = false;
     bool m_closing = false;
+    bool m_listSavedAtSessionEnd = false;
     std::unique_ptr<TNodeLink> m_activeNodeLink;
     TUI_Layout m_layout = uiDefault;
     QPointer<QWidget> m_activeControl;

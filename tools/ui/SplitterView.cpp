@@ -124,6 +124,7 @@ void TSplitterView::SetLayout(int layout)
                 m_inner->addWidget(notes);
             m_inner->setStretchFactor(0, 1);
             m_inner->setStretchFactor(1, 0);
+            setPaneMinimums(m_inner);
             right = m_inner;
         }
         if (right)
@@ -140,6 +141,7 @@ void TSplitterView::SetLayout(int layout)
             m_outer->addWidget(preview);
         if (notes)
             m_outer->addWidget(notes);
+        setPaneMinimums(m_outer);
         m_outer->setSizes({qMax(kPaneMinimum, height() - kTreePaneWidth), kTreePaneWidth});
         break;
     default: // 0, 7 and unknown numbers show nothing
@@ -160,6 +162,15 @@ void TSplitterView::SetLayout(int layout)
     // A hidden tree is still filled, for the views that follow its current node.
     if (TNodeTreeView* inner = Tree(); inner && (!m_treeHost->isVisibleTo(this) || !isVisible()))
         inner->EnsureBuilt();
+}
+
+void TSplitterView::setPaneMinimums(QSplitter* splitter)
+{
+    // Preview over notes: neither pane shrinks out of sight.
+    if (splitter->count() > 0)
+        splitter->widget(0)->setMinimumHeight(kPaneMinimum);
+    if (splitter->count() > 1)
+        splitter->widget(1)->setMinimumHeight(kPaneMinimum + splitter->handleWidth());
 }
 
 void TSplitterView::layoutWidget(QWidget* widget)

@@ -60,6 +60,7 @@ protected:
 private:
     void parkViews();
     void layoutWidget(QWidget* widget);
+    void setPaneMinimums(QSplitter* splitter);
     QSplitter* makeSplitter(Qt::Orientation orientation, QWidget* parent);
 
     int m_layout = 0;

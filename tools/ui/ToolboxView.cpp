@@ -77,6 +77,12 @@ TToolboxView2::~TToolboxView2()
 {
     m_destroying = true;
     TabTimer.stop();
+    // The tabs' views go with the tab control: nothing of theirs may reach
+    // this view on the way.
+    disconnect(m_tabs, nullptr, this, nullptr);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (TSplitterView* view = NodeViewOf(i))
+            disconnect(view, nullptr, this, nullptr);
     NodeLink().SetTarget(nullptr);
 }
 
@@ -251,6 +257,9 @@ void TToolboxView2::SetActiveNodeView(TSplitterView* view)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         for (TSplitterView* other : top->findChildren<TSplitterView*>()) {
             if (other == view || !other->Tree() || IsPresentationFile(other->Tree()->FileItem()))
+                continue;
+            // A presentation opened under another extension stays too.
+            if (TMainForm* main = TMainForm::Instance(); main && other == main->PresentationView())
                 continue;
             other->hide();
             if (TBrowserView* preview = other->Preview())

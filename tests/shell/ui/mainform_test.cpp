@@ -210,6 +210,64 @@ TEST_F(MainFormTest, TheSessionEndingAsksLikeTheCloseButton)
     EXPECT_EQ(testing::RootOf(LoadDocument(Dir / "Tour.pvp").get())->Title(), "Changed");
 }
 
+TEST_F(MainFormTest, EveryModifiedDocumentIsAskedAboutAtExit)
+{
+    // Closing moves entries to the front of the list; none may be skipped.
+    TMainForm& form = MakeForm();
+    std::filesystem::copy_file(Dir / "Toolbox.pvt", Dir / "Second.pvt");
+    form.OpenDocument(Toolbox());
+    form.OpenDocument(QString::fromStdString(Dir / "Second.pvt"));
+    for (TFileCollectionItem* item : {form.Files().Items(0), form.Files().Items(1)})
+        RootOf(item->Node())->SetTitle("Changed");
+    Answers.Answers = {mrNo, mrNo};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(Answers.Messages.size(), 2u);
+    EXPECT_EQ(OpenCount(), 0);
+}
+
+TEST_F(MainFormTest, RelativeNamesAreKeptAsFullPaths)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+    TMainForm& form = MakeForm();
+    form.OpenDocument("Tour.pvp");
+    std::filesystem::current_path(before);
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    EXPECT_EQ(form.NodeTreeView()->FileItem()->FileName(), Dir / "Tour.pvp");
+    form.OpenDocument(Tour());
+    EXPECT_EQ(OpenCount(), 1);
+}
+
+TEST_F(MainFormTest, DocumentsOfTheLastRunThatAreGoneOrOpenAlreadyAreSkippedSilently)
+{
+    WriteFileEntry(0, Dir / "gone.pvt", false);
+    WriteFileEntry(1, "?Untitled.pvt", false);
+    WriteFileEntry(2, Dir / "Toolbox.pvt", false);
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Toolbox.pvt"};
+    MakeForm(commandLine);
+    EXPECT_TRUE(Answers.Messages.empty());
+    EXPECT_EQ(OpenCount(), 1);
+    int entries = 0;
+    for (int i = 0; i < Form->Files().Count(); ++i)
+        entries += Form->Files().Items(i)->FileName() == Dir / "Toolbox.pvt";
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(MainFormTest, CancellingThePresentationsPromptLeavesNoViewlessDocument)
+{
+    TTestDocument doc;
+    doc.Root->SetTitle("Other");
+    doc.Save(Dir / "talk.dat");
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    RootOf(form.NodeTreeView()->FileItem()->Node())->SetTitle("Changed");
+    Answers.Answers = {mrCancel};
+    form.OpenDocument(QString::fromStdString(Dir / "talk.dat"));
+    EXPECT_EQ(OpenCount(), 1);
+    EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Changed");
+}
+
 TEST_F(MainFormTest, OpeningAnOpenFileOnlyBringsItForward)
 {
     TMainForm& form = MakeForm();
@@ -554,8 +612,15 @@ TEST_F(MainFormTest, AToolboxWithoutTabsShowsNoTabControlUntilItsFirstRoot)
     TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
     form.UpdateActions();
     form.Action("RemoveToolTab")->trigger();
+    QApplication::processEvents(); // the tab's views go later
     EXPECT_EQ(view->TabCount(), 0);
     EXPECT_FALSE(view->ToolPageControl()->isVisible());
+    // Still the active document: its commands stay at hand.
+    form.PageControl()->setCurrentIndex(form.PageControl()->currentIndex());
+    form.UpdateActions();
+    EXPECT_EQ(form.ActiveFileItem(), toolbox);
+    EXPECT_TRUE(form.Action("FileSave")->isEnabled());
+    ASSERT_TRUE(form.Action("NewToolTab")->isEnabled());
     form.Action("NewToolTab")->trigger();
     EXPECT_EQ(view->TabCount(), 1);
     EXPECT_TRUE(view->ToolPageControl()->isVisible());
