@@ -16,10 +16,49 @@ const T* sameClass(const TNode* source)
 
 // ---- TPVNode
 
-TPVNode::TPVNode(TNodeClass cls) : m_title(NodeClassName(cls))
+namespace {
+const std::string& noText()
 {
-    m_icon.OnChange = changedHandler();
-    m_outlineText.OnChange = changedHandler();
+    static const std::string none;
+    return none;
+}
+} // namespace
+
+TPVNode::TPVNode(TNodeClass cls) : m_title(NodeClassName(cls)) {}
+
+TPVNode::TExtras& TPVNode::extras()
+{
+    if (!m_extras) {
+        m_extras = std::make_unique<TExtras>();
+        m_extras->Icon.OnChange = changedHandler();
+        m_extras->OutlineText.OnChange = changedHandler();
+    }
+    return *m_extras;
+}
+
+const std::string& TPVNode::IconFilename() const
+{
+    return m_extras ? m_extras->IconFilename : noText();
+}
+
+void TPVNode::SetIconFilename(const std::string& v)
+{
+    if (AllowChange() && v != IconFilename()) {
+        extras().IconFilename = v;
+        Changed();
+    }
+}
+
+const TPicture& TPVNode::Icon() const
+{
+    static const TPicture none;
+    return m_extras ? m_extras->Icon : none;
+}
+
+const TStringList& TPVNode::OutlineText() const
+{
+    static const TStringList none;
+    return m_extras ? m_extras->OutlineText : none;
 }
 
 void TPVNode::ReadFields(TValueReader& stream, int version)
@@ -30,7 +69,9 @@ void TPVNode::ReadFields(TValueReader& stream, int version)
         stream.ReadInteger();
     m_width = stream.ReadInteger();
     m_height = stream.ReadInteger();
-    m_iconFilename = stream.ReadString();
+    std::string iconFilename = stream.ReadString();
+    if (!iconFilename.empty() || m_extras)
+        extras().IconFilename = std::move(iconFilename);
     m_hasMenu = stream.ReadBoolean();
     if (version <= 4)
         SetAllowChange(stream.ReadBoolean());
@@ -40,8 +81,23 @@ void TPVNode::ReadFields(TValueReader& stream, int version)
     }
     if (version >= 6)
         m_hideBrowser = stream.ReadBoolean();
-    ReadPictureRecord(stream, m_icon);
-    ReadStringsRecord(stream, m_outlineText);
+    // Room for an icon or notes is made only when the node has some.
+    if (m_extras) {
+        ReadPictureRecord(stream, m_extras->Icon);
+    } else {
+        TPicture icon;
+        ReadPictureRecord(stream, icon);
+        if (!icon.Empty())
+            extras().Icon.Assign(icon);
+    }
+    if (m_extras) {
+        ReadStringsRecord(stream, m_extras->OutlineText);
+    } else {
+        TStringList notes;
+        ReadStringsRecord(stream, notes);
+        if (!notes.Empty())
+            extras().OutlineText.SetText(std::string_view(notes.Text()));
+    }
     // A page of fixed size never shows scroll bars in the show.
     if (m_width != 0 && m_height != 0)
         m_scrollbars = false;
@@ -53,13 +109,13 @@ void TPVNode::WriteFields(TValueWriter& stream, int version) const
     stream.WriteString(m_title);
     stream.WriteInteger(m_width);
     stream.WriteInteger(m_height);
-    stream.WriteString(m_iconFilename);
+    stream.WriteString(IconFilename());
     stream.WriteBoolean(m_hasMenu);
     stream.WriteBoolean(m_scrollbars);
     stream.WriteInteger(static_cast<int32_t>(m_panelColor));
     stream.WriteBoolean(m_hideBrowser);
-    WritePictureRecord(stream, m_icon);
-    WriteStringsRecord(stream, m_outlineText);
+    WritePictureRecord(stream, Icon());
+    WriteStringsRecord(stream, OutlineText());
 }
 
 void TPVNode::AssignNode(const TNode* source)
@@ -69,11 +125,16 @@ void TPVNode::AssignNode(const TNode* source)
     if (!pv)
         return;
     m_title = pv->m_title;
-    m_icon.Assign(pv->m_icon);
-    m_outlineText.Assign(pv->m_outlineText);
+    // Nothing to copy and nothing to clear: no room is made.
+    const bool anyExtras = pv->m_extras || m_extras;
+    if (anyExtras) {
+        extras().Icon.Assign(pv->Icon());
+        m_extras->OutlineText.Assign(pv->OutlineText());
+    }
     m_width = pv->m_width;
     m_height = pv->m_height;
-    m_iconFilename = pv->m_iconFilename;
+    if (anyExtras)
+        m_extras->IconFilename = pv->IconFilename();
     m_hasMenu = pv->m_hasMenu;
     m_scrollbars = pv->m_scrollbars;
     m_panelColor = pv->m_panelColor;
@@ -87,12 +148,29 @@ TPageNode::TPageNode(TNodeClass cls) : TPVNode(cls)
     m_source.OnChange = changedHandler();
 }
 
+const std::string& TPageNode::BaseUrl() const
+{
+    const TExtras* rare = extrasIfAny();
+    return rare ? rare->BaseUrl : noText();
+}
+
+void TPageNode::SetBaseUrl(const std::string& v)
+{
+    if (AllowChange() && v != BaseUrl()) {
+        extras().BaseUrl = v;
+        Changed();
+    }
+}
+
 void TPageNode::ReadFields(TValueReader& stream, int version)
 {
     TPVNode::ReadFields(stream, version);
     m_cssFileName = stream.ReadString();
-    if (version >= 2)
-        m_baseUrl = stream.ReadString();
+    if (version >= 2) {
+        std::string baseUrl = stream.ReadString();
+        if (!baseUrl.empty() || extrasIfAny())
+            extras().BaseUrl = std::move(baseUrl);
+    }
     m_source.SetText(stream.ReadString());
     if (version >= 6) {
         stream.ReadBoolean();
@@ -108,7 +186,7 @@ void TPageNode::WriteFields(TValueWriter& stream, int version) const
 {
     TPVNode::WriteFields(stream, version);
     stream.WriteString(m_cssFileName);
-    stream.WriteString(m_baseUrl);
+    stream.WriteString(BaseUrl());
     stream.WriteString(m_source.Text());
     stream.WriteBoolean(false);
     stream.WriteInteger(0);
@@ -123,7 +201,8 @@ void TPageNode::AssignNode(const TNode* source)
         return;
     m_source.Assign(page->m_source);
     m_cssFileName = page->m_cssFileName;
-    m_baseUrl = page->m_baseUrl;
+    if (page->extrasIfAny() || extrasIfAny())
+        extras().BaseUrl = page->BaseUrl();
     m_reservedSetting = page->m_reservedSetting;
 }
 

@@ -2,6 +2,7 @@
 // The content nodes: pages, launchers, links, elements and the wizard-made
 // kinds, all under TPVNode.
 
+#include <memory>
 #include <string>
 
 #include "model/Node.h"
@@ -21,18 +22,20 @@ public:
     void SetWidth(int32_t v) { setGated(m_width, v); }
     int32_t Height() const { return m_height; }
     void SetHeight(int32_t v) { setGated(m_height, v); }
-    const std::string& IconFilename() const { return m_iconFilename; }
-    void SetIconFilename(const std::string& v) { setGated(m_iconFilename, v); }
+    const std::string& IconFilename() const;
+    void SetIconFilename(const std::string& v);
     bool HasMenu() const { return m_hasMenu; }
     void SetHasMenu(bool v) { setGated(m_hasMenu, v); }
     bool Scrollbars() const { return m_scrollbars; }
     void SetScrollbars(bool v) { setGated(m_scrollbars, v); }
     TColor PanelColor() const { return m_panelColor; }
     bool HideBrowser() const { return m_hideBrowser; }
-    TPicture& Icon() { return m_icon; }
-    const TPicture& Icon() const { return m_icon; }
-    TStringList& OutlineText() { return m_outlineText; }
-    const TStringList& OutlineText() const { return m_outlineText; }
+    // The mutable forms make room for the icon and notes on first use;
+    // reading goes through the const forms, which never do.
+    TPicture& Icon() { return extras().Icon; }
+    const TPicture& Icon() const;
+    TStringList& OutlineText() { return extras().OutlineText; }
+    const TStringList& OutlineText() const;
 
     void ReadFields(TValueReader& stream, int version) override;
     void WriteFields(TValueWriter& stream, int version) const override;
@@ -41,11 +44,20 @@ public:
 protected:
     explicit TPVNode(TNodeClass cls);
 
+    // What most content nodes leave empty lives apart, and only once it is
+    // set. A page's base URL is kept here too: one allocation, not two.
+    struct TExtras {
+        std::string IconFilename;
+        TPicture Icon;
+        TStringList OutlineText;
+        std::string BaseUrl;
+    };
+    TExtras& extras();
+    const TExtras* extrasIfAny() const { return m_extras.get(); }
+
 private:
     std::string m_title;
-    std::string m_iconFilename;
-    TPicture m_icon;
-    TStringList m_outlineText;
+    std::unique_ptr<TExtras> m_extras;
     int32_t m_width = 0;
     int32_t m_height = 0;
     TColor m_panelColor = 0;
@@ -63,8 +75,8 @@ public:
     const TStringList& Source() const { return m_source; }
     const std::string& CSSFileName() const { return m_cssFileName; }
     void SetCSSFileName(const std::string& v) { setGated(m_cssFileName, v); }
-    const std::string& BaseUrl() const { return m_baseUrl; }
-    void SetBaseUrl(const std::string& v) { setGated(m_baseUrl, v); }
+    const std::string& BaseUrl() const;
+    void SetBaseUrl(const std::string& v);
     uint8_t ReservedSetting() const { return m_reservedSetting; }
 
     void ReadFields(TValueReader& stream, int version) override;
@@ -75,10 +87,10 @@ protected:
     explicit TPageNode(TNodeClass cls);
 
 private:
+    // First, so that it fills the padding at the end of the base.
+    uint8_t m_reservedSetting = 1;
     TStringList m_source;
     std::string m_cssFileName;
-    std::string m_baseUrl;
-    uint8_t m_reservedSetting = 1;
 };
 
 class TApplicationNode : public TPageNode {

@@ -208,6 +208,62 @@ TEST(DocumentFile, Version9ReadsLikeVersion8)
     EXPECT_EQ(DocumentBytes(v9.Node.get()), DocumentBytes(v8.Node.get()));
 }
 
+// Notes, icon, icon file and base URL are kept apart from the node and made
+// only when set: they round-trip, and a node read without them holds none.
+TEST(DocumentFile, SeldomSetPageFieldsRoundTripAndStayUnsetWhenAbsent)
+{
+    std::unique_ptr<TFileNode> file = workedExampleTree();
+    TNode* root = file->Items(0);
+    auto* rich = new TPageNode;
+    rich->SetID(3);
+    rich->SetParent(root);
+    rich->OutlineText().SetText("first note\nsecond note");
+    rich->Icon().SetImage("TIcon", std::string("\0\0\1\0", 4));
+    rich->SetIconFilename("page.ico");
+    rich->SetBaseUrl("/site/");
+    auto* plain = new TPageNode;
+    plain->SetID(4);
+    plain->SetParent(root);
+    auto* link = new TURLNode;
+    link->SetID(5);
+    link->SetParent(root);
+    link->SetIconFilename("link.ico");
+    const std::string bytes = DocumentBytes(file.get());
+
+    TLoadedDocument doc = load(bytes);
+    const TNode* loadedRoot = doc.Node->Items(0);
+    ASSERT_EQ(loadedRoot->Count(), 3);
+    const auto& richBack = dynamic_cast<const TPageNode&>(*loadedRoot->Items(0));
+    const auto& plainBack = dynamic_cast<const TPageNode&>(*loadedRoot->Items(1));
+    const auto& linkBack = dynamic_cast<const TURLNode&>(*loadedRoot->Items(2));
+    EXPECT_EQ(richBack.OutlineText().Lines(), (std::vector<std::string>{"first note", "second note"}));
+    EXPECT_EQ(richBack.Icon().ImageClass(), "TIcon");
+    EXPECT_EQ(richBack.Icon().Data(), std::string("\0\0\1\0", 4));
+    EXPECT_EQ(richBack.IconFilename(), "page.ico");
+    EXPECT_EQ(richBack.BaseUrl(), "/site/");
+    EXPECT_FALSE(richBack.Modified());
+    EXPECT_EQ(linkBack.IconFilename(), "link.ico");
+    EXPECT_TRUE(linkBack.Icon().Empty());
+    EXPECT_TRUE(linkBack.OutlineText().Empty());
+
+    // Unset, the page answers with the same shared empty values as a new one.
+    const TPageNode fresh;
+    EXPECT_EQ(&plainBack.Icon(), &fresh.Icon());
+    EXPECT_EQ(&plainBack.OutlineText(), &fresh.OutlineText());
+    EXPECT_EQ(&plainBack.IconFilename(), &fresh.IconFilename());
+    EXPECT_EQ(&plainBack.BaseUrl(), &fresh.BaseUrl());
+    EXPECT_NE(&richBack.Icon(), &fresh.Icon());
+
+    EXPECT_EQ(DocumentBytes(doc.Node.get()), bytes);
+
+    // Notes added later to a page read without any still mark it changed.
+    auto* plainEdited = static_cast<TPageNode*>(doc.Node->Items(0)->Items(1));
+    plainEdited->OutlineText().Add("late note");
+    EXPECT_TRUE(plainEdited->Modified());
+    EXPECT_EQ(plainBack.OutlineText().Text(), "late note\r\n");
+    EXPECT_TRUE(fresh.OutlineText().Empty());
+}
+
 TEST(DocumentFile, SaveAndLoadThroughTheFileSystem)
 {
     TempDir dir;
