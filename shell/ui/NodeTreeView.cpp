@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "base/Exception.h"
 #include "base/TextCodec.h"
@@ -94,6 +95,23 @@ void clearBits(TNode* node, uint8_t bits)
 {
     if (node && (node->ViewFlags() & bits))
         node->SetViewFlags(node->ViewFlags() & ~vfViewChange & ~bits);
+}
+
+// The first node below root, in tree order, that carries both the selected
+// and the focused mark; a walk over the whole tree at worst.
+TNode* markedNode(TNode* root)
+{
+    constexpr uint8_t both = vfSelected | vfFocused;
+    std::vector<TNode*> pending(root->Children().rbegin(), root->Children().rend());
+    while (!pending.empty()) {
+        TNode* n = pending.back();
+        pending.pop_back();
+        if ((n->ViewFlags() & both) == both)
+            return n;
+        const std::vector<TNode*>& children = n->Children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return nullptr;
 }
 
 QString rootTitle(const TNode* root)
@@ -188,12 +206,23 @@ TNodeTreeView::TNodeTreeView(QWidget* parent)
     m_currentCheckTimer.setSingleShot(true);
     m_currentCheckTimer.setInterval(0);
     connect(&m_currentCheckTimer, &QTimer::timeout, this, &TNodeTreeView::keepCurrentInTree);
+    m_markTimer.setSingleShot(true);
+    m_markTimer.setInterval(0);
+    connect(&m_markTimer, &QTimer::timeout, this, &TNodeTreeView::followMarks);
 
     m_rootLink->OnChange = [this](TNodeLink&) { rootChanged(); };
     m_currentNodeLink->OnChange = [this](TNodeLink& link) {
-        if (link.GetNode() != m_lastCurrent) {
-            m_lastCurrent = link.GetNode();
+        TNode* node = link.GetNode();
+        const bool focused = node && (node->ViewFlags() & vfFocused);
+        const bool lostFocus = node == m_lastCurrent && m_currentFocused && !focused;
+        m_currentFocused = focused;
+        if (node != m_lastCurrent) {
+            m_lastCurrent = node;
             emit CurrentNodeChanged();
+        } else if (lostFocus) {
+            // Whoever took the focused bit may lie in a branch without rows,
+            // which no entry hears.
+            m_markTimer.start();
         }
     };
 
@@ -472,6 +501,63 @@ void TNodeTreeView::keepCurrentInTree()
     }
 }
 
+// The current node gave up its focused bit and no row took it: the marks
+// went to a node without a row (a page script's jump into a branch never
+// opened), or nowhere (an id no node has).
+void TNodeTreeView::followMarks()
+{
+    m_markTimer.stop();
+    TNode* root = RootNode();
+    TNode* current = m_currentNodeLink->GetNode();
+    // A current node that left the tree is handed over by keepCurrentInTree.
+    if (!root || (current && !IsInside(current, root)))
+        return;
+    for (TNode* n : {focusedNode(), current})
+        if (n && (n->ViewFlags() & vfFocused))
+            return;
+    TNode* marked = markedNode(root);
+    if (!marked) {
+        // The show stays on the current node, which takes the focused bit
+        // back so that the next jump away from it is heard; without the
+        // selected bit the views showing it do not load it again.
+        if (current && current != root)
+            current->SetViewFlags((current->ViewFlags() & ~vfViewChange) | vfFocused);
+        return;
+    }
+    if (TNode* previous = selectedNode(); previous && previous != marked)
+        clearBits(previous, vfSelected);
+    revealItem(m_model->IndexOf(marked));
+    adoptCurrent(marked);
+    // The views that follow the current node take a node up when it
+    // announces its marks; it announced them before it was current here.
+    marked->SetViewFlags(marked->ViewFlags() | vfViewChange);
+}
+
+void TNodeTreeView::FireMarkTimer()
+{
+    if (m_markTimer.isActive())
+        followMarks();
+}
+
+// Opens the closed branches above a row, setting their expanded bits as a
+// press on their buttons would, and scrolls the row into view.
+void TNodeTreeView::revealItem(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    std::vector<QPersistentModelIndex> closed;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
+        TNode* node = m_model->NodeOf(p);
+        if (!m_tree->isExpanded(p) || (node && !(node->ViewFlags() & vfExpanded)))
+            closed.emplace_back(p);
+    }
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+        SetExpanded(m_model->NodeOf(*it), true);
+        setItemExpanded(*it, true);
+    }
+    m_tree->scrollTo(index);
+}
+
 void TNodeTreeView::rootChanged()
 {
     TNode* root = RootNode();
@@ -516,6 +602,9 @@ void TNodeTreeView::viewStateChanged(const QModelIndex& index)
             clearBits(previous, vfFocused);
         setLink(*m_focusedLink, node);
         selectItem(index);
+        // Marked from outside (a jump) inside a closed branch: open it, also
+        // while the tree is hidden, where the control does not scroll.
+        revealItem(index);
         setCurrentNode(node);
     } else if (focusedNode() == node) {
         setLink(*m_focusedLink, nullptr);

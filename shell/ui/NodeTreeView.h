@@ -154,6 +154,12 @@ public:
     void FireRenameTimer();
     // The node under the mouse, drawn raised, or none.
     TNode* HotNode() const;
+    // Runs once the current node gave up its focused bit and no row took
+    // it: the node that now carries the selected and focused marks (a page
+    // script's jump into a branch never opened) becomes current. Zero time,
+    // so both notices of a jump are in; tests fire it.
+    QTimer& MarkTimer() { return m_markTimer; }
+    void FireMarkTimer();
 
     // The tree is the control the user works in (the main window's active
     // control, or the focus without a main window): selections are drawn in
@@ -190,6 +196,8 @@ private:
     void setCurrentNode(TNode* node);
     void adoptCurrent(TNode* node);
     void keepCurrentInTree();
+    void followMarks();
+    void revealItem(const QModelIndex& index);
     TNode* selectedNode() const;
     TNode* focusedNode() const;
 
@@ -230,6 +238,7 @@ private:
     std::unique_ptr<TNodeLink> m_selectedLink;
     std::unique_ptr<TNodeLink> m_focusedLink;
     const TNode* m_lastCurrent = nullptr; // compared only, never read
+    bool m_currentFocused = false;        // the current node's focused bit, as last heard
     std::array<QAction*, taCSSEditor + 1> m_actions{};
     QMenu* m_popupMenu = nullptr;
     QMenu* m_newMenu = nullptr;
@@ -255,6 +264,7 @@ private:
     bool m_applyingExpansion = false;
     QTimer m_renameTimer;
     QTimer m_currentCheckTimer;
+    QTimer m_markTimer;
 
     // Drag over this tree.
     QPersistentModelIndex m_markItem;

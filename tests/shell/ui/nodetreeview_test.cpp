@@ -25,6 +25,7 @@
 #include "shell/ui/TreeArtwork.h"
 #include "support/TestDocument.h"
 #include "transactions/TM.h"
+#include "web/External.h"
 
 using namespace pavilo;
 using namespace pavilo::testing;
@@ -531,6 +532,91 @@ TEST_F(NodeTreeViewTest, TheKeyboardMovesTheCurrentNode)
     show.B1->SetViewFlags(vfSelected | vfFocused);
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.B1);
     EXPECT_EQ(view->Model()->NodeOf(view->Tree()->currentIndex()), show.B1);
+}
+
+// A page script's jump moves the marks from the current node to the node it
+// names; the tree follows them, also into branches it never opened, and the
+// views that follow its current node move on with it.
+TEST_F(NodeTreeViewTest, APageScriptsJumpTakesTheTreeAlong)
+{
+    TPageNode* b21 = AddNode(show.B2, "B21", 8);
+    // A fresh tree: the model tester has walked every branch of the first.
+    tester.reset();
+    view = makeView(show.Root, false);
+    TExternal page;
+    page.NodeLink().SetTarget(&view->CurrentNodeLink());
+    // Shows the current node as the preview does: it loads a node that
+    // announces both marks.
+    constexpr uint8_t announced = vfSelected | vfFocused | vfViewChange;
+    std::vector<TNode*> loaded;
+    TNodeLink preview(TLinkOwnerKind::lokWindow);
+    preview.SetTarget(&view->CurrentNodeLink());
+    preview.OnChange = [&](TNodeLink& link) {
+        if (TNode* n = link.GetNode(); n && (n->ViewFlags() & announced) == announced)
+            loaded.push_back(n);
+    };
+    ASSERT_EQ(page.CurrentNode(), show.A);
+    ASSERT_FALSE(view->Tree()->isExpanded(view->Model()->IndexOf(show.B)));
+
+    // Ordinary notices start no search.
+    show.B->SetTitle("Chapter B");
+    SetExpanded(show.C, true);
+    EXPECT_FALSE(view->MarkTimer().isActive());
+
+    struct TJump {
+        const char* What;
+        TNode* CloseFirst;
+        int32_t Id;
+        TNode* Current;
+        bool AtOnce;  // the row was there: current before the search
+        bool Marked;  // the current node carries both marks afterwards
+        std::vector<TNode*> Opened;
+    };
+    const TJump jumps[] = {
+        {"into two branches never opened", nullptr, 8, b21, false, true, {show.B, show.B2}},
+        {"to a row shown", nullptr, 7, show.C, true, true, {}},
+        {"into a branch opened before and closed since", show.B, 5, show.B1, true, true, {show.B}},
+        // The show stays where it was: the page keeps its current node, which
+        // takes the focused bit back so that the next jump is heard.
+        {"to an id no node has", nullptr, 999, show.B1, true, false, {}},
+        {"on from there into a branch never opened", nullptr, 2, show.A1, false, true, {show.A}},
+    };
+    for (const TJump& j : jumps) {
+        SCOPED_TRACE(j.What);
+        if (j.CloseFirst)
+            SetExpanded(j.CloseFirst, false);
+        const size_t loads = loaded.size();
+        page.JumpTo(TScriptValue(j.Id));
+        EXPECT_EQ(view->CurrentNodeLink().GetNode() == j.Current, j.AtOnce);
+        ASSERT_TRUE(view->MarkTimer().isActive()) << "the current node gave up its focused bit";
+        view->FireMarkTimer();
+
+        EXPECT_EQ(view->CurrentNodeLink().GetNode(), j.Current);
+        EXPECT_EQ(page.CurrentNode(), j.Current);
+        const QModelIndex row = view->Model()->IndexOf(j.Current);
+        EXPECT_EQ(view->Tree()->currentIndex(), row);
+        EXPECT_TRUE(view->Tree()->visualRect(row).isValid()) << "shown, in no closed branch";
+        EXPECT_EQ(has(j.Current, vfSelected | vfFocused), j.Marked);
+        EXPECT_TRUE(j.Current->ViewFlags() & vfFocused);
+        std::vector<TNode*> marked;
+        show.Root->ForEachNode([&](TNode* n) {
+            if (n->ViewFlags() & (vfSelected | vfFocused))
+                marked.push_back(n);
+        });
+        EXPECT_EQ(marked, std::vector<TNode*>{j.Current});
+        for (TNode* branch : j.Opened) {
+            EXPECT_TRUE(branch->ViewFlags() & vfExpanded);
+            EXPECT_TRUE(view->Tree()->isExpanded(view->Model()->IndexOf(branch)));
+        }
+        if (j.Marked) {
+            EXPECT_EQ(view->State().Selected, j.Current);
+            ASSERT_EQ(loaded.size(), loads + 1);
+            EXPECT_EQ(loaded.back(), j.Current);
+        } else {
+            EXPECT_EQ(view->State().Selected, nullptr);
+            EXPECT_EQ(loaded.size(), loads) << "the page is not loaded again";
+        }
+    }
 }
 
 TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
