@@ -165,6 +165,23 @@ TFigures measureOpen(const std::string& folder, int chapters)
     return f;
 }
 
+// The resident memory now, split into the process's own (anonymous) pages
+// and pages of mapped files (program and library code).
+std::string residentSplit()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return {};
+    char line[256];
+    long anon = 0, file = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        std::sscanf(line, "RssAnon: %ld", &anon);
+        std::sscanf(line, "RssFile: %ld", &file);
+    }
+    std::fclose(status);
+    return "  now: own " + std::to_string(anon / 1000) + " MB, mapped files " + std::to_string(file / 1000) + " MB";
+}
+
 long peakKb()
 {
     rusage usage{};
@@ -202,7 +219,8 @@ int main(int argc, char** argv)
             form.OpenDocument(QString::fromStdString(path));
         settle();
         const long size = path.empty() ? 0 : static_cast<long>(std::filesystem::file_size(path));
-        std::printf("chapters %d  file %.1f MB  peak %.1f MB\n", chapters, size / 1e6, peakKb() / 1e3);
+        std::printf("chapters %d  file %.1f MB  peak %.1f MB%s\n", chapters, size / 1e6, peakKb() / 1e3,
+                    residentSplit().c_str());
         StopDocumentProtocol();
         return 0;
     }
