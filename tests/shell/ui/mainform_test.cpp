@@ -29,6 +29,7 @@
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
@@ -502,6 +503,76 @@ TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
     for (int i = 0; i < form.Files().Count(); ++i)
         form.CloseOpenDocument(form.Files().Items(i));
     EXPECT_FALSE(form.PageControl()->isVisible());
+}
+
+// A tool copied from a toolbox outlives the toolbox: the presentation, its
+// preview and its undo keep working once the toolbox and its deferred tab
+// pages are gone, and nothing of the main window still names them.
+TEST_F(MainFormTest, ClosingAToolboxLeavesThePresentationAndTheToolsItGaveWorking)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    TNodeTreeView* tree = form.NodeTreeView();
+    TBrowserView* preview = form.PresentationView()->Preview();
+    TNode* root = tree->RootNode();
+    const int pages = root->Count();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    const int toolboxId = toolbox->ID();
+    TToolboxView2* view = form.ToolboxViewOf(toolboxId);
+    ASSERT_TRUE(view && view->TabCount() >= 2);
+    form.PageControl()->setCurrentIndex(kFixedPages);
+    view->SetActiveNodeView(view->NodeViewOf(0));
+    TNodeTreeView* tools = view->NodeViewOf(0)->Tree();
+    TNode* tool = tools->RootNode()->Items(0);
+
+    // A double-click on the tool copies it behind the presentation's current page.
+    tree->MakeNodeCurrent(root->Items(1));
+    const QRect item = tools->Tree()->visualRect(tools->Model()->IndexOf(tool));
+    QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, {item.left() + 26, item.center().y()});
+    ASSERT_EQ(root->Count(), pages + 1);
+    TNode* copy = tree->CurrentNodeLink().GetNode();
+    ASSERT_EQ(copy, root->Items(2));
+    EXPECT_NE(copy, tool);
+
+    // The second tab, active and hidden behind the preview, closes with the rest.
+    view->ToolPageControl()->setCurrentIndex(1);
+    form.SetActiveSplitterView(view->NodeViewOf(1));
+    form.DragOverPage(kFixedPages);
+    view->DragOverTab(0);
+    form.PageControl()->setCurrentIndex(fpPreview);
+    form.CloseOpenDocument(toolbox);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.ToolboxViewOf(toolboxId), nullptr);
+    EXPECT_EQ(form.ActiveFileItem(), form.PresentationView()->FileItem());
+    EXPECT_EQ(form.ActiveSplitterView(), form.PresentationView());
+    EXPECT_TRUE(form.findChildren<TToolboxView2*>().isEmpty());
+    form.TabSwitchTimerFired();
+    EXPECT_EQ(form.PageControl()->currentIndex(), fpPreview);
+
+    // The presentation goes on: the preview shows the copy, undo and redo
+    // take it away and bring it back.
+    preview->NavigationTimerTimer();
+    EXPECT_EQ(preview->Node(), copy);
+    EXPECT_EQ(form.ActiveNodeLink().GetNode(), copy);
+    tree->UpdateActions();
+    ASSERT_TRUE(tree->Action(taUndo)->isEnabled());
+    tree->Action(taUndo)->trigger();
+    EXPECT_EQ(root->Count(), pages);
+    preview->NavigationTimerTimer();
+    EXPECT_NE(preview->Node(), copy);
+    tree->UpdateActions();
+    ASSERT_TRUE(tree->Action(taRedo)->isEnabled());
+    tree->Action(taRedo)->trigger();
+    EXPECT_EQ(root->Items(2), copy);
+
+    // The toolbox opens again beside it.
+    form.OpenDocument(Toolbox());
+    TToolboxView2* again = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    ASSERT_NE(again, nullptr);
+    EXPECT_GE(again->TabCount(), 2);
+    EXPECT_TRUE(form.PresentationView()->isVisibleTo(&form));
 }
 
 TEST_F(MainFormTest, PreviewAndNavigationFollowTheTreesCurrentNode)
