@@ -424,7 +424,28 @@ bool TNodeTreeView::IsActiveControl() const
 void TNodeTreeView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    yieldSharedKeys();
     EnsureBuilt();
+}
+
+void TNodeTreeView::yieldSharedKeys()
+{
+    // Inside a window whose own commands take the same keys (the main
+    // window's Undo, Cut, Properties, ... which forward to this tree), the
+    // window's command keeps the key: two commands on one key would make Qt
+    // run neither.
+    QWidget* top = window();
+    if (top == this)
+        return;
+    for (QAction* own : m_actions) {
+        if (own->shortcut().isEmpty())
+            continue;
+        for (const QAction* other : top->actions())
+            if (other->shortcut() == own->shortcut()) {
+                own->setShortcut({});
+                break;
+            }
+    }
 }
 
 void TNodeTreeView::EnsureBuilt()

@@ -172,6 +172,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void yieldSharedKeys();
 
 private:
     friend class TNodeTreeControl;

@@ -369,6 +369,28 @@ TEST_F(MainFormTest, UndoFallsBackToTheDocument)
     EXPECT_EQ(toolbox->Node()->Count(), 2);
 }
 
+TEST_F(MainFormTest, EditKeysInTheTreeRunTheirCommandOnce)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    QApplication::setActiveWindow(&form);
+    TNodeTreeView* tree = form.NodeTreeView();
+    TNode* root = tree->RootNode();
+    const int before = root->Count();
+    tree->MakeNodeCurrent(root->Items(1));
+    tree->Tree()->setFocus();
+    QApplication::processEvents();
+    form.UpdateActions();
+    QTest::keyClick(tree->Tree(), Qt::Key_Delete);
+    EXPECT_EQ(root->Count(), before - 1);
+    form.UpdateActions();
+    QTest::keyClick(tree->Tree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(root->Count(), before);
+    form.UpdateActions();
+    QTest::keyClick(tree->Tree(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(root->Count(), before - 1);
+}
+
 TEST_F(MainFormTest, CtrlNGoesToNewPresentation)
 {
     TMainForm& form = MakeForm();
