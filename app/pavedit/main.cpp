@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
     if (WantsConsole(argc, argv))
         return RunConsole(argc, argv);
 
+    // The browser engine lists its start-up flags on every run; a user has no
+    // use for them.
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     RegisterPvpScheme();
     TApplication app(argc, argv);
     SetNames(app);
