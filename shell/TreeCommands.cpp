@@ -60,12 +60,11 @@ bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCo
     case taShowLinks:
         return selected != nullptr;
     case taPaste:
-        return inputs.ClipboardHasNode && mayChange(InsertDestination(tree).Parent);
+        // The command itself does nothing where the destination parent may
+        // not change.
+        return inputs.ClipboardHasNode && mayChange(tree.Root);
     case taRename:
         return CanRename(selected, tree.Root);
-    case taInsertElement:
-    case taInsertElemWizard:
-        return tree.IsToolTab;
     case taSaveAsHtml:
         return false;
     case taPrint:

@@ -47,9 +47,9 @@ struct TTreeCommandInputs {
 
 // Undo and redo follow ViewTransactions; cut and delete need a selected
 // node that may change, copy a selected node, paste a node on the clipboard
-// and a destination parent that may change; rename as CanRename; print the
-// main window's print command and a selection; the element inserts only in
-// toolbox context; save as HTML never; the others always.
+// and a root that may change; rename as CanRename; print the main window's
+// print command and a selection; save as HTML never; the others (every
+// insert among them) always.
 bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCommandInputs& inputs);
 
 // The node the property dialog is bound to: the selected node, else the root.

@@ -23,19 +23,48 @@ bool isElement(const TNode* node)
 }
 
 // A follower of a node for the length of one edit: starting a transaction
-// may destroy nodes an undone edit had detached, so the tree's selected and
-// current nodes are reached through links across it.
+// may destroy nodes an undone edit had detached, and a wizard or generator
+// runs dialogs of its own meanwhile, so the nodes an edit reads are reached
+// through links across them.
 class TFollower {
 public:
-    explicit TFollower(TNode* node) : m_link(TLinkOwnerKind::lokWindow, this)
+    explicit TFollower(TNode* node) : m_link(TLinkOwnerKind::lokWindow, this), m_had(node != nullptr)
     {
         if (node)
             m_link.SetTarget(&node->NodeLink());
     }
     TNode* Node() const { return m_link.GetNode(); }
+    // There was a node, and it is gone.
+    bool Lost() const { return m_had && !Node(); }
 
 private:
     TNodeLink m_link;
+    bool m_had;
+};
+
+// The tree's root, selected and current nodes across a wizard or generator
+// run: the state the edit goes on with, or none when one of them is gone.
+class TTreeFollower {
+public:
+    explicit TTreeFollower(const TTreeState& tree)
+        : m_tree(tree), m_root(tree.Root), m_selected(tree.Selected), m_current(tree.Current)
+    {
+    }
+    bool Lost() const { return m_root.Lost() || m_selected.Lost() || m_current.Lost(); }
+    TTreeState State() const
+    {
+        TTreeState s = m_tree;
+        s.Root = m_root.Node();
+        s.Selected = m_selected.Node();
+        s.Current = m_current.Node();
+        return s;
+    }
+
+private:
+    TTreeState m_tree;
+    TFollower m_root;
+    TFollower m_selected;
+    TFollower m_current;
 };
 
 // Runs the wizard when the node is a page wizard that expands on this
@@ -49,8 +78,9 @@ std::unique_ptr<TNode> expandWizard(std::unique_ptr<TNode> node, TArrival arriva
 }
 
 // One transaction: the node lands writable at the destination; `more`
-// records further steps of the same edit. The node is owned by the tree
-// (or the transaction) from the first recorded step on.
+// records further steps of the same edit. The tree takes the node over only
+// once the transaction is carried out; a destination parent that vanished
+// on the way places nothing and leaves no transaction behind.
 TNode* place(const TTreeState& tree, std::unique_ptr<TNode> owned, TDestination destination,
              const std::function<void(TNode*)>& more = {})
 {
@@ -60,17 +90,16 @@ TNode* place(const TTreeState& tree, std::unique_ptr<TNode> owned, TDestination 
     TTransactionManager& tm = *tree.ViewTransactions;
     owned->SetTransactionManager(&tm);
     owned->SetAllowChange(true);
-    tm.BeginTransaction();
-    if (!parent.Node()) {
-        tm.EndTransaction(true);
+    TTransactionGuard transaction(tm);
+    if (!parent.Node())
         return nullptr;
-    }
-    TNode* node = owned.release();
+    TNode* node = owned.get();
     node->SetParent(parent.Node());
     node->SetIndex(destination.Index);
     if (more)
         more(node);
-    tm.EndTransaction(true);
+    transaction.Commit();
+    owned.release();
     MakeCurrent(selected.Node(), current.Node(), node);
     return node;
 }
@@ -157,11 +186,16 @@ TNode* InsertNode(const TTreeState& tree, TInsertCommand command, const TGenerat
     const TDestination destination = InsertDestination(tree);
     if (!destination.Parent || !destination.Parent->AllowChange())
         return nullptr;
+    const TTreeFollower followed(tree);
     std::unique_ptr<TNode> node = MakeInsertNode(command, generator);
-    if (!node)
+    if (!node || followed.Lost())
+        return nullptr;
+    const TTreeState after = followed.State();
+    const TDestination now = InsertDestination(after);
+    if (!now.Parent || !now.Parent->AllowChange())
         return nullptr;
     node->SetID(NewNodeId());
-    return place(tree, std::move(node), destination);
+    return place(after, std::move(node), now);
 }
 
 bool CopyNode(const TTreeState& tree, IClipboardService& clipboard)
@@ -180,10 +214,10 @@ bool DeleteNode(const TTreeState& tree)
         return false;
     TTransactionManager& tm = *tree.ViewTransactions;
     selected->SetTransactionManager(&tm);
-    tm.BeginTransaction();
+    TTransactionGuard transaction(tm);
     selected->SetParent(nullptr);
     selected->SetIndex(-1);
-    tm.EndTransaction(true);
+    transaction.Commit();
     return true;
 }
 
@@ -204,12 +238,17 @@ TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWi
     std::unique_ptr<TNode> node = PasteNodeFromClipboard(clipboard);
     if (!node || !node->InheritsFrom(TNodeClass::ncPVNode) || (isElement(node.get()) && !tree.IsToolTab))
         return nullptr;
+    const TTreeFollower followed(tree);
     const TNode* wizard = node.get();
     node = expandWizard(std::move(node), arPaste, tree, wizard, runWizard);
-    if (!node)
+    if (!node || followed.Lost())
+        return nullptr;
+    const TTreeState after = followed.State();
+    const TDestination now = InsertDestination(after);
+    if (!now.Parent || !now.Parent->AllowChange())
         return nullptr;
     RenumberSubtree(node.get());
-    return place(tree, std::move(node), destination);
+    return place(after, std::move(node), now);
 }
 
 TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
@@ -217,32 +256,43 @@ TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_vie
 {
     if (!DropAccepted(tree, query))
         return nullptr;
-    const TDestination destination = DropDestination(tree, query);
     std::unique_ptr<TNode> copy;
     try {
         TValueReader reader(record, "drag", kCurrentVersion);
         copy = ReadNodeFromStream(reader);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
+        // A hostile record may also exhaust the reader (bad_alloc,
+        // length_error): it is as unreadable as any other.
         copy.reset();
     }
     if (!copy || !copy->InheritsFrom(TNodeClass::ncPVNode))
         throw Exception("Invalid node class");
+    const TTreeFollower followed(tree);
+    const TFollower dragged(query.Dragged);
+    const TFollower target(query.Target);
     copy = expandWizard(std::move(copy), arDrop, tree, query.Dragged, runWizard);
-    if (!copy)
+    if (!copy || followed.Lost() || dragged.Lost() || target.Lost())
         return nullptr;
-    TNode* dragged = query.Dragged;
-    if (!DropIsMove(tree, dragged)) {
+    // The wizard's dialogs may have let the tree change: the drop is judged
+    // again where things are now.
+    const TTreeState after = followed.State();
+    const TDropQuery now{dragged.Node(), target.Node(), query.Band};
+    if (!DropAccepted(after, now))
+        return nullptr;
+    const TDestination destination = DropDestination(after, now);
+    TNode* moved = now.Dragged;
+    if (!DropIsMove(after, moved)) {
         RenumberSubtree(copy.get());
-        return place(tree, std::move(copy), destination);
+        return place(after, std::move(copy), destination);
     }
     // The move is recorded in this tree's manager, whichever tree the drag
     // started from, so that undo brings the node back.
-    dragged->SetTransactionManager(tree.ViewTransactions);
-    return place(tree, std::move(copy), destination, [dragged](TNode* node) {
-        node->SetID(dragged->ID());
-        dragged->SetViewFlags(0);
-        dragged->SetParent(nullptr);
-        dragged->SetIndex(-1);
+    moved->SetTransactionManager(after.ViewTransactions);
+    return place(after, std::move(copy), destination, [moved](TNode* node) {
+        node->SetID(moved->ID());
+        moved->SetViewFlags(0);
+        moved->SetParent(nullptr);
+        moved->SetIndex(-1);
     });
 }
 
@@ -263,12 +313,17 @@ TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const T
     if (!destination.Parent || !destination.Parent->AllowChange())
         return nullptr;
     std::unique_ptr<TNode> copy = DuplicateNode(tool);
+    const TTreeFollower followed(presentation);
     const TNode* wizard = copy.get();
     copy = expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard);
-    if (!copy)
+    if (!copy || followed.Lost())
+        return nullptr;
+    const TTreeState after = followed.State();
+    const TDestination now = InsertDestination(after);
+    if (!now.Parent || !now.Parent->AllowChange())
         return nullptr;
     RenumberSubtree(copy.get());
-    return place(presentation, std::move(copy), destination);
+    return place(after, std::move(copy), now);
 }
 
 } // namespace pavilo

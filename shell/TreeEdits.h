@@ -10,7 +10,11 @@
 // parent, may not change does nothing and answers none or false. A placed
 // node takes the selected and focused bits from the tree's selected and
 // current nodes and is returned, for the tree to make it current.
-// Exceptions of the model and the transaction manager are not caught.
+// A wizard or generator runs dialogs of its own: when the tree's root, its
+// selected or current node, or the dragged or target node goes meanwhile,
+// the edit places nothing and frees what was made. An edit that fails
+// leaves no transaction behind. Exceptions of the model and the
+// transaction manager are not caught.
 
 #include <functional>
 #include <memory>

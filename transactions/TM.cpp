@@ -60,7 +60,7 @@ TNodeOperation::~TNodeOperation()
 {
     m_nodeLink.OnChange = nullptr;
     TNode* node = m_nodeLink.GetNode();
-    if (node && !node->Parent() && !node->Destroying())
+    if (node && !node->Parent() && !node->Destroying() && !Transaction()->m_discarded)
         delete node;
 }
 
@@ -159,6 +159,7 @@ void TTransactionManager::BeginTransaction()
 void TTransactionManager::EndTransaction(bool commit)
 {
     BusyScope busy;
+    const bool fresh = m_inTransaction;
     m_inTransaction = false;
     if (commit) {
         TTransaction* t = CurrentTransaction();
@@ -166,7 +167,7 @@ void TTransactionManager::EndTransaction(bool commit)
             throw ETransactionException("No transaction to commit");
         // A transaction destroyed meanwhile has already left, and Current
         // points past it.
-        if (run(t, false))
+        if (run(t, false, fresh))
             ++m_current;
     } else {
         --m_current;
@@ -179,20 +180,50 @@ void TTransactionManager::EndTransaction(bool commit)
     }
 }
 
-bool TTransactionManager::run(TTransaction* t, bool undo)
+void TTransactionManager::AbortTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    // Gone already when a node it named was destroyed meanwhile.
+    if (TTransaction* t = CurrentTransaction()) {
+        t->m_discarded = true;
+        delete t;
+    }
+}
+
+bool TTransactionManager::run(TTransaction* t, bool undo, bool atomic)
 {
     bool destroyed = false;
     t->m_destroyed = &destroyed;
+    size_t i = 0;
     try {
-        for (size_t i = 0; !destroyed && i < t->Operations().size(); ++i) {
+        for (; !destroyed && i < t->Operations().size(); ++i) {
             if (undo)
                 t->Operations()[i]->Undo();
             else
                 t->Operations()[i]->Execute();
         }
     } catch (...) {
-        if (!destroyed)
+        if (destroyed)
+            throw;
+        if (atomic) {
+            // A new edit that fails half-way takes back the steps it made,
+            // last first, and leaves no trace in the history.
+            while (i > 0 && !destroyed) {
+                --i;
+                try {
+                    t->Operations()[i]->Undo();
+                } catch (...) {
+                }
+            }
+            if (!destroyed) {
+                t->m_discarded = true;
+                delete t;
+            }
+        } else {
             t->m_destroyed = nullptr;
+        }
         throw;
     }
     if (destroyed)

@@ -9,6 +9,9 @@
 // operation owns the node it detached until it is attached again. An
 // operation refers to nodes only through links; when one of those nodes is
 // destroyed, its whole transaction leaves the history at once.
+// An edit is all or nothing: AbortTransaction discards the open transaction,
+// and a new transaction whose commit fails half-way is taken back and
+// discarded; either way the nodes it names stay with whoever held them.
 // Failures raise ETransactionException.
 
 #include <functional>
@@ -107,6 +110,9 @@ private:
     // Set while the manager carries the transaction out, to learn whether a
     // node handler destroyed it meanwhile.
     bool* m_destroyed = nullptr;
+    // Discarded without having been carried out: its steps free no node.
+    bool m_discarded = false;
+    friend class TNodeOperation;
 };
 
 class TTransactionManager final : public TStepRecorder {
@@ -122,6 +128,9 @@ public:
     void BeginTransaction();
     // true: commit or redo; false: undo.
     void EndTransaction(bool commit);
+    // Discards the open transaction, undoing nothing (its steps were only
+    // recorded); no node is freed. Without an open transaction, nothing.
+    void AbortTransaction();
     TTransaction* CurrentTransaction() const;
     bool CanUndo() const;
     bool CanRedo() const;
@@ -143,10 +152,37 @@ private:
     friend class TTransaction;
     // Runs Execute or Undo over the operations; stops and answers false when
     // a node handler destroys the transaction meanwhile.
-    bool run(TTransaction* t, bool undo);
+    // A new transaction (atomic) that fails is taken back and discarded.
+    bool run(TTransaction* t, bool undo, bool atomic = false);
     std::vector<TTransaction*> m_history;
     int m_current = -1;
     bool m_inTransaction = false;
+};
+
+// One edit's transaction: begun on construction, discarded on leaving the
+// scope unless Commit carried it out.
+class TTransactionGuard {
+public:
+    explicit TTransactionGuard(TTransactionManager& manager) : m_manager(manager)
+    {
+        m_manager.BeginTransaction();
+    }
+    TTransactionGuard(const TTransactionGuard&) = delete;
+    TTransactionGuard& operator=(const TTransactionGuard&) = delete;
+    ~TTransactionGuard()
+    {
+        if (m_open)
+            m_manager.AbortTransaction();
+    }
+    void Commit()
+    {
+        m_open = false;
+        m_manager.EndTransaction(true);
+    }
+
+private:
+    TTransactionManager& m_manager;
+    bool m_open = true;
 };
 
 } // namespace pavilo

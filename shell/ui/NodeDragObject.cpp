@@ -45,7 +45,12 @@ std::string NodeRecordOf(const QMimeData* data)
         return {};
     if (auto* drag = qobject_cast<const TNodeDragObject*>(data))
         return drag->Stream();
-    const QByteArray bytes = data->data(QString::fromLatin1(kNodeMimeFormat));
+    const QString format = QString::fromLatin1(kNodeMimeFormat);
+    if (!data->hasFormat(format))
+        return {};
+    const QByteArray bytes = data->data(format);
+    if (bytes.size() > kMaxForeignRecord)
+        return {};
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 

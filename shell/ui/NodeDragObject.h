@@ -50,8 +50,12 @@ private:
     QPointer<TNodeTreeView> m_source;
 };
 
+// The largest node record taken from another program; a larger block is
+// refused as carrying none.
+inline constexpr qsizetype kMaxForeignRecord = 64 * 1024 * 1024;
+
 // The node record of a drop that came from another process (or a plain
-// QMimeData), empty when it carries none.
+// QMimeData), empty when it carries none or too much.
 std::string NodeRecordOf(const QMimeData* data);
 
 } // namespace pavilo

@@ -91,6 +91,7 @@ void TNodeTreeControl::dragEnterEvent(QDragEnterEvent* event)
     }
     setState(DraggingState);
     event->acceptProposedAction();
+    m_view->DragEnter(event->mimeData());
     dragMoveEvent(event);
 }
 

@@ -24,6 +24,9 @@ struct TNodeTreeModel::TEntry {
     TNode* Node;
     int Row = 0;
     bool Fetched = false;
+    // A view was told the node has no children, and keeps that until rows
+    // are inserted under it.
+    bool ToldEmpty = false;
     TNodeLink Link{TLinkOwnerKind::lokWindow};
     std::vector<std::unique_ptr<TEntry>> Children;
 };
@@ -159,7 +162,9 @@ bool TNodeTreeModel::hasChildren(const QModelIndex& parent) const
     if (entry->Fetched)
         return !entry->Children.empty();
     TNode* node = entry->Live();
-    return node && node->HasChildren();
+    const bool has = node && node->HasChildren();
+    entry->ToldEmpty = !has;
+    return has;
 }
 
 QVariant TNodeTreeModel::data(const QModelIndex& index, int role) const
@@ -203,6 +208,12 @@ void TNodeTreeModel::sync(TEntry* entry)
         if (const QModelIndex at = indexOf(entry); at.isValid())
             emit ViewStateChanged(at);
         return;
+    }
+    if (!entry->Fetched && entry->ToldEmpty && node->HasChildren()) {
+        // The first child of a row never opened: its rows are announced,
+        // or the view goes on drawing it childless and will not open it.
+        entry->Fetched = true;
+        entry->ToldEmpty = false;
     }
     if (entry->Fetched)
         syncChildren(entry, node);

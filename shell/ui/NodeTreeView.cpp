@@ -138,6 +138,26 @@ private:
     bool m_was;
 };
 
+// Whether the clipboard holds a node, asked of the platform once per change
+// of the clipboard rather than on every update pass of every tree.
+bool clipboardHasNode(IClipboardService& service)
+{
+    static QPointer<QClipboard> watched;
+    static bool known = false;
+    static bool has = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watched != clipboard) {
+        watched = clipboard;
+        known = false;
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { known = false; });
+    }
+    if (!known) {
+        has = ClipboardHasNode(service);
+        known = true;
+    }
+    return has;
+}
+
 // What the program's last-chance handler does with a failure: show it.
 void showFailure(const char* message)
 {
@@ -247,10 +267,21 @@ TNodeTreeView::TNodeTreeView(QWidget* parent)
 
 TNodeTreeView::~TNodeTreeView()
 {
+    // No row may report to a view that is going.
+    m_model->SetRootNode(nullptr);
     // Nothing may reach the view from the links while it goes.
     m_rootLink->OnChange = nullptr;
     m_currentNodeLink->OnChange = nullptr;
     disconnect(qApp, nullptr, this, nullptr);
+    // Nodes this view's edits and drags handed its manager forget it: it
+    // goes with the view.
+    if (TNode* root = RootNode()) {
+        TStepRecorder* mine = m_viewTransactions.get();
+        root->ForEachNode([mine](TNode* n) {
+            if (n->TransactionManager() == mine)
+                n->SetTransactionManager(nullptr);
+        });
+    }
 }
 
 void TNodeTreeView::connectModel()
@@ -428,23 +459,35 @@ void TNodeTreeView::showEvent(QShowEvent* event)
     EnsureBuilt();
 }
 
+bool TNodeTreeView::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // Moved into or out of the main window: the keys are decided again.
+    if (event->type() == QEvent::ParentChange)
+        yieldSharedKeys();
+    return done;
+}
+
 void TNodeTreeView::yieldSharedKeys()
 {
-    // Inside a window whose own commands take the same keys (the main
+    // Inside the window whose own commands take the same keys (the main
     // window's Undo, Cut, Properties, ... which forward to this tree), the
     // window's command keeps the key: two commands on one key would make Qt
-    // run neither.
+    // run neither. A tree without an owner keeps its keys.
+    static const std::pair<TTreeAction, const char*> kShared[] = {
+        {taUndo, "EditUndo"},   {taRedo, "EditRedo"},     {taCut, "EditCut"},
+        {taCopy, "EditCopy"},   {taPaste, "EditPaste"},   {taDelete, "EditDelete"},
+        {taProperties, "ShowProperties"},
+    };
+    ITreeViewOwner* owner = TreeViewOwner();
     QWidget* top = window();
-    if (top == this)
-        return;
-    for (QAction* own : m_actions) {
-        if (own->shortcut().isEmpty())
-            continue;
-        for (const QAction* other : top->actions())
-            if (other->shortcut() == own->shortcut()) {
-                own->setShortcut({});
-                break;
-            }
+    for (const auto& [action, ownerName] : kShared) {
+        QAction* own = m_actions[action];
+        const QKeySequence key = QKeySequence::fromString(fromStd(TreeActionInfo(action).Shortcut));
+        QAction* other = owner && top != this ? owner->OwnerAction(QString::fromLatin1(ownerName)) : nullptr;
+        auto* home = other ? qobject_cast<QWidget*>(other->parent()) : nullptr;
+        const bool clash = other && !key.isEmpty() && other->shortcut() == key && (!home || home->window() == top);
+        own->setShortcut(clash ? QKeySequence() : key);
     }
 }
 
@@ -799,12 +842,9 @@ void TNodeTreeView::treeMouseRelease(QMouseEvent* event)
     m_dragCandidate = QPersistentModelIndex();
     if (event->buttons() & Qt::LeftButton)
         return;
-    if (m_pressOnButton) {
-        // A press on the expand button only opens or closes the branch.
-        m_pressOnButton = false;
-        m_renameArmed = false;
-        return;
-    }
+    // The press on an expand button opened or closed the branch; the
+    // release then selects as any release does.
+    m_pressOnButton = false;
     const QModelIndex index = m_tree->indexAt(pos);
     TNode* node = m_model->NodeOf(index);
     const bool left = event->button() == Qt::LeftButton;
@@ -945,7 +985,7 @@ void TNodeTreeView::UpdateActions()
 {
     ITreeViewOwner* owner = TreeViewOwner();
     TTreeCommandInputs inputs;
-    inputs.ClipboardHasNode = ClipboardHasNode(clipboard());
+    inputs.ClipboardHasNode = clipboardHasNode(clipboard());
     inputs.PrintEnabled = owner && owner->PrintEnabled();
     const TTreeState state = State();
     for (int a = 0; a <= taCSSEditor; ++a)
@@ -956,8 +996,9 @@ void TNodeTreeView::UpdateActions()
 }
 
 template <class F>
-void TNodeTreeView::runEdit(F&& edit)
+bool TNodeTreeView::runEdit(F&& edit)
 {
+    QPointer<TNodeTreeView> self(this);
     std::string failure;
     {
         TUpdatesSuspended suspended(m_tree);
@@ -969,6 +1010,27 @@ void TNodeTreeView::runEdit(F&& edit)
     }
     if (!failure.empty())
         showFailure(failure.c_str());
+    return !self.isNull();
+}
+
+// A wizard or generator runs dialogs with event loops of their own, in
+// which the tree's host may close: a view gone meanwhile takes nothing.
+TWizardRunner TNodeTreeView::wizardRunner()
+{
+    return [self = QPointer<TNodeTreeView>(this), runner = m_wizardRunner](TPageWizardNode& wizard,
+                                                                          const std::string& params) {
+        std::unique_ptr<TNode> node = runner(wizard, params);
+        return self ? std::move(node) : nullptr;
+    };
+}
+
+TGenerator TNodeTreeView::generator()
+{
+    return [self = QPointer<TNodeTreeView>(this), generator = m_generator](std::string_view name,
+                                                                          const std::string& params) {
+        std::unique_ptr<TNode> node = generator(name, params);
+        return self ? std::move(node) : nullptr;
+    };
 }
 
 // A placed node is the current one and the tree has the focus; a node that
@@ -993,24 +1055,26 @@ void TNodeTreeView::executeAction(TTreeAction action)
     case taRedo:
         if (action == taUndo ? !m_viewTransactions->CanUndo() : !m_viewTransactions->CanRedo())
             return;
-        runEdit([&] { m_viewTransactions->EndTransaction(action == taRedo); });
-        afterEdit(nullptr);
+        if (runEdit([&] { m_viewTransactions->EndTransaction(action == taRedo); }))
+            afterEdit(nullptr);
         return;
     case taCut:
-        runEdit([&] { CutNode(State(), clipboard()); });
-        afterEdit(nullptr);
+        if (runEdit([&] { CutNode(State(), clipboard()); }))
+            afterEdit(nullptr);
         return;
     case taCopy:
-        runEdit([&] { CopyNode(State(), clipboard()); });
-        UpdateActions();
+        if (runEdit([&] { CopyNode(State(), clipboard()); }))
+            UpdateActions();
         return;
-    case taPaste:
-        runEdit([&] { placed = PasteNode(State(), clipboard(), m_wizardRunner); });
-        afterEdit(placed);
+    case taPaste: {
+        const TWizardRunner runner = wizardRunner();
+        if (runEdit([&] { placed = PasteNode(State(), clipboard(), runner); }))
+            afterEdit(placed);
         return;
+    }
     case taDelete:
-        runEdit([&] { DeleteNode(State()); });
-        afterEdit(nullptr);
+        if (runEdit([&] { DeleteNode(State()); }))
+            afterEdit(nullptr);
         return;
     case taRename:
         beginRename();
@@ -1021,11 +1085,14 @@ void TNodeTreeView::executeAction(TTreeAction action)
     case taInsertFromFile:
     case taInsertElement:
     case taInsertPageWizard:
-    case taInsertElemWizard:
-        runEdit([&] { placed = InsertNode(State(), insertCommandOf(action), m_generator); });
+    case taInsertElemWizard: {
+        const TGenerator make = generator();
+        if (!runEdit([&] { placed = InsertNode(State(), insertCommandOf(action), make); }))
+            return;
         afterEdit(placed);
         m_tree->setFocus();
         return;
+    }
     case taPrint:
         if (owner && owner->PrintEnabled() && selectedNode())
             owner->ExecutePrint();
@@ -1050,8 +1117,8 @@ void TNodeTreeView::executeAction(TTreeAction action)
 void TNodeTreeView::insertTool(const TNode* tool)
 {
     TNode* placed = nullptr;
-    runEdit([&] { placed = InsertToolCopy(State(), tool, m_wizardRunner); });
-    if (placed)
+    const TWizardRunner runner = wizardRunner();
+    if (runEdit([&] { placed = InsertToolCopy(State(), tool, runner); }) && placed)
         afterEdit(placed);
 }
 
@@ -1080,18 +1147,26 @@ void TNodeTreeView::runDrag()
     if (!object)
         return;
     m_dragging = true;
-    TNodeDragObject* dragObject = object.get();
-    QPointer<QDrag> drag = new QDrag(m_tree);
+    // The drag's own event loop may close the tree's host (its root went,
+    // its tool tab was removed): nothing the view owns is used after it
+    // unless the view is still there.
+    QPointer<TNodeTreeView> self(this);
+    QPointer<TNodeDragObject> dragObject = object.get();
+    auto* drag = new QDrag(qApp);
     if (TNode* node = dragObject->Node(); node && node->InheritsFrom(TNodeClass::ncPVNode))
         drag->setPixmap(TreeImage(TreeImageOf(node)));
     drag->setMimeData(object.release());
     const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    dragObject->EndDrag(done != Qt::IgnoreAction);
-    if (drag)
-        drag->deleteLater();
-    m_dragging = false;
-    m_nativeSelectionAllowed = true;
-    m_dragCandidate = QPersistentModelIndex();
+    drag->deleteLater();
+    if (!self)
+        return;
+    if (dragObject)
+        dragObject->EndDrag(done != Qt::IgnoreAction);
+    if (!self)
+        return;
+    self->m_dragging = false;
+    self->m_nativeSelectionAllowed = true;
+    self->m_dragCandidate = QPersistentModelIndex();
 }
 
 void TNodeTreeView::endDrag(TNodeDragObject& drag)
@@ -1107,24 +1182,47 @@ void TNodeTreeView::endDrag(TNodeDragObject& drag)
 }
 
 // The dragged node: the node itself for a drag of this program, else a copy
-// read from the record (none when it cannot be read).
+// read from the record (none when it cannot be read). Another program's
+// block is fetched and read once per drag.
 TNode* TNodeTreeView::draggedNodeOf(const QMimeData* data)
 {
     if (const auto* drag = qobject_cast<const TNodeDragObject*>(data); drag && drag->Node())
         return drag->Node();
-    const std::string record = NodeRecordOf(data);
-    const QByteArray bytes(record.data(), static_cast<qsizetype>(record.size()));
-    if (bytes != m_foreignRecord || !m_foreignNode) {
-        m_foreignRecord = bytes;
-        m_foreignNode.reset();
-        try {
-            TValueReader reader(record, "drop", kCurrentVersion);
-            m_foreignNode = ReadNodeFromStream(reader);
-        } catch (const std::exception&) {
-            m_foreignNode.reset();
-        }
-    }
+    fetchForeign(data);
     return m_foreignNode.get();
+}
+
+void TNodeTreeView::fetchForeign(const QMimeData* data)
+{
+    if (m_foreignFetched && data == m_foreignData)
+        return;
+    m_foreignFetched = true;
+    m_foreignData = data;
+    m_foreignNode.reset();
+    m_foreignRecord = NodeRecordOf(data);
+    if (m_foreignRecord.empty())
+        return;
+    try {
+        TValueReader reader(m_foreignRecord, "drop", kCurrentVersion);
+        m_foreignNode = ReadNodeFromStream(reader);
+    } catch (const std::exception&) {
+        m_foreignNode.reset();
+    }
+}
+
+void TNodeTreeView::DragEnter(const QMimeData* data)
+{
+    forgetForeign();
+    if (m_editable && data)
+        fetchForeign(data);
+}
+
+void TNodeTreeView::forgetForeign()
+{
+    m_foreignFetched = false;
+    m_foreignData = nullptr;
+    m_foreignNode.reset();
+    m_foreignRecord.clear();
 }
 
 namespace {
@@ -1166,7 +1264,7 @@ bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
         } else {
             // A block that cannot be read is let through, for the drop to
             // say why nothing arrives.
-            accepted = RootNode()->AllowChange() && !NodeRecordOf(data).empty();
+            accepted = RootNode()->AllowChange() && !m_foreignRecord.empty();
         }
     }
     if (oldMark != QModelIndex(m_markItem) || oldKind != m_mark)
@@ -1180,8 +1278,7 @@ void TNodeTreeView::DragLeave()
         m_tree->viewport()->update();
     m_markItem = QPersistentModelIndex();
     m_mark = imNone;
-    m_foreignNode.reset();
-    m_foreignRecord.clear();
+    forgetForeign();
 }
 
 TNode* TNodeTreeView::Drop(const QMimeData* data, const QPoint& pos)
@@ -1190,7 +1287,11 @@ TNode* TNodeTreeView::Drop(const QMimeData* data, const QPoint& pos)
     // A copy read from another program's record stands in for the dragged
     // node until the drop is done.
     std::unique_ptr<TNode> foreign = std::move(m_foreignNode);
-    const std::string record = NodeRecordOf(data);
+    std::string record;
+    if (const auto* drag = qobject_cast<const TNodeDragObject*>(data))
+        record = drag->Stream();
+    else if (m_editable)
+        record = std::move(m_foreignRecord);
     DragLeave();
     if (!m_editable || !RootNode())
         return nullptr;
@@ -1202,7 +1303,9 @@ TNode* TNodeTreeView::Drop(const QMimeData* data, const QPoint& pos)
     QModelIndex item;
     const TDropQuery query = queryAt(m_tree, m_model, dragged, pos, &item);
     TNode* placed = nullptr;
-    runEdit([&] { placed = DropNode(State(), query, record, m_wizardRunner); });
+    const TWizardRunner runner = wizardRunner();
+    if (!runEdit([&] { placed = DropNode(State(), query, record, runner); }))
+        return nullptr;
     if (placed)
         afterEdit(placed);
     return placed;

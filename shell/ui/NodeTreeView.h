@@ -133,6 +133,9 @@ public:
     // Whether a drop there would be taken; shows or removes the insertion
     // mark.
     bool DragOver(const QMimeData* data, const QPoint& pos);
+    // A drag entered: another program's block is fetched here, once per
+    // drag (its transfer is synchronous), and kept until leave or drop.
+    void DragEnter(const QMimeData* data);
     void DragLeave();
     // Carries the drop out: the placed node, or none when refused or when
     // the wizard was cancelled. A record that cannot be read places nothing
@@ -171,6 +174,7 @@ signals:
     void CurrentNodeChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void yieldSharedKeys();
 
@@ -217,14 +221,19 @@ private:
     void runDrag();
     void endDrag(TNodeDragObject& drag);
     TNode* draggedNodeOf(const QMimeData* data);
+    void fetchForeign(const QMimeData* data);
+    void forgetForeign();
     void beginRename();
     void cancelRename();
     void renameEnded(const QModelIndex& index, const QString& text);
 
     // Edits: one transaction each, the tree's item updates suspended
     // meanwhile; a failure is shown as the program shows any failure.
+    // Answers whether the view is still there afterwards.
     template <class F>
-    void runEdit(F&& edit);
+    bool runEdit(F&& edit);
+    TWizardRunner wizardRunner();
+    TGenerator generator();
     void afterEdit(TNode* placed);
     void insertTool(const TNode* tool);
 
@@ -270,7 +279,11 @@ private:
     // Drag over this tree.
     QPersistentModelIndex m_markItem;
     TInsertMark m_mark = imNone;
-    QByteArray m_foreignRecord;
+    // Another program's block, fetched once per drag; an unreadable one is
+    // kept with no node, so it is not read again.
+    bool m_foreignFetched = false;
+    const QMimeData* m_foreignData = nullptr; // compared only
+    std::string m_foreignRecord;
     std::unique_ptr<TNode> m_foreignNode;
 };
 

@@ -23,8 +23,12 @@ TEST(TreeCommands, EnablingRules)
         TTreeCommandInputs Inputs;
         std::vector<TTreeAction> Enabled;
     };
-    const std::vector<TTreeAction> always = {taInsertPage, taInsertLink, taInsertApplication, taInsertFromFile,
-                                             taInsertPageWizard, taProperties, taNewEditor, taCSSEditor};
+    // The element inserts too, also outside a toolbox: pasting and dropping
+    // are what keep elements out of a presentation.
+    const std::vector<TTreeAction> always = {taInsertPage,       taInsertLink,       taInsertApplication,
+                                             taInsertFromFile,   taInsertElement,    taInsertPageWizard,
+                                             taInsertElemWizard, taProperties,       taNewEditor,
+                                             taCSSEditor};
     auto with = [&always](std::vector<TTreeAction> more) {
         more.insert(more.end(), always.begin(), always.end());
         return more;
@@ -39,7 +43,7 @@ TEST(TreeCommands, EnablingRules)
         {"selected node locked", true, true, false, false, {true, false}, with({taCopy, taPaste, taShowLinks})},
         // Paste would land in the root.
         {"root locked", true, false, true, false, {true, false}, with({taCut, taCopy, taDelete, taShowLinks})},
-        {"tool tab", false, false, false, true, {}, with({taInsertElement, taInsertElemWizard})},
+        {"tool tab", false, false, false, true, {}, with({})},
     };
     for (const TCase& c : cases) {
         TExampleShow show;
@@ -58,6 +62,15 @@ TEST(TreeCommands, EnablingRules)
         }
         EXPECT_EQ(PropertiesNode(tree), c.Selection ? static_cast<TNode*>(show.A) : show.Root) << c.What;
     }
+
+    // Paste asks the root, as the main window does, not the parent the node
+    // would land in.
+    TExampleShow show;
+    TTransactionManager tm;
+    show.B->SetAllowChange(false);
+    show.B1->SetViewFlags(SF);
+    const TTreeState inLockedBranch{show.Root, &tm, false, show.B1, show.B1};
+    EXPECT_TRUE(TreeActionEnabled(taPaste, inLockedBranch, {true, false}));
 }
 
 TEST(TreeCommands, UndoRedoFollowTheTreesManager)

@@ -384,3 +384,50 @@ TEST(TreeEdits, SelectionOfAnUndoneInsertIsNotTouchedOnceFreed)
     EXPECT_EQ(pasted->Index(), 3); // the stale selection counts as none
     EXPECT_EQ(pasted->ViewFlags() & (vfSelected | vfFocused), vfSelected | vfFocused);
 }
+
+// A wizard or generator runs dialogs with event loops of their own: when a
+// node the edit relies on (here the selected node, with its parent) goes
+// meanwhile, the edit places nothing, records nothing and frees what the
+// wizard made.
+TEST(TreeEdits, ANodeGoneWhileTheWizardRunsPlacesNothing)
+{
+    enum TEdit { edInsert, edPaste, edDrop, edDoubleClick };
+    for (TEdit edit : {edInsert, edPaste, edDrop, edDoubleClick}) {
+        TShowTree show;
+        TToolTab tools;
+        TMemoryClipboard clipboard;
+        auto* wizard = AddNode<TPageWizardNode>(tools.Root, "Wiz", 60);
+        ASSERT_TRUE(CopyNode(tools.Tree(wizard), clipboard));
+        TFakeWizard fake;
+        const TWizardRunner inner = fake.Runner();
+        TNode* doomed = show.B;
+        const TWizardRunner runner = [&](TPageWizardNode& w, const std::string& params) {
+            delete doomed;
+            return inner(w, params);
+        };
+        const TGenerator generator = [&](std::string_view, const std::string&) -> std::unique_ptr<TNode> {
+            delete doomed;
+            return std::make_unique<TPageNode>();
+        };
+        const TTreeState tree = show.Tree(show.B1);
+        TNode* placed = nullptr;
+        switch (edit) {
+        case edInsert:
+            placed = InsertNode(tree, icPage, generator);
+            break;
+        case edPaste:
+            placed = PasteNode(tree, clipboard, runner);
+            break;
+        case edDrop:
+            placed = DropNode(tree, {wizard, show.B1, dbBelow}, record(wizard), runner);
+            break;
+        case edDoubleClick:
+            placed = InsertToolCopy(tree, wizard, runner);
+            break;
+        }
+        EXPECT_EQ(placed, nullptr) << edit;
+        EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"})) << edit;
+        EXPECT_FALSE(show.Transactions.InTransaction()) << edit;
+        EXPECT_TRUE(show.Transactions.History().empty()) << edit;
+    }
+}

@@ -604,3 +604,63 @@ TEST(TransactionManager, NodesOutsideTheManagerActAtOnce)
     doc.tm.EndTransaction(true);
     EXPECT_TRUE(doc.tm.History()[0]->Operations().empty());
 }
+
+// An edit is all or nothing: left without its commit (a step threw while
+// it was recorded), or failing half-way through the commit, it leaves no
+// transaction behind, takes back what it carried out, frees none of the
+// nodes it named, and the manager goes on working.
+TEST(TransactionManager, AnAbortedOrFailedEditLeavesNoTrace)
+{
+    struct TCase {
+        const char* What;
+        bool FailInCommit;
+    };
+    const TCase cases[] = {{"a step throws while recording", false}, {"a step fails in the commit", true}};
+    for (const TCase& c : cases) {
+        Presentation doc(3);
+        doc.moveTo(doc.page(2), 0);
+        ASSERT_EQ(order(doc.root), "P2 P0 P1");
+        auto fresh = std::make_unique<TPageNode>();
+        fresh->SetTitle("New");
+        fresh->SetTransactionManager(&doc.tm);
+        try {
+            TTransactionGuard transaction(doc.tm);
+            doc.page(1)->SetIndex(0);
+            fresh->SetParent(doc.root);
+            fresh->SetIndex(c.FailInCommit ? 9 : 1); // 9 lies outside the siblings
+            if (!c.FailInCommit)
+                throw EListError("a failing step");
+            transaction.Commit();
+            ADD_FAILURE() << c.What << ": the commit went through";
+        } catch (const EListError&) {
+        }
+        EXPECT_FALSE(doc.tm.InTransaction()) << c.What;
+        EXPECT_EQ(order(doc.root), "P2 P0 P1") << c.What;
+        EXPECT_EQ(fresh->Parent(), nullptr) << c.What << ": the new node is still the caller's";
+        EXPECT_EQ(doc.tm.History().size(), 1u) << c.What;
+        EXPECT_TRUE(doc.tm.CanUndo()) << c.What;
+        EXPECT_FALSE(doc.tm.CanRedo()) << c.What;
+
+        // The manager records and carries out the next edit, and undoes it.
+        doc.tm.BeginTransaction();
+        fresh->SetParent(doc.root);
+        fresh->SetIndex(0);
+        doc.tm.EndTransaction(true);
+        TNode* placed = fresh.release();
+        EXPECT_EQ(order(doc.root), "New P2 P0 P1") << c.What;
+        doc.tm.EndTransaction(false);
+        EXPECT_EQ(order(doc.root), "P2 P0 P1") << c.What;
+        EXPECT_EQ(placed->Parent(), nullptr) << c.What << ": held by the undone transaction";
+        doc.tm.EndTransaction(false);
+        EXPECT_EQ(order(doc.root), "P0 P1 P2") << c.What;
+    }
+}
+
+TEST(TransactionManager, AbortOutsideATransactionDoesNothing)
+{
+    Presentation doc(2);
+    doc.moveTo(doc.page(1), 0);
+    doc.tm.AbortTransaction();
+    EXPECT_TRUE(doc.tm.CanUndo());
+    EXPECT_EQ(doc.tm.History().size(), 1u);
+}

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -496,7 +497,7 @@ TEST_F(NodeTreeViewTest, TheExpandButtonTogglesTheExpandedBit)
     click(*view, button);
     EXPECT_TRUE(show.A->ViewFlags() & vfExpanded);
     EXPECT_TRUE(view->Tree()->isExpanded(a));
-    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A) << "the button does not select";
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A) << "its node was current already";
     hover(viewport, button + QPoint(1, 0));
     EXPECT_EQ(viewport->cursor().pixmap().toImage(), TreeCursor(tcMinusArrow).pixmap().toImage());
 
@@ -513,6 +514,24 @@ TEST_F(NodeTreeViewTest, TheExpandButtonTogglesTheExpandedBit)
     // The keyboard opens it too, and the bit follows.
     QTest::keyClick(view->Tree(), Qt::Key_Right);
     EXPECT_TRUE(show.A->ViewFlags() & vfExpanded);
+
+    // The release after a press on a button selects as any release does.
+    const QPoint other = view->Tree()->visualRect(view->Model()->IndexOf(show.B)).topLeft() + QPoint(-8, 12);
+    click(*view, other);
+    EXPECT_TRUE(show.B->ViewFlags() & vfExpanded);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.B);
+    EXPECT_TRUE(has(show.B, vfSelected | vfFocused));
+    EXPECT_FALSE(show.A->ViewFlags() & (vfSelected | vfFocused));
+
+    // A row never opened that gets its first child can be opened.
+    const QModelIndex c = view->Model()->IndexOf(show.C);
+    ASSERT_TRUE(view->Tree()->visualRect(c).isValid()); // laid out: the control knows it childless
+    view->MakeNodeCurrent(show.C);
+    AddNode(show.C, "C1", 90);
+    QTest::keyClick(view->Tree(), Qt::Key_Right);
+    EXPECT_TRUE(view->Tree()->isExpanded(c));
+    EXPECT_TRUE(show.C->ViewFlags() & vfExpanded);
+    EXPECT_EQ(view->Model()->rowCount(c), 1);
 }
 
 TEST_F(NodeTreeViewTest, TheKeyboardMovesTheCurrentNode)
@@ -675,7 +694,7 @@ TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
     EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"}));
     EXPECT_TRUE(IsInside(view->CurrentNodeLink().GetNode(), show.Root));
     view->UpdateActions();
-    EXPECT_FALSE(view->Action(taInsertElement)->isEnabled()) << "not in a presentation";
+    EXPECT_TRUE(view->Action(taInsertElement)->isEnabled()) << "paste and drop keep elements out, not the command";
     view->MakeNodeCurrent(show.A);
     trigger(taInsertPageWizard);
     EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
@@ -865,6 +884,159 @@ TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
     EXPECT_FALSE(left->HasModifiedNodes());
     static_cast<TPVNode*>(left->Model()->NodeOf(left->Model()->index(0, 0)))->SetTitle("Hello");
     EXPECT_TRUE(left->HasModifiedNodes());
+}
+
+namespace {
+
+// Another program's block, counting how often it is fetched.
+struct TCountingBlock : QMimeData {
+    explicit TCountingBlock(std::string bytes) : Bytes(std::move(bytes)) {}
+    std::string Bytes;
+    mutable int Fetches = 0;
+    QStringList formats() const override { return {QString::fromLatin1(kNodeMimeFormat)}; }
+    bool hasFormat(const QString& format) const override { return format == QLatin1String(kNodeMimeFormat); }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override
+    {
+        ++Fetches;
+        return QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+    }
+};
+
+} // namespace
+
+// Another program's block is fetched and read once per drag, however often
+// the mouse moves; an unreadable one is not read again, an oversized one is
+// refused.
+TEST_F(NodeTreeViewTest, AForeignBlockIsFetchedOncePerDrag)
+{
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        bool Accepted;
+        bool Placed;
+        bool Reported;
+    };
+    const TCase cases[] = {
+        {"a record", record(show.B), true, true, false},
+        {"garbage", "not a node record at all", true, false, true},
+        {"more than a record may hold", std::string(static_cast<size_t>(kMaxForeignRecord) + 1, 'x'), false, false,
+         false},
+    };
+    for (const TCase& c : cases) {
+        answerer.Messages.clear();
+        TCountingBlock block(c.Bytes);
+        const QPoint end = spot(*view, nullptr, spEmpty);
+        view->DragEnter(&block);
+        for (int move = 0; move < 3; ++move)
+            EXPECT_EQ(view->DragOver(&block, end), c.Accepted) << c.Name;
+        if (c.Accepted)
+            EXPECT_EQ(view->Drop(&block, end) != nullptr, c.Placed) << c.Name;
+        else
+            view->DragLeave();
+        EXPECT_EQ(block.Fetches, 1) << c.Name;
+        EXPECT_EQ(answerer.Messages.size(), c.Reported ? 1u : 0u) << c.Name;
+    }
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C", "B"}));
+
+    // The next drag fetches its block anew.
+    TCountingBlock next(record(show.C));
+    view->DragEnter(&next);
+    EXPECT_TRUE(view->DragOver(&next, spot(*view, nullptr, spEmpty)));
+    view->DragLeave();
+    EXPECT_EQ(next.Fetches, 1);
+}
+
+// The view's manager goes with it: no node keeps it, not even after a drag
+// that was cancelled.
+TEST_F(NodeTreeViewTest, AViewGoingTakesItsManagerFromTheNodes)
+{
+    auto other = makeView(show.Root, false);
+    QTest::mousePress(other->Tree()->viewport(), Qt::LeftButton, {}, label(*other, show.B));
+    std::unique_ptr<TNodeDragObject> drag = other->BeginDrag();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(show.B->TransactionManager(), &other->ViewTransactions());
+    drag->EndDrag(false);
+    QTest::mouseRelease(other->Tree()->viewport(), Qt::LeftButton, {}, label(*other, show.B));
+    drag.reset();
+    other.reset();
+    EXPECT_EQ(show.B->TransactionManager(), nullptr);
+
+    // The node moves as ever through the tree that stays.
+    TNodeDragObject again(show.B, view.get());
+    const QPoint end = spot(*view, nullptr, spEmpty);
+    ASSERT_TRUE(view->DragOver(&again, end));
+    ASSERT_NE(view->Drop(&again, end), nullptr);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C", "B"}));
+}
+
+// A tree inside the owner's window leaves the keys of the owner's commands
+// to them (two commands on one key would run neither); on its own, or
+// without an owner, it keeps them.
+TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
+{
+    QWidget window;
+    auto* ownerUndo = new QAction("&Undo", &window);
+    ownerUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* ownerProperties = new QAction("Properties", &window);
+    ownerProperties->setShortcut(QKeySequence(Qt::Key_F4));
+    window.addActions({ownerUndo, ownerProperties});
+    auto tree = std::make_unique<TNodeTreeView>();
+    auto keys = [&tree] {
+        return std::vector<QKeySequence>{tree->Action(taUndo)->shortcut(), tree->Action(taRedo)->shortcut(),
+                                         tree->Action(taProperties)->shortcut(), tree->Action(taRename)->shortcut()};
+    };
+    const std::vector<QKeySequence> own{QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                        QKeySequence(Qt::Key_F4), QKeySequence(Qt::Key_F2)};
+    tree->setParent(&window);
+    EXPECT_EQ(keys(), own) << "no owner";
+
+    TTestOwner owner;
+    owner.Actions["EditUndo"] = ownerUndo;
+    owner.Actions["ShowProperties"] = ownerProperties;
+    SetTreeViewOwner(&owner);
+    tree->setParent(nullptr);
+    EXPECT_EQ(keys(), own) << "a window of its own";
+    tree->setParent(&window);
+    EXPECT_EQ(keys(), (std::vector<QKeySequence>{{}, own[1], {}, own[3]})) << "inside the owner's window";
+    tree->setParent(nullptr);
+    EXPECT_EQ(keys(), own) << "out again";
+    SetTreeViewOwner(nullptr);
+}
+
+// The host of a tree may close while the tree's own drag runs (its root
+// went): the drag ends without touching what went.
+TEST_F(NodeTreeViewTest, AHostClosedDuringItsTreesDragIsLeftAlone)
+{
+    QPointer<TNodeTreeView2> host = new TNodeTreeView2;
+    TNodeTreeView* tree = host->InnerTree();
+    tree->SetRootNode(show.Root);
+    host->resize(320, 420);
+    host->show();
+    QApplication::setActiveWindow(host);
+    QWidget* viewport = tree->Tree()->viewport();
+    const QPoint from = label(*tree, show.B);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        host->close(); // deletes itself on close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closed = !host;
+        // The user gives up the drag.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view->Tree(), &escape);
+    });
+    const QPoint to = from + QPoint(0, 40);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move); // runs the drag until it ends
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TNodeDragObject::Active(), nullptr);
+    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(show.B->TransactionManager(), nullptr);
 }
 
 int main(int argc, char** argv)
