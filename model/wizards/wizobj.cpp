@@ -1,8 +1,14 @@
 #include "model/wizards/wizobj.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "base/AsciiCase.h"
 #include "base/FileSystem.h"
@@ -174,10 +180,9 @@ std::optional<std::string> pickReferencedFile(const TParams& params, const std::
     return RelativeReference(referencePoint, *picked);
 }
 
-// The wizard's Source with every placeholder (any case) made the reference.
-std::string filledTemplate(const TNode& wizard, const std::string& reference)
+// The template with every placeholder (any case) made the reference.
+std::string filledTemplate(const std::string& text, const std::string& reference)
 {
-    std::string text = sourceText(wizard);
     const std::string lower = LowerAscii(text);
     std::string out;
     size_t from = 0;
@@ -191,24 +196,25 @@ std::unique_ptr<TNode> fileOpenDialog(const TParams& params, TNode& wizard, IWiz
 {
     const auto* page = as<TPageNode>(wizard);
     const std::string referencePoint = ResolveInFolder(params.Value("DocPath"), page ? page->BaseUrl() : "");
+    // The wizard may be gone once a dialog returns: its copy is taken first.
+    auto node = copyOf<TPageNode>(wizard);
     std::optional<std::string> reference = pickReferencedFile(params, referencePoint, ui);
     if (!reference)
         return nullptr;
-    auto node = copyOf<TPageNode>(wizard);
     node->SetAllowChange(true);
     node->SetTitle(titleOfFile(*reference));
-    node->Source().SetText(filledTemplate(wizard, *reference));
+    node->Source().SetText(filledTemplate(node->Source().Text(), *reference));
     return node;
 }
 
 std::unique_ptr<TNode> elementWithFileOpen(const TParams& params, TNode& wizard, IWizardUI& ui)
 {
+    auto node = copyOf<TElementNode>(wizard);
     std::optional<std::string> reference = pickReferencedFile(params, params.Value("BaseURL"), ui);
     if (!reference)
         return nullptr;
-    auto node = copyOf<TElementNode>(wizard);
     node->SetTitle("");
-    node->Source().SetText(filledTemplate(wizard, *reference));
+    node->Source().SetText(filledTemplate(node->Source().Text(), *reference));
     return node;
 }
 
@@ -216,38 +222,92 @@ std::unique_ptr<TNode> elementWithFileOpen(const TParams& params, TNode& wizard,
 
 enum class TFormKind { fkPage, fkElement };
 
-// The form file, deleted when the run is over, whatever way it ends.
+// The system's temporary folder.
+std::string temporaryFolder()
+{
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    return ec || dir.empty() ? std::string("/tmp") : dir.string();
+}
+
+// The form file, in a folder of its own made for the run under the
+// temporary folder: nothing planted in the form folder (a link, a file of
+// that name) is followed or overwritten, and the forms of read-only or
+// unsaved toolboxes work. File and folder go when the run is over, whatever
+// way it ends.
 class TFormFile {
 public:
-    TFormFile(std::string path, std::string_view text) : m_path(std::move(path))
+    explicit TFormFile(std::string_view text)
     {
-        if (!NativeFileSystem().WriteFile(m_path, TStringList::Normalize(text)))
+        std::string folder = temporaryFolder() + "/pavilo-form-XXXXXX";
+        if (!::mkdtemp(folder.data()))
+            throw Exception("Cannot create file \"" + folder + "/" + std::string(kFormTempFileName) + "\".");
+        m_folder = folder;
+        m_path = m_folder + "/" + std::string(kFormTempFileName);
+        if (!write(TStringList::Normalize(text))) {
+            remove();
             throw Exception("Cannot create file \"" + m_path + "\".");
-        m_written = true;
+        }
     }
     TFormFile(const TFormFile&) = delete;
     TFormFile& operator=(const TFormFile&) = delete;
-    ~TFormFile()
-    {
-        if (m_written)
-            NativeFileSystem().DeleteFile(m_path);
-    }
+    ~TFormFile() { remove(); }
     const std::string& Path() const { return m_path; }
 
 private:
+    bool write(std::string_view bytes)
+    {
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        bool ok = true;
+        while (ok && !bytes.empty()) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                bytes.remove_prefix(static_cast<size_t>(n));
+        }
+        return ::close(fd) == 0 && ok;
+    }
+    void remove()
+    {
+        ::unlink(m_path.c_str());
+        ::rmdir(m_folder.c_str());
+    }
+
+    std::string m_folder;
     std::string m_path;
-    bool m_written = false;
 };
 
+// Where a form's text may take a base element ahead of everything else:
+// after a byte order mark and a document type, which must stay first.
+size_t formStart(const std::string& lower)
+{
+    size_t p = lower.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const size_t tag = lower.find_first_not_of(" \t\r\n", p);
+    if (tag != std::string::npos && lower.compare(tag, 9, "<!doctype") == 0) {
+        const size_t close = lower.find('>', tag);
+        if (close != std::string::npos)
+            return close + 1;
+    }
+    return p;
+}
+
 // The form with its base, style sheet and the script variables the forms
-// read put right after "<html>"; a form without that tag stays as it is.
+// read put right after "<html>". A form without that tag gets only its
+// base, ahead of its text: shown from the run's own folder, it still finds
+// its pictures and scripts beside it.
 std::string preparedForm(const TNode& wizard, TFormKind kind, const std::string& formDir, IWizardUI& ui)
 {
     std::string text = sourceText(wizard);
-    const size_t p = LowerAscii(text).find("<html>");
+    const std::string lower = LowerAscii(text);
+    std::string base = "<base href=\"" + attributeText(FileUrl(formDir + "index.htm")) + "\">";
+    const size_t p = lower.find("<html>");
     if (p == std::string::npos)
-        return text;
-    std::string head = "<base href=\"" + attributeText(FileUrl(formDir + "index.htm")) + "\">\r";
+        return text.insert(formStart(lower), base);
+    std::string head = base + "\r";
     if (kind == TFormKind::fkPage) {
         const auto* page = dynamic_cast<const TPageNode*>(&wizard);
         std::string css = page ? ResolveReference(&wizard, page->CSSFileName()) : std::string();
@@ -260,18 +320,17 @@ std::string preparedForm(const TNode& wizard, TFormKind kind, const std::string&
     return text;
 }
 
-// The folder the form file goes to, with its trailing separator. A run
-// without a base URL puts it beside the wizard's pages rather than into
-// whatever the current folder happens to be.
+// The folder the form's relative references resolve against, with its
+// trailing separator. A run without a base URL takes the wizard's pages'
+// folder rather than whatever the current folder happens to be.
 std::string formDirectory(const std::string& folder, const TNode& wizard)
 {
     return WithTrailingSeparator(folder.empty() ? PageBase(&wizard) : folder);
 }
 
-TFormFile writeForm(const TNode& wizard, TFormKind kind, const std::string& folder, IWizardUI& ui)
+std::unique_ptr<TFormFile> writeForm(const TNode& wizard, TFormKind kind, const std::string& folder, IWizardUI& ui)
 {
-    const std::string dir = formDirectory(folder, wizard);
-    return TFormFile(dir + std::string(kFormTempFileName), preparedForm(wizard, kind, dir, ui));
+    return std::make_unique<TFormFile>(preparedForm(wizard, kind, formDirectory(folder, wizard), ui));
 }
 
 int numberOr(const TParams& params, std::string_view name, int fallback)
@@ -282,26 +341,26 @@ int numberOr(const TParams& params, std::string_view name, int fallback)
 // The dialog window kind: the page's script fills the scratch node.
 std::unique_ptr<TNode> documentFromHTMLDialog(const TParams& params, TNode& wizard, IWizardUI& ui)
 {
-    TFormFile form = writeForm(wizard, TFormKind::fkPage, std::string(FolderOf(params.Value("BaseURL"))), ui);
+    auto form = writeForm(wizard, TFormKind::fkPage, std::string(FolderOf(params.Value("BaseURL"))), ui);
     auto page = copyOf<TPageNode>(wizard);
     page->SetTitle("Page");
     page->Source().Clear();
-    if (!ui.HtmlDialogWindow(form.Path(), *page))
+    if (!ui.HtmlDialogWindow(form->Path(), *page))
         return nullptr;
     return page;
 }
 
 std::unique_ptr<TNode> elementFromHTMLDialog(const TParams& params, TNode& wizard, IWizardUI& ui)
 {
-    TFormFile form = writeForm(wizard, TFormKind::fkElement, std::string(FolderOf(params.Value("BaseURL"))), ui);
+    auto form = writeForm(wizard, TFormKind::fkElement, std::string(FolderOf(params.Value("BaseURL"))), ui);
     auto scratch = copyOf<TPageNode>(wizard);
     scratch->SetTitle("Element");
     scratch->Source().Clear();
     scratch->SetWidth(numberOr(params, "Width", 640));
     scratch->SetHeight(numberOr(params, "Height", 480));
-    if (!ui.HtmlDialogWindow(form.Path(), *scratch))
-        return nullptr;
     auto element = copyOf<TElementNode>(wizard);
+    if (!ui.HtmlDialogWindow(form->Path(), *scratch))
+        return nullptr;
     element->SetTitle(scratch->Title());
     element->Source().Assign(scratch->Source());
     return element;
@@ -320,7 +379,7 @@ std::string runModalForm(const TFormFile& form, int width, int height, bool scre
 
 std::unique_ptr<TNode> documentFromHTMLDialog2(const TParams& params, TNode& wizard, IWizardUI& ui)
 {
-    TFormFile form = writeForm(wizard, TFormKind::fkPage, PageBase(&wizard), ui);
+    auto form = writeForm(wizard, TFormKind::fkPage, PageBase(&wizard), ui);
     const auto* pv = as<TPVNode>(wizard);
     const int wizardWidth = pv ? pv->Width() : 0;
     const int wizardHeight = pv ? pv->Height() : 0;
@@ -331,10 +390,10 @@ std::unique_ptr<TNode> documentFromHTMLDialog2(const TParams& params, TNode& wiz
         width = numberOr(params, "Width", wizardWidth);
         height = numberOr(params, "Height", wizardHeight);
     }
-    std::string text = runModalForm(form, width, height, screenSize, ui);
+    auto page = copyOf<TPageNode>(wizard);
+    std::string text = runModalForm(*form, width, height, screenSize, ui);
     if (text.empty())
         return nullptr;
-    auto page = copyOf<TPageNode>(wizard);
     page->SetTitle("Page");
     page->Source().SetText(text);
     return page;
@@ -342,12 +401,12 @@ std::unique_ptr<TNode> documentFromHTMLDialog2(const TParams& params, TNode& wiz
 
 std::unique_ptr<TNode> elementFromHTMLDialog2(const TParams& params, TNode& wizard, IWizardUI& ui)
 {
-    TFormFile form = writeForm(wizard, TFormKind::fkElement, std::string(FolderOf(params.Value("BaseURL"))), ui);
+    auto form = writeForm(wizard, TFormKind::fkElement, std::string(FolderOf(params.Value("BaseURL"))), ui);
+    auto element = copyOf<TElementNode>(wizard);
     std::string text =
-        runModalForm(form, numberOr(params, "Width", 640), numberOr(params, "Height", 480), false, ui);
+        runModalForm(*form, numberOr(params, "Width", 640), numberOr(params, "Height", 480), false, ui);
     if (text.empty())
         return nullptr;
-    auto element = copyOf<TElementNode>(wizard);
     element->Source().SetText(text);
     return element;
 }
@@ -365,15 +424,52 @@ std::unique_ptr<TNode> newEmptyDocument(const TParams& params, TNode&, IWizardUI
     return page;
 }
 
+// The text of a page to import: a regular file of at most 64 MiB. Opened
+// without waiting, so that a named pipe cannot hold the program.
+std::string importedText(const std::string& path)
+{
+    const auto fail = [&path](int err) {
+        return Exception("Cannot open file \"" + path + "\". " + std::strerror(err ? err : EINVAL));
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw fail(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw fail(errno);
+    if (!S_ISREG(st.st_mode))
+        throw fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (st.st_size > kMaxImportedFileSize)
+        throw fail(EFBIG);
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail(errno);
+        if (n == 0)
+            break;
+        // A file that grows while it is read stops at the limit.
+        if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxImportedFileSize))
+            throw fail(EFBIG);
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
 std::unique_ptr<TNode> importDocument(const TParams&, TNode&, IWizardUI& ui)
 {
     std::optional<std::string> path = ui.PickFile(std::string(kHtmlFilesFilter), true, "");
     if (!path)
         return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        throw Exception("Cannot open file \"" + *path + "\".");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = importedText(*path);
     auto page = std::make_unique<TPageNode>();
     page->SetTitle(titleOfFile(*path));
     page->Source().SetText(std::move(text));
@@ -383,12 +479,8 @@ std::unique_ptr<TNode> importDocument(const TParams&, TNode&, IWizardUI& ui)
 
 std::unique_ptr<TNode> newApplication(const TParams& params, TNode* wizard, IWizardUI& ui)
 {
-    std::optional<std::string> path = ui.PickFile(std::string(kApplicationFilesFilter), false, "");
-    if (!path)
-        return nullptr;
+    // The wizard may be gone once the dialog returns: what it gives is taken first.
     auto app = std::make_unique<TApplicationNode>();
-    app->SetTitle(titleOfFile(*path));
-    app->SetFileName(*path);
     if (wizard) {
         app->SetCloseApplication(params.Value("CloseApplication") == "Yes");
         if (const auto* pv = as<TPVNode>(*wizard)) {
@@ -399,6 +491,11 @@ std::unique_ptr<TNode> newApplication(const TParams& params, TNode* wizard, IWiz
             app->SetCSSFileName(page->CSSFileName());
         app->Source().SetText(sourceText(*wizard));
     }
+    std::optional<std::string> path = ui.PickFile(std::string(kApplicationFilesFilter), false, "");
+    if (!path)
+        return nullptr;
+    app->SetTitle(titleOfFile(*path));
+    app->SetFileName(*path);
     return app;
 }
 

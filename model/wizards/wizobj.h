@@ -49,8 +49,13 @@ inline constexpr std::string_view kImageFilesFilter =
     "Image files (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg|All files (*.*)|*.*";
 inline constexpr std::string_view kMovieFilesFilter = "Movie files (*.avi;*.mpg)|*.avi;*.mpg|All files (*.*)|*.*";
 
-// The name of the form file the HTML-form wizards write beside their form.
+// The name of the form file the HTML-form wizards write, in a folder of
+// its own made for the run under the temporary folder; a base element keeps
+// the form's relative references pointing at the form folder.
 inline constexpr std::string_view kFormTempFileName = "~PVtemp.htm";
+
+// The largest page "ImportDocument" reads.
+inline constexpr long long kMaxImportedFileSize = 64LL * 1024 * 1024;
 
 // What the generators ask of the user. Every question may be cancelled
 // (none).
@@ -92,7 +97,9 @@ std::string WizardParams(const TNode& wizard, const std::string& callerParams);
 // cancelled or the node is no wizard. InParams win over the caller's
 // values, which win over the wizard's size. Raises EConvertError for a bad
 // "X" or "Y" of the element generators and Exception when the form file of
-// an HTML-form wizard cannot be written.
+// an HTML-form wizard cannot be written or a page to import cannot be read
+// (not a regular file, larger than kMaxImportedFileSize). The wizard is read
+// only before the first question: it may be gone when one returns.
 std::unique_ptr<TNode> RunWizard(TNode& wizard, const std::string& callerParams, IWizardUI& ui);
 
 // Calls the generator named funcName (compared with case) with a parameter

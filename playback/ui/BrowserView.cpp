@@ -13,6 +13,7 @@
 
 #include "base/TextCodec.h"
 #include "model/ContentNodes.h"
+#include "model/LinkResolver.h"
 #include "model/Node.h"
 #include "web/ComposePage.h"
 #include "web/External.h"
@@ -47,14 +48,16 @@ bool isPreviewKind(const TNode* node)
     return !wizard && (node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode));
 }
 
-// An address as the user wrote it: a local path becomes a file URL, a bare
-// host name a web address.
-QString addressOf(const std::string& url)
+// An address as the user wrote it: a relative one is a reference from the
+// node's document, a local path becomes a file URL.
+QString addressOf(const TNode* node, const std::string& url)
 {
-    const QString text = shownText(url).trimmed();
-    if (text.isEmpty())
+    const size_t first = url.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
         return QString::fromLatin1(kBlank);
-    return QUrl::fromUserInput(text).toString();
+    const size_t last = url.find_last_not_of(" \t\r\n");
+    const std::string resolved = ResolveReference(node, std::string_view(url).substr(first, last - first + 1));
+    return QUrl::fromUserInput(shownText(resolved), QString(), QUrl::AssumeLocalFile).toString();
 }
 
 } // namespace
@@ -78,7 +81,10 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
 
     m_borderPanel = new QFrame(this);
     m_borderPanel->setObjectName(QStringLiteral("BorderPanel"));
-    m_borderPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A lowered outer and a raised inner bevel: an etched border.
+    m_borderPanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_borderPanel->setLineWidth(1);
+    m_borderPanel->setMidLineWidth(0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_borderPanel);
@@ -271,16 +277,17 @@ void TBrowserView::UpdateView(int kind)
         return;
     }
     if (m_shown && pv) {
-        TCustomWebBrowser* browser = Browser();
-        if (pv->Width() != 0 && pv->Height() != 0) {
-            m_scrollBox->setWidgetResizable(false);
-            browser->setGeometry(0, 0, pv->Width(), pv->Height());
-        } else {
-            m_scrollBox->setWidgetResizable(true);
+        if (TCustomWebBrowser* browser = Browser()) {
+            if (pv->Width() != 0 && pv->Height() != 0) {
+                m_scrollBox->setWidgetResizable(false);
+                browser->setGeometry(0, 0, pv->Width(), pv->Height());
+            } else {
+                m_scrollBox->setWidgetResizable(true);
+            }
+            m_scrollBox->horizontalScrollBar()->setValue(0);
+            m_scrollBox->verticalScrollBar()->setValue(0);
+            browser->SetScrollBars(pv->Scrollbars());
         }
-        m_scrollBox->horizontalScrollBar()->setValue(0);
-        m_scrollBox->verticalScrollBar()->setValue(0);
-        browser->SetScrollBars(pv->Scrollbars());
     }
     if (kind == ukCaptions)
         return;
@@ -292,7 +299,7 @@ void TBrowserView::UpdateView(int kind)
         if (!static_cast<const TPageNode*>(node)->Source().Text().empty())
             url = QString::fromStdString(RootUrl());
     } else if (node->InheritsFrom(TNodeClass::ncURLNode)) {
-        url = addressOf(static_cast<const TURLNode*>(node)->Url());
+        url = addressOf(node, static_cast<const TURLNode*>(node)->Url());
     }
     if (TCustomWebBrowser* browser = Browser())
         browser->Navigate(url);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
 #include <functional>
 
+#include "base/Paths.h"
 #include "model/LinkResolver.h"
 #include "model/PVPObjModel.h"
 #include "model/wizards/wizobj.h"
@@ -33,31 +38,33 @@ public:
     // What the HTML forms do while they are shown; they see the form file.
     std::function<std::string(const std::string& url, const std::string& options)> OnModal;
     std::function<bool(const std::string& file, TPageNode& node)> OnWindow;
+    // What happens as any question is put, before it is answered.
+    std::function<void()> OnAsk;
 
     std::optional<std::string> PickFile(const std::string& filter, bool preview, const std::string& startDir) override
     {
-        Asked.push_back("file");
+        asked("file");
         FileQuestions.push_back({filter, preview, startDir});
         return pop(Files);
     }
     std::optional<std::string> AskLink() override
     {
-        Asked.push_back("link");
+        asked("link");
         return pop(Links);
     }
     std::optional<std::vector<std::string>> AskText() override
     {
-        Asked.push_back("text");
+        asked("text");
         return pop(Texts);
     }
     std::string ModalHtmlDialog(const std::string& url, const std::string& options) override
     {
-        Asked.push_back("modal");
+        asked("modal");
         return OnModal ? OnModal(url, options) : std::string();
     }
     bool HtmlDialogWindow(const std::string& file, TPageNode& node) override
     {
-        Asked.push_back("window");
+        asked("window");
         return OnWindow ? OnWindow(file, node) : false;
     }
     int ScreenWidth() override { return 1280; }
@@ -68,6 +75,12 @@ public:
     std::string AppDirectory() override { return "/opt/pavilo/"; }
 
 private:
+    void asked(const char* question)
+    {
+        Asked.push_back(question);
+        if (OnAsk)
+            OnAsk();
+    }
     template <class T>
     static std::optional<T> pop(std::deque<std::optional<T>>& queue)
     {
@@ -102,6 +115,49 @@ std::unique_ptr<TElementWizardNode> elementWizard(const std::string& funcName, c
     wizard->Source().SetText(source);
     return wizard;
 }
+
+TStringList& sourceOf(TNode& node)
+{
+    if (auto* page = dynamic_cast<TPageNode*>(&node))
+        return page->Source();
+    return dynamic_cast<TElementNode&>(node).Source();
+}
+
+// The path of a "file://" URL as FileUrl writes it.
+std::string pathOfFileUrl(const std::string& url)
+{
+    std::string path;
+    for (size_t i = 7; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+            path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
+// The form file a run wrote, as the form dialogs saw it.
+struct TSeenForm {
+    std::string Path, Text;
+    mode_t FolderMode = 0, FileMode = 0;
+    bool Link = true;
+
+    void See(const std::string& path)
+    {
+        Path = path;
+        Text = ReadFileBytes(path);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            FileMode = st.st_mode & 07777;
+            Link = S_ISLNK(st.st_mode);
+        }
+        if (::stat(std::string(path, 0, path.rfind('/')).c_str(), &st) == 0)
+            FolderMode = st.st_mode & 07777;
+    }
+    std::string Folder() const { return Path.substr(0, Path.rfind('/')); }
+};
 
 } // namespace
 
@@ -429,12 +485,11 @@ TEST(RunWizard, ModalFormInsertsBaseStyleAndScript)
     wizard->SetWidth(400);
     wizard->SetHeight(300);
     wizard->Source().SetText("<HTML>\r\n<body>form</body>\r\n</HTML>");
-    const std::string form = dir / "~PVtemp.htm";
 
     TRecordingUI ui;
     std::string written, url, options;
     ui.OnModal = [&](const std::string& u, const std::string& o) {
-        written = ReadFileBytes(form);
+        written = ReadFileBytes(pathOfFileUrl(u));
         url = u;
         options = o;
         return std::string("<p>made</p>");
@@ -447,7 +502,8 @@ TEST(RunWizard, ModalFormInsertsBaseStyleAndScript)
     EXPECT_EQ(page->CSSFileName(), "look.css");
     EXPECT_EQ(page->Width(), 400);
     EXPECT_EQ(page->ClassId(), TNodeClass::ncPageNode);
-    EXPECT_EQ(url, FileUrl(form));
+    EXPECT_EQ(FileNamePart(pathOfFileUrl(url)), "~PVtemp.htm");
+    EXPECT_FALSE(std::filesystem::exists(FolderOf(pathOfFileUrl(url))));
     // 500 + 2 * 3 by 300 + 2 * 4 + 20.
     EXPECT_EQ(options, "dialogWidth:506px; dialogHeight:328px; center:yes");
     const std::string folder = dir.Path() + "/";
@@ -491,7 +547,7 @@ TEST(RunWizard, ModalFormSizes)
         std::string options, written;
         ui.OnModal = [&](const std::string& url, const std::string& o) {
             options = o;
-            written = ReadFileBytes(dir / "~PVtemp.htm");
+            written = ReadFileBytes(pathOfFileUrl(url));
             return std::string("<b>x</b>");
         };
         std::unique_ptr<TNode> made = RunGenerator(c.Element ? "ElementFromHTMLDialog2" : "DocumentFromHTMLDialog2",
@@ -499,8 +555,9 @@ TEST(RunWizard, ModalFormSizes)
                                                    wizard.get(), ui);
         ASSERT_NE(made, nullptr) << c.Params;
         EXPECT_EQ(options, c.Options) << c.Params;
-        // Without "<html>" the form is written as it is.
-        EXPECT_EQ(written, "<p>form</p>\r\n");
+        // Without "<html>" the form gets only its base, which keeps its
+        // relative references pointing beside it.
+        EXPECT_EQ(written, "<base href=\"" + FileUrl(dir.Path() + "/index.htm") + "\"><p>form</p>\r\n");
         if (c.Element) {
             EXPECT_EQ(as<TElementNode>(made)->Source().Text(), "<b>x</b>\r\n");
             EXPECT_EQ(as<TElementNode>(made)->Title(), "Wizard");
@@ -516,7 +573,7 @@ TEST(RunWizard, WindowFormsFillTheScratchNode)
     std::string written;
     int width = 0, height = 0;
     ui.OnWindow = [&](const std::string& file, TPageNode& node) {
-        EXPECT_EQ(file, dir / "~PVtemp.htm");
+        EXPECT_EQ(FileNamePart(file), "~PVtemp.htm");
         written = ReadFileBytes(file);
         EXPECT_TRUE(node.Source().Empty());
         width = node.Width();
@@ -559,19 +616,204 @@ TEST(RunWizard, FormFileGoesAlsoWhenTheDialogThrows)
 {
     TTempDir dir;
     TRecordingUI ui;
-    ui.OnModal = [](const std::string&, const std::string&) -> std::string { throw Exception("broken dialog"); };
+    TSeenForm seen;
+    ui.OnModal = [&](const std::string& url, const std::string&) -> std::string {
+        seen.See(pathOfFileUrl(url));
+        throw Exception("broken dialog");
+    };
     auto wizard = elementWizard("ElementFromHTMLDialog2", "<p>form</p>");
     EXPECT_THROW(RunWizard(*wizard, "BaseURL=\"" + dir.Path() + "/\"", ui), Exception);
+    EXPECT_EQ(seen.Text, "<base href=\"" + FileUrl(dir.Path() + "/index.htm") + "\"><p>form</p>\r\n");
+    EXPECT_FALSE(std::filesystem::exists(seen.Folder()));
     EXPECT_TRUE(pavilo::testing::DirEntries(dir.Path()).empty());
+}
 
-    // A form folder that cannot take the file is a file error, nothing made.
-    const std::string missing = dir / "missing/";
-    try {
-        RunWizard(*wizard, "BaseURL=\"" + missing + "\"", ui);
-        FAIL() << "no file error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file \"" + missing + "~PVtemp.htm\".");
+// The form file goes to a folder made for the run; whatever lies in the
+// form folder, a link planted under the file's name included, is left
+// alone, and a folder that cannot be written to does not matter.
+TEST(RunWizard, FormFileNeverTouchesTheFormFolder)
+{
+    enum TPlanted { pNothing, pLink, pFile, pReadOnly };
+    for (TPlanted planted : {pNothing, pLink, pFile, pReadOnly}) {
+        TTempDir dir;
+        const std::string formDir = dir / "forms";
+        std::filesystem::create_directory(formDir);
+        const std::string name = formDir + "/~PVtemp.htm";
+        WriteFileBytes(dir / "target.txt", "keep me");
+        if (planted == pLink)
+            std::filesystem::create_symlink(dir / "target.txt", name);
+        if (planted == pFile)
+            WriteFileBytes(name, "someone's page");
+        if (planted == pReadOnly)
+            std::filesystem::permissions(formDir, std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec);
+        const std::set<std::string> before = pavilo::testing::DirEntries(formDir);
+
+        for (const char* funcName : {"ElementFromHTMLDialog2", "ElementFromHTMLDialog"}) {
+            TRecordingUI ui;
+            TSeenForm seen;
+            ui.OnModal = [&](const std::string& url, const std::string&) {
+                seen.See(pathOfFileUrl(url));
+                return std::string("<b>made</b>");
+            };
+            ui.OnWindow = [&](const std::string& file, TPageNode& node) {
+                seen.See(file);
+                node.Source().SetText("<b>made</b>");
+                return true;
+            };
+            auto wizard = elementWizard(funcName, "<html><img src=\"pic.gif\"></html>");
+            std::unique_ptr<TNode> made = RunWizard(*wizard, "BaseURL=\"" + formDir + "/\"", ui);
+            ASSERT_NE(as<TElementNode>(made), nullptr) << planted << funcName;
+            EXPECT_EQ(as<TElementNode>(made)->Source().Text(), "<b>made</b>\r\n");
+            EXPECT_EQ(FileNamePart(seen.Path), "~PVtemp.htm");
+            EXPECT_NE(seen.Folder(), formDir);
+            EXPECT_EQ(seen.FolderMode, 0700u);
+            EXPECT_EQ(seen.FileMode, 0600u);
+            EXPECT_FALSE(seen.Link);
+            // The base keeps the form's picture coming from the form folder.
+            EXPECT_NE(seen.Text.find("<base href=\"" + FileUrl(formDir + "/index.htm") + "\">"), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(seen.Folder())) << planted << funcName;
+        }
+        EXPECT_EQ(pavilo::testing::DirEntries(formDir), before) << planted;
+        EXPECT_EQ(ReadFileBytes(dir / "target.txt"), "keep me") << planted;
+        if (planted == pFile)
+            EXPECT_EQ(ReadFileBytes(name), "someone's page");
+        if (planted == pLink)
+            EXPECT_TRUE(std::filesystem::is_symlink(name));
+        std::filesystem::permissions(formDir, std::filesystem::perms::owner_all);
     }
+}
+
+// A form without "<html>" gets its base ahead of everything but a byte
+// order mark and a document type.
+TEST(RunWizard, BaseOfAFormWithoutHtmlTag)
+{
+    struct TCase {
+        const char* Form;
+        const char* Before;
+        const char* After;
+    };
+    const TCase cases[] = {
+        {"<p>x</p>", "", "<p>x</p>"},
+        {"<!DOCTYPE html>\r\n<p>x</p>", "<!DOCTYPE html>", "\r\n<p>x</p>"},
+        {"\xEF\xBB\xBF  <!doctype html><HTML lang=en><p>x</p>", "\xEF\xBB\xBF  <!doctype html>",
+         "<HTML lang=en><p>x</p>"},
+        {"\xEF\xBB\xBF<p>x</p>", "\xEF\xBB\xBF", "<p>x</p>"},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        TRecordingUI ui;
+        std::string written;
+        ui.OnModal = [&](const std::string& url, const std::string&) {
+            written = ReadFileBytes(pathOfFileUrl(url));
+            return std::string("x");
+        };
+        auto wizard = elementWizard("ElementFromHTMLDialog2");
+        wizard->Source().SetText(c.Form);
+        ASSERT_NE(RunWizard(*wizard, "BaseURL=\"" + dir.Path() + "/\"", ui), nullptr);
+        EXPECT_EQ(written, std::string(c.Before) + "<base href=\"" + FileUrl(dir.Path() + "/index.htm") + "\">" +
+                               c.After + "\r\n")
+            << c.Form;
+    }
+}
+
+// A dialog may run an event loop in which the wizard is deleted: every
+// generator has taken what it needs of it before the first question.
+TEST(RunWizard, WizardGoneWhileAsking)
+{
+    struct TCase {
+        const char* FuncName;
+        bool Element;
+        const char* Source;   // of the node made
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {"FileOpenDialog", false, "<img src=\"a.gif\">", "a"},
+        {"NewApplication", false, "<img src=\"%%wizard-input%%\">", "a"},
+        {"DocumentFromHTMLDialog", false, "<b>made</b>", "Page"},
+        {"DocumentFromHTMLDialog2", false, "<b>made</b>", "Page"},
+        {"ElementWithFileOpen", true, "<img src=\"a.gif\">", ""},
+        {"ElementFromHTMLDialog", true, "<b>made</b>", "Element"},
+        {"ElementFromHTMLDialog2", true, "<b>made</b>", "Wizard"},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        std::unique_ptr<TNode> wizard;
+        if (c.Element)
+            wizard = elementWizard(c.FuncName, "<img src=\"%%wizard-input%%\">");
+        else
+            wizard = pageWizard(c.FuncName, "<img src=\"%%wizard-input%%\">");
+        if (auto* page = dynamic_cast<TPageNode*>(wizard.get()))
+            page->SetBaseUrl(dir.Path() + "/");
+        auto* pv = dynamic_cast<TPVNode*>(wizard.get());
+        pv->SetWidth(320);
+        pv->SetHeight(200);
+        TRecordingUI ui;
+        ui.Files.push_back(dir / "a.gif");
+        ui.OnModal = [](const std::string&, const std::string&) { return std::string("<b>made</b>"); };
+        ui.OnWindow = [](const std::string&, TPageNode& node) {
+            node.Source().SetText("<b>made</b>");
+            return true;
+        };
+        TNode* running = wizard.get();
+        ui.OnAsk = [&] {
+            pv->SetTitle("Changed");
+            pv->SetWidth(1);
+            sourceOf(*running).SetText("changed");
+            wizard.reset();
+        };
+        const std::string caller = "BaseURL=\"" + dir.Path() + "/\"; DocPath=\"" + dir.Path() + "/\"";
+        std::unique_ptr<TNode> made = RunGenerator(c.FuncName, WizardParams(*running, caller), running, ui);
+        ASSERT_EQ(wizard, nullptr) << c.FuncName;
+        auto* pvMade = dynamic_cast<TPVNode*>(made.get());
+        ASSERT_NE(pvMade, nullptr) << c.FuncName;
+        EXPECT_EQ(sourceOf(*made).Text(), std::string(c.Source) + "\r\n") << c.FuncName;
+        EXPECT_EQ(pvMade->Title(), c.Title) << c.FuncName;
+        if (!c.Element)
+            EXPECT_EQ(pvMade->Width(), 320) << c.FuncName;
+    }
+}
+
+// ImportDocument reads only a regular file of at most 64 MiB; anything else
+// is a file error, and a named pipe does not hold it.
+TEST(RunWizard, ImportRefusesWhatIsNoPage)
+{
+    TTempDir dir;
+    const std::string fifo = dir / "pipe.htm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir / "huge.htm";
+    WriteFileBytes(huge, "");
+    ASSERT_EQ(::truncate(huge.c_str(), kMaxImportedFileSize + 1), 0); // sparse: nothing is written
+    const std::string limit = dir / "limit.htm";
+    WriteFileBytes(limit, "");
+    ASSERT_EQ(::truncate(limit.c_str(), 1024), 0);
+    std::filesystem::create_directory(dir / "folder.htm");
+
+    struct TCase {
+        std::string Path;
+        const char* Reason;
+    };
+    const TCase cases[] = {
+        {fifo, "Invalid argument"},
+        {huge, "File too large"},
+        {dir / "folder.htm", "Is a directory"},
+        {dir / "missing.htm", "No such file or directory"},
+    };
+    for (const TCase& c : cases) {
+        TRecordingUI ui;
+        ui.Files.push_back(c.Path);
+        try {
+            RunGenerator("ImportDocument", "", nullptr, ui);
+            ADD_FAILURE() << "no file error for " << c.Path;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + c.Path + "\". " + c.Reason);
+        }
+    }
+    TRecordingUI ui;
+    ui.Files.push_back(limit);
+    std::unique_ptr<TNode> page = RunGenerator("ImportDocument", "", nullptr, ui);
+    ASSERT_NE(as<TPageNode>(page), nullptr);
+    EXPECT_EQ(as<TPageNode>(page)->Source().Text().size(), 1024u + 2);
 }
 
 TEST(RunWizard, HtmlDialogOptions)

@@ -1,6 +1,8 @@
 #include "tools/ui/HtmlModalDialog.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -32,6 +34,13 @@ const char kReturnValueScript[] = R"(
 })();
 )";
 
+// The form's own document, whatever its fragment.
+bool sameDocument(const QUrl& a, const QUrl& b)
+{
+    const auto options = QUrl::RemoveFragment | QUrl::NormalizePathSegments;
+    return a.adjusted(options) == b.adjusted(options);
+}
+
 } // namespace
 
 class THtmlModalPage : public QWebEnginePage {
@@ -58,12 +67,27 @@ public:
 protected:
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& value, QString* result) override
     {
-        // Only frames of the page's own origin speak for the dialog.
-        if (msg != kReturnMarker || origin.scheme() != url().scheme() || origin.host() != url().host())
+        // Only the form speaks for the dialog: a frame of the form's origin
+        // while the dialog still shows the form.
+        const QUrl form = m_dialog->FormUrl();
+        if (msg != kReturnMarker || origin.scheme() != form.scheme() || origin.host() != form.host() ||
+            origin.port() != form.port() || !sameDocument(url(), form))
             return QWebEnginePage::javaScriptPrompt(origin, msg, value, result);
         m_dialog->m_returnValue = value;
         *result = QString();
         return true;
+    }
+    // The dialog stays on its form; a web link clicked in it opens in the
+    // desktop's browser, anything else goes nowhere.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame || sameDocument(url, m_dialog->FormUrl()))
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        const QString scheme = url.scheme().toLower();
+        if (type == NavigationTypeLinkClicked && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            QDesktopServices::openUrl(url);
+        emit m_dialog->NavigationRefused(url);
+        return false;
     }
     // A form's script errors are its own business.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
@@ -92,9 +116,14 @@ THtmlModalDialog::THtmlModalDialog(const QString& url, QSize clientSize, bool ce
 
 QString THtmlModalDialog::Execute(const QString& url, QSize clientSize, bool center, QWidget* parent)
 {
-    THtmlModalDialog dialog(url, clientSize, center, parent);
-    dialog.exec();
-    return dialog.ReturnValue();
+    // The parent may go while the dialog runs, and the dialog with it.
+    QPointer<THtmlModalDialog> dialog = new THtmlModalDialog(url, clientSize, center, parent);
+    dialog->exec();
+    if (!dialog)
+        return QString();
+    const QString value = dialog->ReturnValue();
+    delete dialog.data();
+    return value;
 }
 
 void THtmlModalDialog::showEvent(QShowEvent* event)

@@ -3,9 +3,11 @@
 // text back, as the modal-dialog kind of the HTML-form wizards needs. The
 // page sets window.returnValue (each assignment is kept at once) and closes
 // its window; closing the dialog otherwise hands back the last value set.
+// The dialog stays on the form: only the form's document hands back a value.
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 
 class QWebEngineView;
 
@@ -21,7 +23,12 @@ public:
     static QString Execute(const QString& url, QSize clientSize, bool center, QWidget* parent = nullptr);
 
     QString ReturnValue() const { return m_returnValue; }
+    QUrl FormUrl() const { return QUrl(m_url); }
     QWebEngineView* View() const { return m_view; }
+
+signals:
+    // The page tried to leave the form for url and stayed.
+    void NavigationRefused(const QUrl& url);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "tools/ui/PropertyDialog.h"
 
+#include <climits>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "base/TextCodec.h"
@@ -28,17 +31,28 @@ QString shown(const std::string& stored)
     return QString::fromStdString(text::ToUtf8(stored));
 }
 
-// The stored bytes when the field still shows them, so that text read as
+// The stored bytes unless the user changed the field, so that text read as
 // Windows-1252 is not rewritten as UTF-8 by merely pressing OK.
 std::string edited(const QLineEdit* edit, const std::string& stored)
 {
-    return edit->text() == shown(stored) ? stored : edit->text().toStdString();
+    return edit->isModified() && edit->text() != shown(stored) ? edit->text().toStdString() : stored;
+}
+
+// The notes as typed: no-break spaces kept, paragraphs ending in CR LF as
+// the notes are stored.
+std::u16string notesText(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text.toStdU16String();
 }
 
 QLineEdit* addField(QFormLayout* form, const QString& caption, const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
+    // A longer stored value would be cut short.
+    edit->setMaxLength(INT_MAX);
     edit->setAccessibleName(QString(caption).remove('&').remove(':'));
     auto* label = new QLabel(caption, parent);
     label->setBuddy(edit);
@@ -101,6 +115,7 @@ QWidget* TPropertyDialog::makeFileTab()
     icon->setPixmap(picture);
     auto* product = new QLabel(page);
     product->setObjectName(QStringLiteral("ProductName"));
+    product->setTextFormat(Qt::PlainText);
     std::string name = ProductInfo().ProductName;
     product->setText(name.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(name));
     QFont large = product->font();
@@ -114,13 +129,17 @@ QWidget* TPropertyDialog::makeFileTab()
 
     m_fileName = new QLabel(page);
     m_fileName->setObjectName(QStringLiteral("FileName"));
+    // Names and versions come from the document: shown as they are.
+    m_fileName->setTextFormat(Qt::PlainText);
     m_fileName->setAccessibleName(tr("Name"));
     m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_createdWith = new QLabel(page);
     m_createdWith->setObjectName(QStringLiteral("CreatedWith"));
+    m_createdWith->setTextFormat(Qt::PlainText);
     m_createdWith->setAccessibleName(tr("Created with"));
     m_createdWithVersion = new QLabel(page);
     m_createdWithVersion->setObjectName(QStringLiteral("CreatedWithVersion"));
+    m_createdWithVersion->setTextFormat(Qt::PlainText);
     m_createdWithVersion->setAccessibleName(tr("Version"));
     auto* form = new QFormLayout;
     form->addRow(tr("Name:"), m_fileName);
@@ -197,7 +216,7 @@ void TPropertyDialog::UpdateView(int)
         m_customer->setText(shown(p.Root->CustomerName()));
         m_participants->setText(shown(p.Root->Participants()));
         m_notes->setPlainText(QString::fromStdU16String(p.Root->Notes()));
-        m_notesShown = m_notes->toPlainText();
+        m_notes->document()->setModified(false);
         m_toolTabTitle->setText(shown(p.Root->Title()));
         m_toolTabAuthor->setText(shown(p.Root->Author()));
         for (QWidget* field : {static_cast<QWidget*>(m_presentationAuthor), static_cast<QWidget*>(m_customer),
@@ -254,9 +273,8 @@ void TPropertyDialog::accept()
             values.PresentationAuthor = edited(m_presentationAuthor, p.Root->Author());
             values.CustomerName = edited(m_customer, p.Root->CustomerName());
             values.Participants = edited(m_participants, p.Root->Participants());
-            // The editor gives line breaks back as LF: unedited notes keep theirs.
-            const QString notes = m_notes->toPlainText();
-            values.Notes = notes == m_notesShown ? p.Root->Notes() : notes.toStdU16String();
+            // Unedited notes stay exactly as stored.
+            values.Notes = m_notes->document()->isModified() ? notesText(m_notes) : p.Root->Notes();
             values.ToolTabTitle = edited(m_toolTabTitle, p.Root->Title());
             values.ToolTabAuthor = edited(m_toolTabAuthor, p.Root->Author());
         }

@@ -55,7 +55,6 @@ private:
     QLineEdit* m_customer = nullptr;
     QLineEdit* m_participants = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QString m_notesShown; // as the editor gave the notes back when filled
     // Tool tab
     QLineEdit* m_toolTabTitle = nullptr;
     QLineEdit* m_toolTabAuthor = nullptr;

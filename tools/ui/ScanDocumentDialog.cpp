@@ -1,5 +1,11 @@
 #include "tools/ui/ScanDocumentDialog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -7,9 +13,12 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/TextCodec.h"
@@ -20,6 +29,8 @@ namespace pavilo {
 
 namespace {
 
+// The row's path as the link holds it, byte for byte: a name that is not
+// UTF-8 still reaches the file.
 constexpr int kFullPathRole = Qt::UserRole;
 
 QString shownText(std::string_view stored)
@@ -29,20 +40,32 @@ QString shownText(std::string_view stored)
 
 QString localPath(const std::string& path)
 {
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The desktop's small icon for the file; a missing file gets the icon of
-// its kind, judged by its name.
-QIcon iconOf(const QString& path)
+std::string rowPath(const QTreeWidgetItem* item)
 {
-    static QFileIconProvider provider;
-    const QFileInfo info(path);
-    if (info.exists())
-        return provider.icon(info);
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(type.iconName(),
-                            QIcon::fromTheme(type.genericIconName(), provider.icon(QFileIconProvider::File)));
+    return item->data(TScanDocumentDlg::colName, kFullPathRole).toByteArray().toStdString();
+}
+
+// A program to start itself: an executable regular file that is a binary
+// or a script. Anything else, executable or not, is the desktop's to open.
+bool isProgram(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+        return false;
+    QFile file(localPath(path));
+    if (QFile::encodeName(file.fileName()).toStdString() != path || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head == QByteArrayLiteral("\x7F" "ELF") || head.startsWith("#!");
+}
+
+// The file's URL from its bytes, so that the desktop gets the very name.
+QUrl fileUrlOf(const std::string& path)
+{
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 }
 
 } // namespace
@@ -74,17 +97,15 @@ TScanDocumentDlg::TScanDocumentDlg(QWidget* parent)
     m_list->header()->setStretchLastSection(true);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TScanDocumentDlg::updateButtons);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        OpenFile(item->data(colName, kFullPathRole).toString().toStdString());
+        OpenFile(rowPath(item));
     });
 
     m_addButton = new QPushButton(tr("&Add..."), this);
     m_addButton->setObjectName(QStringLiteral("AddButton"));
-    m_addButton->setShortcut(QKeySequence(Qt::Key_Insert));
     m_addButton->setAutoDefault(false);
     connect(m_addButton, &QPushButton::clicked, this, [this] { m_controller->AddExecute(); });
     m_removeButton = new QPushButton(tr("&Remove"), this);
     m_removeButton->setObjectName(QStringLiteral("RemoveButton"));
-    m_removeButton->setShortcut(QKeySequence(Qt::Key_Delete));
     m_removeButton->setAutoDefault(false);
     connect(m_removeButton, &QPushButton::clicked, this, &TScanDocumentDlg::removeSelected);
     m_okButton = new QPushButton(tr("&OK"), this);
@@ -100,6 +121,14 @@ TScanDocumentDlg::TScanDocumentDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
+    // Insert and Delete beside the buttons' own Alt keys.
+    for (auto [key, button] : {std::pair{Qt::Key_Insert, m_addButton}, std::pair{Qt::Key_Delete, m_removeButton}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    }
     updateButtons();
 }
 
@@ -129,7 +158,7 @@ void TScanDocumentDlg::removeSelected()
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    m_controller->RemoveFile(selected.front()->data(colName, kFullPathRole).toString().toStdString());
+    m_controller->RemoveFile(rowPath(selected.front()));
 }
 
 std::string TScanDocumentDlg::FileTypeName(const std::string& path)
@@ -171,18 +200,16 @@ void TScanDocumentDlg::AddRow(const TLinkedFileRow& row)
     item->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(colType, shownText(row.Type));
     item->setText(colPath, shownText(row.Path));
-    const QString fullPath = localPath(row.FullPath());
-    item->setData(colName, kFullPathRole, fullPath);
+    item->setData(colName, kFullPathRole, QByteArray::fromStdString(row.FullPath()));
     item->setToolTip(colPath, shownText(row.FullPath()));
     item->setToolTip(colType, shownText(row.Type));
-    item->setIcon(colName, iconOf(fullPath));
+    item->setIcon(colName, iconOf(localPath(row.FullPath())));
 }
 
 void TScanDocumentDlg::RemoveRow(const std::string& fullPath)
 {
-    const QString path = localPath(fullPath);
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        if (m_list->topLevelItem(i)->data(colName, kFullPathRole).toString() == path) {
+        if (rowPath(m_list->topLevelItem(i)) == fullPath) {
             delete m_list->takeTopLevelItem(i);
             break;
         }
@@ -201,26 +228,42 @@ std::optional<std::string> TScanDocumentDlg::ChooseFile(std::string_view filter)
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen)
         return std::nullopt;
-    return chosen->toStdString();
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+// The desktop's small icon for the file; a missing file gets the icon of
+// its kind, judged by its name.
+QIcon TScanDocumentDlg::iconOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return m_iconProvider.icon(info);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return QIcon::fromTheme(type.iconName(),
+                            QIcon::fromTheme(type.genericIconName(), m_iconProvider.icon(QFileIconProvider::File)));
 }
 
 void TScanDocumentDlg::OpenFile(const std::string& path)
 {
-    const QString file = localPath(path);
-    const QFileInfo info(file);
-    if (!info.exists())
+    // A file listed as missing has nothing to open.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
         return;
-    // The desktop's "open": a program starts itself, anything else goes to
-    // the application the desktop has for it.
-    if (info.isFile() && info.isExecutable())
-        QProcess::startDetached(file, {}, info.absolutePath());
-    else
-        QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+    const QString file = localPath(path);
+    const bool opened = isProgram(path) ? QProcess::startDetached(file, {}, QFileInfo(file).absolutePath())
+                                        : QDesktopServices::openUrl(fileUrlOf(path));
+    if (!opened)
+        MessageDlg(tr("Cannot open \"%1\".").arg(shownText(path)), mtError, mbOK);
 }
 
 TScanDocumentDlg& ScanDocumentDlg()
 {
-    static TScanDocumentDlg* dialog = new TScanDocumentDlg;
+    static QPointer<TScanDocumentDlg> dialog;
+    if (!dialog) {
+        dialog = new TScanDocumentDlg;
+        // Gone with the application, before the widgets it needs.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, [] { delete dialog.data(); });
+    }
     return *dialog;
 }
 

@@ -5,6 +5,7 @@
 // by TLinkedFiles; the dialog only shows it.
 
 #include <QDialog>
+#include <QFileIconProvider>
 
 #include <memory>
 
@@ -57,12 +58,14 @@ private:
 
     void removeSelected();
     void updateButtons();
+    QIcon iconOf(const QString& path);
 
     QTreeWidget* m_list = nullptr;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_okButton = nullptr;
     std::unique_ptr<TLinkedFiles> m_controller;
+    QFileIconProvider m_iconProvider;
 };
 
 // The run's dialog.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -53,10 +54,19 @@ std::optional<std::string> TWizardUI::AskLink()
 
 std::optional<std::vector<std::string>> TWizardUI::AskText()
 {
-    TTextDialog dialog(QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    // The parent may go while the dialog runs, and the dialog with it.
+    QPointer<TTextDialog> dialog = new TTextDialog(QApplication::activeWindow());
+    const int result = dialog->exec();
+    if (!dialog)
         return std::nullopt;
-    QStringList lines = dialog.SourceMemo()->toPlainText().split(QLatin1Char('\n'));
+    const QString text = dialog->SourceMemo()->toPlainText();
+    delete dialog.data();
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    // No text is no line.
+    if (text.isEmpty())
+        return std::vector<std::string>();
+    QStringList lines = text.split(QLatin1Char('\n'));
     // A final line break starts no line of its own.
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();

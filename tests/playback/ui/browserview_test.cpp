@@ -354,6 +354,21 @@ TEST_F(PreviewTest, EmptyPageAndUrlNodes)
     EXPECT_EQ(pageTitle(), "Away");
     EXPECT_EQ(view->Caption(), "Preview - Address");
 
+    // A relative address is a reference from the document, not a host name.
+    QDir(folder.path()).mkdir("pages");
+    {
+        QFile f(folder.path() + "/pages/a.htm");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(page("Relative").c_str());
+    }
+    auto* relative = doc->Add<TURLNode>();
+    relative->SetTitle("Relative");
+    relative->SetUrl(" pages/a.htm ");
+    select(relative);
+    ASSERT_TRUE(fireAndLoad());
+    EXPECT_EQ(view->HeldBrowser()->url(), QUrl::fromLocalFile(folder.path() + "/pages/a.htm"));
+    EXPECT_EQ(pageTitle(), "Relative");
+
     auto* empty = doc->Add<TPageNode>();
     empty->SetTitle("Empty");
     select(empty);

@@ -58,6 +58,19 @@ void click(const TPropertyDialog& dialog, const char* button)
     QTest::mouseClick(field<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
+// What the user types over a field's text (setText is no edit of theirs).
+void typeOver(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    edit->insert(text);
+}
+
+void typeOver(QPlainTextEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    edit->insertPlainText(text);
+}
+
 } // namespace
 
 TEST(PropertyDialog, TabsShownAndActivePerNodeKind)
@@ -197,14 +210,14 @@ TEST(PropertyDialog, OkWritesBackCancelWritesNothing)
     // OK through the modal path: the customer name reaches the root.
     TPropertyDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
-        field(dialog, "Customer")->setText("Müller GmbH");
-        field(dialog, "Title")->setText("Start");
-        field<QPlainTextEdit>(dialog, "Notes")->setPlainText("line 1\nline 2");
+        typeOver(field(dialog, "Customer"), "Müller GmbH");
+        typeOver(field(dialog, "Title"), "Start");
+        typeOver(field<QPlainTextEdit>(dialog, "Notes"), "line 1\nline 2");
         click(dialog, "OKButton");
     });
     EXPECT_EQ(dialog.ShowFor(page), QDialog::Accepted);
     EXPECT_EQ(show.Root->CustomerName(), "Müller GmbH");
-    EXPECT_EQ(show.Root->Notes(), u"line 1\nline 2");
+    EXPECT_EQ(show.Root->Notes(), u"line 1\r\nline 2");
     EXPECT_EQ(page->Title(), "Start");
     EXPECT_EQ(show.Root->Title(), "Tour");
 
@@ -214,7 +227,7 @@ TEST(PropertyDialog, OkWritesBackCancelWritesNothing)
     TPropertyDialog toolDialog;
     showFor(toolDialog, tools.Root);
     EXPECT_EQ(field(toolDialog, "ToolTabTitle")->text(), "Shapes");
-    field(toolDialog, "ToolTabTitle")->setText("Forms");
+    typeOver(field(toolDialog, "ToolTabTitle"), "Forms");
     click(toolDialog, "OKButton");
     EXPECT_EQ(tools.Root->Title(), "Forms");
 }
@@ -251,4 +264,39 @@ TEST(PropertyDialog, Screenshot)
     dialog.grab().save(dir + "/propdlg-file.png");
     dialog.Tabs()->setCurrentIndex(ptPresentation);
     dialog.grab().save(dir + "/propdlg-presentation.png");
+}
+
+// Values longer than a line edit holds by default are shown whole and kept
+// by OK; notes keep their no-break spaces and CR LF, edited or not.
+TEST(PropertyDialog, LongValuesAndNotesKeptAsStored)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    const std::string author(40000, 'a');
+    page->SetAuthor(author);
+    show.Root->SetAuthor(author);
+    const std::u16string notes = u"first\u00A0line\r\nsecond\r\n";
+    show.Root->SetNotes(notes);
+
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    EXPECT_EQ(field(dialog, "Author")->text().size(), 40000);
+    EXPECT_EQ(field(dialog, "PresentationAuthor")->text().size(), 40000);
+    typeOver(field(dialog, "Customer"), "Someone");
+    click(dialog, "OKButton");
+    EXPECT_EQ(page->Author(), author);
+    EXPECT_EQ(show.Root->Author(), author);
+    EXPECT_EQ(show.Root->CustomerName(), "Someone");
+    EXPECT_EQ(show.Root->Notes(), notes);
+
+    showFor(dialog, page);
+    auto* edit = field<QPlainTextEdit>(dialog, "Notes");
+    edit->moveCursor(QTextCursor::End);
+    edit->insertPlainText("third");
+    click(dialog, "OKButton");
+    EXPECT_EQ(show.Root->Notes(), u"first\u00A0line\r\nsecond\r\nthird");
+
+    // Names from the document are no markup.
+    for (const char* name : {"FileName", "CreatedWith", "CreatedWithVersion", "ProductName"})
+        EXPECT_EQ(field<QLabel>(dialog, name)->textFormat(), Qt::PlainText) << name;
 }

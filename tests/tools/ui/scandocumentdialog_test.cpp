@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QShortcut>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <vector>
 
 #include "shell/ui/Dialogs.h"
@@ -95,6 +101,27 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Takes the URLs the desktop is asked to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit TUrlRecorder(const QString& scheme) : m_scheme(scheme) { QDesktopServices::setUrlHandler(scheme, this, "open"); }
+    ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> Urls;
+public slots:
+    void open(const QUrl& url) { Urls << url; }
+
+private:
+    QString m_scheme;
+};
+
+// A file written under a name of raw bytes.
+void writeRaw(const std::string& path, const std::string& bytes, mode_t mode)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
 }
 
 class LinkedFilesDialogTest : public ::testing::Test {
@@ -199,10 +226,16 @@ TEST_F(LinkedFilesDialogTest, Layout)
     EXPECT_EQ(list->iconSize(), QSize(16, 16));
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(dialog.AddButton()->text(), "&Add...");
-    EXPECT_EQ(dialog.AddButton()->shortcut(), QKeySequence(Qt::Key_Insert));
     EXPECT_EQ(dialog.RemoveButton()->text(), "&Remove");
-    EXPECT_EQ(dialog.RemoveButton()->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(dialog.OkButton()->text(), "&OK");
+    // Insert and Delete come on top of the buttons' Alt keys.
+    EXPECT_EQ(dialog.AddButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(dialog.RemoveButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_R));
+    QList<QKeySequence> keys;
+    for (const QShortcut* shortcut : dialog.findChildren<QShortcut*>())
+        keys << shortcut->key();
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::Key_Insert)));
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::Key_Delete)));
 }
 
 TEST_F(LinkedFilesDialogTest, AddAndRemoveWhenTheButtonsAreShown)
@@ -236,3 +269,90 @@ TEST_F(LinkedFilesDialogTest, AddAndRemoveWhenTheButtonsAreShown)
     dialog.accept();
     DocumentScanner().SetLinks(nullptr);
 }
+
+// Insert and Delete reach the buttons while these are shown.
+TEST_F(LinkedFilesDialogTest, KeysOfTheButtons)
+{
+    writeFile(folder.path() + "/a", "a");
+    writeFile(folder.path() + "/b", "b");
+    TLinkCollection links;
+    DocumentScanner().SetLinks(&links);
+    TScanDocumentDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_EQ(QApplication::activeWindow(), &dialog);
+    answerer.Chosen = folder.path() + "/a";
+    QTest::keyClick(&dialog, Qt::Key_Insert);
+    answerer.Chosen = folder.path() + "/b";
+    QTest::keyClick(&dialog, Qt::Key_Insert);
+    ASSERT_EQ(links.Count(), 2);
+    dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
+    QTest::keyClick(&dialog, Qt::Key_Delete);
+    ASSERT_EQ(links.Count(), 1);
+    dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
+    QTest::keyClick(&dialog, Qt::Key_Delete);
+    EXPECT_EQ(links.Count(), 0);
+    // Hidden buttons take no keys.
+    dialog.AddButton()->hide();
+    QTest::keyClick(&dialog, Qt::Key_Insert);
+    EXPECT_EQ(answerer.FileRequests.size(), 2u);
+    dialog.accept();
+    DocumentScanner().SetLinks(nullptr);
+}
+
+// Double-clicking a row: an executable binary or script starts itself,
+// anything else goes to the desktop under its very name (bytes that are not
+// UTF-8 included); what cannot be opened is reported.
+TEST_F(LinkedFilesDialogTest, OpeningAListedFile)
+{
+    const std::string dir = folder.path().toStdString();
+    struct TCase {
+        std::string Name, Bytes;
+        mode_t Mode;
+        bool Desktop, Reported;
+    };
+    const TCase cases[] = {
+        {"notes.txt", "text", 0644, true, false},
+        {"marked.txt", "text, marked executable", 0755, true, false},
+        {"script.sh", "#!/bin/true\n", 0644, true, false},
+        {"tool.sh", "#!/bin/true\n", 0755, false, false},
+        {"broken", "\x7F" "ELF but nothing else", 0755, false, true},
+        {"\xE9t\xE9.txt", "latin-1 name", 0644, true, false},
+    };
+    TLinkCollection links;
+    for (const TCase& c : cases) {
+        writeRaw(dir + "/" + c.Name, c.Bytes, c.Mode);
+        links.Add().PathName = dir + "/" + c.Name;
+    }
+    DocumentScanner().SetLinks(&links);
+    TUrlRecorder desktop(QStringLiteral("file"));
+    TScanDocumentDlg dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.List()->topLevelItemCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const TCase& c = cases[i];
+        desktop.Urls.clear();
+        answerer.Messages.clear();
+        emit dialog.List()->itemDoubleClicked(dialog.List()->topLevelItem(i), 0);
+        if (c.Desktop) {
+            ASSERT_EQ(desktop.Urls.size(), 1) << c.Name;
+            EXPECT_EQ(desktop.Urls[0].toEncoded(),
+                      "file://" + QByteArray::fromStdString(dir + "/" + c.Name).toPercentEncoding("/"));
+        } else {
+            EXPECT_TRUE(desktop.Urls.isEmpty()) << c.Name;
+        }
+        ASSERT_EQ(answerer.Messages.size(), c.Reported ? 1u : 0u) << c.Name;
+        if (c.Reported)
+            EXPECT_EQ(answerer.Messages[0].Type, mtError);
+    }
+    // The row of the name that is not UTF-8 is removed by its bytes.
+    dialog.List()->setCurrentItem(dialog.List()->topLevelItem(5));
+    QTest::mouseClick(dialog.RemoveButton(), Qt::LeftButton);
+    EXPECT_EQ(links.Count(), 5);
+    EXPECT_EQ(dialog.List()->topLevelItemCount(), 5);
+    dialog.accept();
+    DocumentScanner().SetLinks(nullptr);
+}
+
+#include "scandocumentdialog_test.moc"

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -12,6 +16,7 @@
 #include "shell/ui/Dialogs.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "tools/ui/HtmlModalDialog.h"
 #include "tools/ui/TextDialog.h"
 #include "tools/ui/WizardUI.h"
 
@@ -61,6 +66,20 @@ std::unique_ptr<TElementWizardNode> formWizard(const std::string& funcName, cons
     return wizard;
 }
 
+// Takes the URLs the desktop is asked to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit TUrlRecorder(const QString& scheme) : m_scheme(scheme) { QDesktopServices::setUrlHandler(scheme, this, "open"); }
+    ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> Urls;
+public slots:
+    void open(const QUrl& url) { Urls << url; }
+
+private:
+    QString m_scheme;
+};
+
 } // namespace
 
 TEST(WizardUI, PickFileGoesThroughTheDialogSeam)
@@ -94,7 +113,7 @@ TEST(WizardUI, AskTextFromTheTextDialog)
     answer("first\nsecond\n", true);
     EXPECT_EQ(ui.AskText(), (std::vector<std::string>{"first", "second"}));
     answer("", true);
-    EXPECT_EQ(ui.AskText(), (std::vector<std::string>{""}));
+    EXPECT_EQ(ui.AskText(), std::vector<std::string>());
     answer("never", false);
     EXPECT_EQ(ui.AskText(), std::nullopt);
 }
@@ -163,3 +182,73 @@ TEST(WizardUI, WindowFormWizardEndToEnd)
     EXPECT_EQ(page->Width(), 400);
     EXPECT_TRUE(DirEntries(dir.Path()).empty());
 }
+
+// A form cannot leave itself: the dialog refuses the navigation (a web link
+// goes to the desktop's browser) and a page it did reach could not hand a
+// value back in its place.
+TEST(WizardUI, ModalFormStaysOnItsForm)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "other.htm",
+                   "<html><body><script>window.returnValue = 'stolen'; window.close();</script></body></html>");
+    struct TCase {
+        const char* Form;
+        QString Refused;
+        bool Outside;
+    };
+    const TCase cases[] = {
+        {"<html><body><script>location.href = 'other.htm';</script></body></html>",
+         QUrl::fromLocalFile(QString::fromStdString(dir / "other.htm")).toString(), false},
+        {"<html><body><a id=l href='https://example.invalid/page'>web</a>"
+         "<script>document.getElementById('l').click();</script></body></html>",
+         QStringLiteral("https://example.invalid/page"), true},
+    };
+    for (const TCase& c : cases) {
+        WriteFileBytes(dir / "form.htm", c.Form);
+        TUrlRecorder desktop(QStringLiteral("https"));
+        auto* dialog = new THtmlModalDialog(QString::fromStdString(FileUrl(dir / "form.htm")), QSize(300, 200), true);
+        QList<QUrl> refused;
+        QObject::connect(dialog, &THtmlModalDialog::NavigationRefused, dialog, [&](const QUrl& url) {
+            refused << url;
+            dialog->reject();
+        });
+        guardModal();
+        dialog->exec();
+        EXPECT_EQ(dialog->ReturnValue(), "") << c.Form;
+        ASSERT_EQ(refused.size(), 1) << c.Form;
+        EXPECT_EQ(refused[0].toString(), c.Refused);
+        EXPECT_EQ(desktop.Urls, c.Outside ? QList<QUrl>{QUrl(c.Refused)} : QList<QUrl>{});
+        delete dialog;
+    }
+}
+
+// A dialog whose parent goes while it runs goes with it, once.
+TEST(WizardUI, DialogsGoWithTheirParent)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "form.htm", "<html><body>waiting</body></html>");
+    TWizardUI ui;
+    for (int which = 0; which < 2; ++which) {
+        auto* parent = new QWidget;
+        parent->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent));
+        QApplication::setActiveWindow(parent);
+        ASSERT_EQ(QApplication::activeWindow(), parent);
+        // Once the dialog is up, its parent goes.
+        auto* watch = new QTimer(parent);
+        QObject::connect(watch, &QTimer::timeout, parent, [parent] {
+            auto* dialog = parent->findChild<QDialog*>();
+            if (dialog && dialog->isVisible())
+                delete parent;
+        });
+        watch->start(0);
+        guardModal();
+        if (which == 0)
+            EXPECT_EQ(ui.AskText(), std::nullopt);
+        else
+            EXPECT_EQ(ui.ModalHtmlDialog(FileUrl(dir / "form.htm"), "dialogWidth:300px; dialogHeight:200px"), "");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+#include "wizardui_test.moc"
