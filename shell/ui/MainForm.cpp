@@ -1754,6 +1754,109 @@ void TMainForm::webRefresh()
 // ---------------------------------------------------------------------------
 // Edit forwarding
 
+namespace {
+
+// The edit commands on a text control: cut, copy, paste, clear the
+// selection, undo (Redo undoes as well). A line edit and the two text edits
+// differ only in how they reach their selection and history.
+bool HasSelection(const QLineEdit* edit)
+{
+    return edit->hasSelectedText();
+}
+
+template <class TTextEdit>
+bool HasSelection(const TTextEdit* edit)
+{
+    return edit->textCursor().hasSelection();
+}
+
+void ClearSelection(QLineEdit* edit)
+{
+    // del() would remove the character after the cursor.
+    if (edit->hasSelectedText())
+        edit->del();
+}
+
+template <class TTextEdit>
+void ClearSelection(TTextEdit* edit)
+{
+    edit->textCursor().removeSelectedText();
+}
+
+bool CanUndo(const QLineEdit* edit)
+{
+    return edit->isUndoAvailable();
+}
+
+template <class TTextEdit>
+bool CanUndo(const TTextEdit* edit)
+{
+    return edit->document()->isUndoAvailable();
+}
+
+template <class TEdit>
+void RunTextCommand(TEdit* edit, const QString& name)
+{
+    if (name == "EditCut")
+        edit->cut();
+    else if (name == "EditCopy")
+        edit->copy();
+    else if (name == "EditPaste")
+        edit->paste();
+    else if (name == "EditDelete")
+        ClearSelection(edit);
+    else
+        edit->undo();
+}
+
+template <class TEdit>
+bool TextCommandEnabled(const TEdit* edit, const QString& name)
+{
+    if (name == "EditCut" || name == "EditCopy")
+        return HasSelection(edit);
+    if (name == "EditPaste")
+        return !QApplication::clipboard()->text().isEmpty();
+    if (name == "EditUndo")
+        return CanUndo(edit);
+    return name == "EditDelete";
+}
+
+// Runs the command on a line or text edit; false for any other control.
+bool RunOnTextControl(QWidget* control, const QString& name)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        RunTextCommand(edit, name);
+    else if (auto* text = qobject_cast<QTextEdit*>(control))
+        RunTextCommand(text, name);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        RunTextCommand(plain, name);
+    else
+        return false;
+    return true;
+}
+
+bool TextControlCommandEnabled(const QWidget* control, const QString& name)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return TextCommandEnabled(edit, name);
+    if (auto* text = qobject_cast<const QTextEdit*>(control))
+        return TextCommandEnabled(text, name);
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return TextCommandEnabled(plain, name);
+    return false;
+}
+
+// The tree's own action behind a main-window edit command.
+TTreeAction TreeEditAction(const QString& name)
+{
+    static const QHash<QString, TTreeAction> kTreeActions = {
+        {"EditUndo", taUndo}, {"EditRedo", taRedo},   {"EditCut", taCut},
+        {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
+    return kTreeActions.value(name);
+}
+
+} // namespace
+
 void TMainForm::executeEdit(const QString& name)
 {
     if ((name == "EditUndo" && m_undoOnDocument) || (name == "EditRedo" && m_redoOnDocument)) {
@@ -1761,115 +1864,37 @@ void TMainForm::executeEdit(const QString& name)
             document->TransactionManager().EndTransaction(name == "EditRedo");
         return;
     }
-    QWidget* form = ActiveForm();
-    if (auto* tree = qobject_cast<TNodeTreeView*>(form)) {
+    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm())) {
         if (tree->IsRenaming()) {
-            QLineEdit* edit = tree->RenameEdit();
-            if (name == "EditCut")
-                edit->cut();
-            else if (name == "EditCopy")
-                edit->copy();
-            else if (name == "EditPaste")
-                edit->paste();
-            else if (name == "EditDelete" && edit->hasSelectedText())
-                edit->del();
-            else
-                edit->undo();
+            RunTextCommand(tree->RenameEdit(), name);
             return;
         }
-        static const QHash<QString, TTreeAction> kTreeActions = {
-            {"EditUndo", taUndo}, {"EditRedo", taRedo},     {"EditCut", taCut},
-            {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
         tree->UpdateActions();
-        if (QAction* a = tree->Action(kTreeActions.value(name)); a && a->isEnabled())
+        if (QAction* a = tree->Action(TreeEditAction(name)); a && a->isEnabled())
             a->trigger();
         return;
     }
-    QWidget* control = m_activeControl;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (name == "EditCut")
-            edit->cut();
-        else if (name == "EditCopy")
-            edit->copy();
-        else if (name == "EditPaste")
-            edit->paste();
-        else if (name == "EditDelete" && edit->hasSelectedText())
-            edit->del();
-        else
-            edit->undo();
-    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        if (name == "EditCut")
-            text->cut();
-        else if (name == "EditCopy")
-            text->copy();
-        else if (name == "EditPaste")
-            text->paste();
-        else if (name == "EditDelete")
-            text->textCursor().removeSelectedText();
-        else
-            text->undo();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        if (name == "EditCut")
-            plain->cut();
-        else if (name == "EditCopy")
-            plain->copy();
-        else if (name == "EditPaste")
-            plain->paste();
-        else if (name == "EditDelete")
-            plain->textCursor().removeSelectedText();
-        else
-            plain->undo();
-    }
+    RunOnTextControl(m_activeControl, name);
 }
 
 bool TMainForm::updateEdit(const QString& name)
 {
-    QWidget* form = ActiveForm();
-    if (auto* tree = qobject_cast<TNodeTreeView*>(form)) {
+    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm())) {
         if (tree->IsRenaming()) {
-            QLineEdit* edit = tree->RenameEdit();
+            // The rename box: its selection decides, and it has no history
+            // of its own to offer.
             if (name == "EditPaste")
                 return !QApplication::clipboard()->text().isEmpty();
             if (name == "EditUndo" || name == "EditRedo")
                 return false;
+            QLineEdit* edit = tree->RenameEdit();
             return edit && edit->hasSelectedText();
         }
-        static const QHash<QString, TTreeAction> kTreeActions = {
-            {"EditUndo", taUndo}, {"EditRedo", taRedo},     {"EditCut", taCut},
-            {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
         tree->UpdateActions();
-        QAction* a = tree->Action(kTreeActions.value(name));
+        QAction* a = tree->Action(TreeEditAction(name));
         return a && a->isEnabled();
     }
-    QWidget* control = m_activeControl;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (name == "EditCut" || name == "EditCopy")
-            return edit->hasSelectedText();
-        if (name == "EditPaste")
-            return !QApplication::clipboard()->text().isEmpty();
-        if (name == "EditUndo")
-            return edit->isUndoAvailable();
-        return name == "EditDelete";
-    }
-    if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        if (name == "EditCut" || name == "EditCopy")
-            return text->textCursor().hasSelection();
-        if (name == "EditPaste")
-            return !QApplication::clipboard()->text().isEmpty();
-        if (name == "EditUndo")
-            return text->document()->isUndoAvailable();
-        return name == "EditDelete";
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        if (name == "EditCut" || name == "EditCopy")
-            return plain->textCursor().hasSelection();
-        if (name == "EditPaste")
-            return !QApplication::clipboard()->text().isEmpty();
-        if (name == "EditUndo")
-            return plain->document()->isUndoAvailable();
-        return name == "EditDelete";
-    }
-    return false;
+    return TextControlCommandEnabled(m_activeControl, name);
 }
 
 // ---------------------------------------------------------------------------

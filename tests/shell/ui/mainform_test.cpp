@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QWebEngineView>
 #include <QDropEvent>
 #include <QMenu>
@@ -389,6 +391,34 @@ TEST_F(MainFormTest, EditKeysInTheTreeRunTheirCommandOnce)
     form.UpdateActions();
     QTest::keyClick(tree->Tree(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(root->Count(), before - 1);
+}
+
+TEST_F(MainFormTest, EditCommandsReachAFocusedLineEdit)
+{
+    TMainForm& form = MakeForm();
+    auto* edit = new QLineEdit(&form);
+    form.statusBar()->show();
+    form.statusBar()->addWidget(edit);
+    QApplication::setActiveWindow(&form);
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ActiveControl(), edit);
+    QTest::keyClicks(edit, "abc");
+
+    // Delete clears a selection only; with none it leaves text and history alone.
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("EditDelete")->isEnabled());
+    form.Action("EditDelete")->trigger();
+    EXPECT_EQ(edit->text(), "abc");
+    edit->setSelection(1, 1);
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action("EditCut")->isEnabled());
+    form.Action("EditDelete")->trigger();
+    EXPECT_EQ(edit->text(), "ac");
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action("EditUndo")->isEnabled());
+    form.Action("EditUndo")->trigger();
+    EXPECT_EQ(edit->text(), "abc");
 }
 
 TEST_F(MainFormTest, CtrlNGoesToNewPresentation)
