@@ -104,6 +104,26 @@ TNode* place(const TTreeState& tree, std::unique_ptr<TNode> owned, TDestination 
     return node;
 }
 
+bool writable(const TDestination& destination)
+{
+    return destination.Parent && destination.Parent->AllowChange();
+}
+
+// A new node at the insert destination once the wizard's or generator's
+// dialogs are over: judged again as the tree is now, with new ids through
+// its subtree.
+TNode* placeAtInsertDestination(const TTreeFollower& followed, std::unique_ptr<TNode> node)
+{
+    if (!node || followed.Lost())
+        return nullptr;
+    const TTreeState after = followed.State();
+    const TDestination now = InsertDestination(after);
+    if (!writable(now))
+        return nullptr;
+    RenumberSubtree(node.get());
+    return place(after, std::move(node), now);
+}
+
 const std::array<TInsertCommandInfo, 7> kInsertCommands = {{
     {"InsertPage", "Page", "NewEmptyDocument", "Width=0; Height=0"},
     {"InsertLink", "Link", "NewUrlLink", ""},
@@ -183,19 +203,10 @@ std::unique_ptr<TNode> MakeInsertNode(TInsertCommand command, const TGenerator& 
 
 TNode* InsertNode(const TTreeState& tree, TInsertCommand command, const TGenerator& generator)
 {
-    const TDestination destination = InsertDestination(tree);
-    if (!destination.Parent || !destination.Parent->AllowChange())
+    if (!writable(InsertDestination(tree)))
         return nullptr;
     const TTreeFollower followed(tree);
-    std::unique_ptr<TNode> node = MakeInsertNode(command, generator);
-    if (!node || followed.Lost())
-        return nullptr;
-    const TTreeState after = followed.State();
-    const TDestination now = InsertDestination(after);
-    if (!now.Parent || !now.Parent->AllowChange())
-        return nullptr;
-    node->SetID(NewNodeId());
-    return place(after, std::move(node), now);
+    return placeAtInsertDestination(followed, MakeInsertNode(command, generator));
 }
 
 bool CopyNode(const TTreeState& tree, IClipboardService& clipboard)
@@ -232,23 +243,14 @@ bool CutNode(const TTreeState& tree, IClipboardService& clipboard)
 
 TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWizardRunner& runWizard)
 {
-    const TDestination destination = InsertDestination(tree);
-    if (!destination.Parent || !destination.Parent->AllowChange())
+    if (!writable(InsertDestination(tree)))
         return nullptr;
     std::unique_ptr<TNode> node = PasteNodeFromClipboard(clipboard);
     if (!node || !node->InheritsFrom(TNodeClass::ncPVNode) || (isElement(node.get()) && !tree.IsToolTab))
         return nullptr;
     const TTreeFollower followed(tree);
     const TNode* wizard = node.get();
-    node = expandWizard(std::move(node), arPaste, tree, wizard, runWizard);
-    if (!node || followed.Lost())
-        return nullptr;
-    const TTreeState after = followed.State();
-    const TDestination now = InsertDestination(after);
-    if (!now.Parent || !now.Parent->AllowChange())
-        return nullptr;
-    RenumberSubtree(node.get());
-    return place(after, std::move(node), now);
+    return placeAtInsertDestination(followed, expandWizard(std::move(node), arPaste, tree, wizard, runWizard));
 }
 
 TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
@@ -309,21 +311,13 @@ TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const T
 {
     if (!tool || isElement(tool) || !tool->InheritsFrom(TNodeClass::ncPVNode))
         return nullptr;
-    const TDestination destination = InsertDestination(presentation);
-    if (!destination.Parent || !destination.Parent->AllowChange())
+    if (!writable(InsertDestination(presentation)))
         return nullptr;
     std::unique_ptr<TNode> copy = DuplicateNode(tool);
     const TTreeFollower followed(presentation);
     const TNode* wizard = copy.get();
-    copy = expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard);
-    if (!copy || followed.Lost())
-        return nullptr;
-    const TTreeState after = followed.State();
-    const TDestination now = InsertDestination(after);
-    if (!now.Parent || !now.Parent->AllowChange())
-        return nullptr;
-    RenumberSubtree(copy.get());
-    return place(after, std::move(copy), now);
+    return placeAtInsertDestination(followed,
+                                    expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard));
 }
 
 } // namespace pavilo
