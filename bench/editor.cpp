@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "documents/MemorySettingsStore.h"
+#include "bench/LargePresentation.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "shell/ui/Dialogs.h"
@@ -36,35 +37,6 @@
 using namespace pavilo;
 
 namespace {
-
-std::string makeDocument(const std::string& folder, int chapters)
-{
-    TFileNode file;
-    auto* root = new TRootNode;
-    root->SetTitle("Large");
-    root->SetParent(&file);
-    for (int c = 0; c < chapters; ++c) {
-        auto* chapter = new TPageNode;
-        chapter->SetTitle("Chapter " + std::to_string(c));
-        chapter->SetParent(root);
-        for (int p = 0; p < 99; ++p) {
-            auto* page = new TPageNode;
-            page->SetTitle("Page " + std::to_string(p));
-            page->Source().SetText("<html><body><p>page</p></body></html>");
-            page->SetParent(chapter);
-        }
-    }
-    const std::string path = folder + "/editor_" + std::to_string(chapters) + ".pvp";
-    if (!SaveDocument(path, &file))
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return path;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Questions are answered No (a save prompt when closing) and counted.
 struct TNoAnswerer : TDialogAnswerer {
@@ -93,7 +65,7 @@ const char* const kEdits[5] = {"insert", "move", "delete", "undo", "redo"};
 
 TFigures measureOpen(const std::string& folder, int chapters)
 {
-    const std::string path = makeDocument(folder, chapters);
+    const std::string path = bench::WriteLargePresentation(folder, "editor", chapters);
     TFigures f;
     std::vector<double> loads;
     for (int i = 0; i < 3; ++i) {
@@ -102,7 +74,7 @@ TFigures measureOpen(const std::string& folder, int chapters)
         std::unique_ptr<TNode> doc = LoadDocument(path);
         loads.push_back(t.nsecsElapsed() / 1e6);
     }
-    f.LoadMs = median(loads);
+    f.LoadMs = bench::Median(loads);
 
     std::vector<double> opens;
     for (int i = 0; i < 3; ++i) {
@@ -158,10 +130,10 @@ TFigures measureOpen(const std::string& folder, int chapters)
             tm.EndTransaction(true);
         }
         for (int k = 0; k < 5; ++k)
-            f.EditUs[k] = median(times[k]);
+            f.EditUs[k] = bench::Median(times[k]);
         form.CloseCurrentPresentation();
     }
-    f.OpenMs = median(opens);
+    f.OpenMs = bench::Median(opens);
     return f;
 }
 
@@ -204,7 +176,7 @@ int main(int argc, char** argv)
     if (mode == "memory") {
         const int chapters = argc > 2 ? std::atoi(argv[2]) : 2000;
         const char* child = std::getenv("PAVILO_BENCH_CHILD");
-        const std::string path = child ? std::string(child) : chapters > 0 ? makeDocument(folder, chapters) : std::string();
+        const std::string path = child ? std::string(child) : chapters > 0 ? bench::WriteLargePresentation(folder, "editor", chapters) : std::string();
         // Generating the document costs memory of its own: start afresh.
         if (!path.empty() && !child) {
             setenv("PAVILO_BENCH_CHILD", path.c_str(), 1);

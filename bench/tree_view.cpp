@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LargePresentation.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "shell/ui/NodeTreeModel.h"
@@ -26,34 +27,6 @@
 using namespace pavilo;
 
 namespace {
-
-std::string makeDocument(const std::string& folder, int chapters)
-{
-    TFileNode file;
-    auto* root = new TRootNode;
-    root->SetParent(&file);
-    for (int c = 0; c < chapters; ++c) {
-        auto* chapter = new TPageNode;
-        chapter->SetTitle("Chapter " + std::to_string(c));
-        chapter->SetParent(root);
-        for (int p = 0; p < 99; ++p) {
-            auto* page = new TPageNode;
-            page->SetTitle("Page " + std::to_string(p));
-            page->Source().SetText("<html><body><p>page</p></body></html>");
-            page->SetParent(chapter);
-        }
-    }
-    const std::string path = folder + "/tree_view_" + std::to_string(chapters) + ".pvp";
-    if (!SaveDocument(path, &file))
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return path;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct TFigures {
     double LoadMs = 0, ShowMs = 0;
@@ -107,7 +80,7 @@ TFigures measure(const std::string& path)
         }
     }
     for (int k = 0; k < 5; ++k)
-        f.EditUs[k] = median(times[k]);
+        f.EditUs[k] = bench::Median(times[k]);
     return f;
 }
 
@@ -118,8 +91,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const char* names[5] = {"insert", "move", "delete", "undo", "redo"};
-    TFigures small = measure(makeDocument(folder, 500));
-    TFigures large = measure(makeDocument(folder, 2000));
+    TFigures small = measure(bench::WriteLargePresentation(folder, "tree_view", 500));
+    TFigures large = measure(bench::WriteLargePresentation(folder, "tree_view", 2000));
     for (const auto& [label, f] : {std::pair{"50,000 nodes", small}, std::pair{"200,000 nodes", large}}) {
         std::printf("%s: load %.0f ms, tree shown %.0f ms (tree/load %.2f)\n", label, f.LoadMs, f.ShowMs,
                     f.ShowMs / f.LoadMs);
