@@ -1,20 +1,7 @@
 # pavilo-doc export-xml on a sample presentation, the result validated by
 # xmllint; then pavilo-doc resolve on the same document.
 
-function(run)
-  cmake_parse_arguments(R "" "EXPECT_RC;OUT" "COMMAND" ${ARGN})
-  execute_process(COMMAND ${R_COMMAND} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT DEFINED R_EXPECT_RC)
-    set(R_EXPECT_RC 0)
-  endif()
-  if(NOT rc STREQUAL R_EXPECT_RC)
-    message(FATAL_ERROR "${R_COMMAND}: exit ${rc}, expected ${R_EXPECT_RC}\n${out}${err}")
-  endif()
-  if(DEFINED R_OUT)
-    set(${R_OUT} "${out}" PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_equal actual expected what)
   if(NOT actual STREQUAL expected)

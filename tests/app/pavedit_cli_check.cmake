@@ -1,19 +1,7 @@
 # pavedit's display-free face: --help, --version and --export-xml, the last
 # checked against pavilo-doc's export of the same document.
 
-function(run)
-  cmake_parse_arguments(R "" "EXPECT_RC;OUT" "COMMAND" ${ARGN})
-  execute_process(COMMAND ${R_COMMAND} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT DEFINED R_EXPECT_RC)
-    set(R_EXPECT_RC 0)
-  endif()
-  if(NOT rc STREQUAL R_EXPECT_RC)
-    message(FATAL_ERROR "${R_COMMAND}: exit ${rc}, expected ${R_EXPECT_RC}\n${out}${err}")
-  endif()
-  if(DEFINED R_OUT)
-    set(${R_OUT} "${out}${err}" PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_match text pattern what)
   if(NOT text MATCHES "${pattern}")
@@ -43,7 +31,7 @@ endif()
 expect_match("${editor}" "<" "the export")
 
 # A document that cannot be read: a message and a failing exit, no output file.
-run(COMMAND ${PAVEDIT} --export-xml ${WORK}/missing.pvp ${WORK}/missing.xml EXPECT_RC 1 OUT missing)
+run(COMMAND ${PAVEDIT} --export-xml ${WORK}/missing.pvp ${WORK}/missing.xml EXPECT_RC 1 ERR missing)
 expect_match("${missing}" "pavedit: " "missing input")
 if(EXISTS ${WORK}/missing.xml)
   message(FATAL_ERROR "an export of a missing document left a file")
