@@ -28,21 +28,6 @@ struct TToolTab : TTestDocument {
     TTreeState Tree(TNode* selected = nullptr) { return {Root, &Transactions, true, selected, selected}; }
 };
 
-std::vector<std::string> titles(const TNode* parent)
-{
-    std::vector<std::string> out;
-    for (const TNode* child : parent->Children())
-        out.push_back(static_cast<const TPVNode*>(child)->Title());
-    return out;
-}
-
-std::string record(const TNode* node)
-{
-    TValueWriter writer;
-    WriteNodeToStream(writer, node);
-    return writer.Bytes();
-}
-
 // A wizard runner that answers a page titled after the wizard, and
 // remembers what it was asked.
 struct TFakeWizard {
@@ -91,9 +76,9 @@ TEST(TreeEdits, MoveAndUndoRestorePlaceAndId)
         const int oldIndex = dragged->Index();
         const TDropQuery query{dragged, c.Target ? show.*c.Target : nullptr, c.Band};
 
-        TNode* moved = DropNode(show.Tree(dragged), query, record(dragged), kNoWizard);
+        TNode* moved = DropNode(show.Tree(dragged), query, NodeRecord(dragged), kNoWizard);
         ASSERT_NE(moved, nullptr) << c.What;
-        EXPECT_EQ(titles(show.Root), c.RootAfter) << c.What;
+        EXPECT_EQ(ChildTitles(show.Root), c.RootAfter) << c.What;
         EXPECT_EQ(moved->ID(), id) << c.What;
         EXPECT_EQ(moved->Count(), dragged->Count()) << c.What;
         EXPECT_EQ(dragged->Parent(), nullptr) << c.What;
@@ -101,14 +86,14 @@ TEST(TreeEdits, MoveAndUndoRestorePlaceAndId)
         EXPECT_EQ(show.Root->FindNode(id), moved) << c.What;
 
         show.Transactions.EndTransaction(false);
-        EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.What;
+        EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.What;
         EXPECT_EQ(dragged->Parent(), oldParent) << c.What;
         EXPECT_EQ(dragged->Index(), oldIndex) << c.What;
         EXPECT_EQ(dragged->ID(), id) << c.What;
         EXPECT_EQ(moved->Parent(), nullptr) << c.What;
 
         show.Transactions.EndTransaction(true); // redo
-        EXPECT_EQ(titles(show.Root), c.RootAfter) << c.What;
+        EXPECT_EQ(ChildTitles(show.Root), c.RootAfter) << c.What;
         EXPECT_EQ(show.Root->FindNode(id), moved) << c.What;
     }
 }
@@ -116,8 +101,8 @@ TEST(TreeEdits, MoveAndUndoRestorePlaceAndId)
 TEST(TreeEdits, RefusedDropChangesNothing)
 {
     TShowTree show;
-    EXPECT_EQ(DropNode(show.Tree(), {show.C, nullptr, dbOnto}, record(show.C), kNoWizard), nullptr);
-    EXPECT_EQ(DropNode(show.Tree(), {show.A, show.A2, dbOnto}, record(show.A), kNoWizard), nullptr);
+    EXPECT_EQ(DropNode(show.Tree(), {show.C, nullptr, dbOnto}, NodeRecord(show.C), kNoWizard), nullptr);
+    EXPECT_EQ(DropNode(show.Tree(), {show.A, show.A2, dbOnto}, NodeRecord(show.A), kNoWizard), nullptr);
     EXPECT_EQ(show.Transactions.History().size(), 0u);
     try {
         TTestDocument other;
@@ -138,9 +123,9 @@ TEST(TreeEdits, CopyBetweenTreesGetsNewIds)
     AddNode(tool, "Tool child", 51);
     tool->SetAllowChange(false);
 
-    TNode* copy = DropNode(show.Tree(show.A), {tool, show.A, dbBelow}, record(tool), kNoWizard);
+    TNode* copy = DropNode(show.Tree(show.A), {tool, show.A, dbBelow}, NodeRecord(tool), kNoWizard);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
     EXPECT_EQ(tool->Parent(), tools.Root); // the tool stays
     EXPECT_TRUE(copy->AllowChange());
     EXPECT_NE(copy->ID(), 50);
@@ -148,7 +133,7 @@ TEST(TreeEdits, CopyBetweenTreesGetsNewIds)
     EXPECT_EQ(show.A->ViewFlags() & (vfSelected | vfFocused), 0);
 
     show.Transactions.EndTransaction(false);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(tool->Parent(), tools.Root);
 }
 
@@ -177,7 +162,7 @@ TEST(TreeEdits, WizardsOnArrival)
     TToolTab tools;
     auto* wizard = AddNode<TPageWizardNode>(tools.Root, "Wiz", 60);
     TFakeWizard fake;
-    TNode* page1 = DropNode(show.Tree(), {wizard, nullptr, dbOnto}, record(wizard), fake.Runner());
+    TNode* page1 = DropNode(show.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), fake.Runner());
     ASSERT_NE(page1, nullptr);
     EXPECT_EQ(page1->ClassId(), TNodeClass::ncPageNode);
     EXPECT_EQ(static_cast<TPVNode*>(page1)->Title(), "From Wiz");
@@ -185,7 +170,7 @@ TEST(TreeEdits, WizardsOnArrival)
     EXPECT_EQ(fake.Params[0], "BaseURL=\"/docs/tools/\"; DocPath=\"/docs/\"");
 
     TToolTab otherTab;
-    TNode* kept = DropNode(otherTab.Tree(), {wizard, nullptr, dbOnto}, record(wizard), fake.Runner());
+    TNode* kept = DropNode(otherTab.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), fake.Runner());
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->ClassId(), TNodeClass::ncPageWizardNode);
     EXPECT_EQ(fake.Params.size(), 1u);
@@ -205,11 +190,11 @@ TEST(TreeEdits, PastePlacementKindsAndIds)
     ASSERT_TRUE(CopyNode(tools.Tree(tool), clipboard));
     TNode* pasted = PasteNode(show.Tree(show.A1), clipboard, kNoWizard);
     ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1", "Tool", "A2"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "Tool", "A2"}));
     EXPECT_NE(pasted->ID(), 50);
     EXPECT_NE(pasted->Items(0)->ID(), 51);
     TNode* again = PasteNode(show.Tree(), clipboard, kNoWizard);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C", "Tool"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C", "Tool"}));
     EXPECT_NE(again->ID(), pasted->ID());
 
     // An element vanishes in a presentation and lands in a tool tab.
@@ -239,14 +224,14 @@ TEST(TreeEdits, DeleteCutAndUndo)
     TMemoryClipboard clipboard;
     TShowTree show;
     ASSERT_TRUE(CutNode(show.Tree(show.B), clipboard));
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C"}));
     EXPECT_TRUE(ClipboardHasNode(clipboard));
     show.Transactions.EndTransaction(false);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(show.B->ID(), 4);
 
     ASSERT_TRUE(DeleteNode(show.Tree(show.A2)));
-    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1"}));
 
     // A node that may not change stays, and nothing goes to the clipboard.
     TMemoryClipboard empty;
@@ -255,7 +240,7 @@ TEST(TreeEdits, DeleteCutAndUndo)
     EXPECT_FALSE(CutNode(show.Tree(show.C), empty));
     EXPECT_FALSE(ClipboardHasNode(empty));
     EXPECT_FALSE(DeleteNode(show.Tree()));
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST(TreeEdits, InsertCommands)
@@ -351,7 +336,7 @@ TEST(TreeEdits, DoubleClickOnATool)
 
     TNode* copy = InsertToolCopy(show.Tree(show.B), tool, kNoWizard);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "Tool", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "Tool", "C"}));
     EXPECT_EQ(tool->Parent(), tools.Root);
     EXPECT_NE(copy->ID(), 50);
     EXPECT_NE(copy->Items(0)->ID(), 51);
@@ -365,7 +350,7 @@ TEST(TreeEdits, DoubleClickOnATool)
 
     show.Transactions.EndTransaction(false);
     show.Transactions.EndTransaction(false);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST(TreeEdits, SelectionOfAnUndoneInsertIsNotTouchedOnceFreed)
@@ -419,14 +404,14 @@ TEST(TreeEdits, ANodeGoneWhileTheWizardRunsPlacesNothing)
             placed = PasteNode(tree, clipboard, runner);
             break;
         case edDrop:
-            placed = DropNode(tree, {wizard, show.B1, dbBelow}, record(wizard), runner);
+            placed = DropNode(tree, {wizard, show.B1, dbBelow}, NodeRecord(wizard), runner);
             break;
         case edDoubleClick:
             placed = InsertToolCopy(tree, wizard, runner);
             break;
         }
         EXPECT_EQ(placed, nullptr) << edit;
-        EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"})) << edit;
+        EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C"})) << edit;
         EXPECT_FALSE(show.Transactions.InTransaction()) << edit;
         EXPECT_TRUE(show.Transactions.History().empty()) << edit;
     }

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
+#include "model/stream/ValueStream.h"
 
 namespace pavilo::testing {
 
@@ -59,6 +61,23 @@ inline std::unique_ptr<TFileNode> MakePresentation(const std::string& rootTitle,
     for (int i = 0; i < pages; ++i)
         doc.AddPage(pageText)->SetTitle("Page " + std::to_string(i));
     return std::move(doc.File);
+}
+
+// The titles of a node's children, in order.
+inline std::vector<std::string> ChildTitles(const TNode* parent)
+{
+    std::vector<std::string> out;
+    for (const TNode* child : parent->Children())
+        out.push_back(static_cast<const TPVNode*>(child)->Title());
+    return out;
+}
+
+// A node's record as the clipboard and drags carry it.
+inline std::string NodeRecord(const TNode* node)
+{
+    TValueWriter writer;
+    WriteNodeToStream(writer, node);
+    return writer.Bytes();
 }
 
 inline TRootNode* RootOf(TNode* file)

@@ -33,21 +33,6 @@ using namespace pavilo::testing;
 
 namespace {
 
-std::vector<std::string> titles(const TNode* parent)
-{
-    std::vector<std::string> out;
-    for (const TNode* child : parent->Children())
-        out.push_back(static_cast<const TPVNode*>(child)->Title());
-    return out;
-}
-
-std::string record(const TNode* node)
-{
-    TValueWriter writer;
-    WriteNodeToStream(writer, node);
-    return writer.Bytes();
-}
-
 QMimeData* foreignBlock(const std::string& bytes)
 {
     auto* data = new QMimeData;
@@ -247,7 +232,7 @@ TEST_F(NodeTreeViewTest, DropRules)
         c.Into->DragLeave();
         EXPECT_EQ(c.Into->InsertMark(), imNone);
     }
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << "drag-over changes nothing";
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << "drag-over changes nothing";
 
     // Nothing is taken into a root that may not change.
     show.Root->SetAllowChange(false);
@@ -279,7 +264,7 @@ TEST_F(NodeTreeViewTest, AMoveAndItsUndoRestorePlaceAndId)
         TNode* moved = view->Drop(&drag, at);
         drag.EndDrag(moved != nullptr);
         ASSERT_NE(moved, nullptr) << c.Name;
-        EXPECT_EQ(titles(show.Root), c.After) << c.Name;
+        EXPECT_EQ(ChildTitles(show.Root), c.After) << c.Name;
         EXPECT_EQ(moved->ID(), id) << c.Name;
         EXPECT_EQ(c.Dragged->Parent(), nullptr) << c.Name << ": the dragged node left";
         EXPECT_EQ(view->CurrentNodeLink().GetNode(), moved);
@@ -288,7 +273,7 @@ TEST_F(NodeTreeViewTest, AMoveAndItsUndoRestorePlaceAndId)
         view->UpdateActions();
         ASSERT_TRUE(view->Action(taUndo)->isEnabled());
         view->Action(taUndo)->trigger();
-        EXPECT_EQ(titles(show.Root), before) << c.Name;
+        EXPECT_EQ(ChildTitles(show.Root), before) << c.Name;
         EXPECT_EQ(c.Dragged->Parent(), show.Root) << c.Name;
         EXPECT_EQ(c.Dragged->Index(), oldIndex) << c.Name;
         EXPECT_EQ(c.Dragged->ID(), id) << c.Name;
@@ -298,7 +283,7 @@ TEST_F(NodeTreeViewTest, AMoveAndItsUndoRestorePlaceAndId)
     view->UpdateActions();
     ASSERT_TRUE(view->Action(taRedo)->isEnabled());
     view->Action(taRedo)->trigger();
-    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1", "A2", "C"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2", "C"}));
 }
 
 TEST_F(NodeTreeViewTest, ACopyBetweenTreesGetsNewIds)
@@ -312,9 +297,9 @@ TEST_F(NodeTreeViewTest, ACopyBetweenTreesGetsNewIds)
     ASSERT_TRUE(view->DragOver(&drag, at));
     TNode* copy = view->Drop(&drag, at);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
-    EXPECT_EQ(titles(copy), (std::vector<std::string>{"Inner"}));
-    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"Tool"})) << "the tool stays";
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    EXPECT_EQ(ChildTitles(copy), (std::vector<std::string>{"Inner"}));
+    EXPECT_EQ(ChildTitles(toolbox.Root), (std::vector<std::string>{"Tool"})) << "the tool stays";
     std::set<int32_t> ids;
     int count = 0;
     show.File->ForEachNode([&](TNode* n) {
@@ -327,12 +312,12 @@ TEST_F(NodeTreeViewTest, ACopyBetweenTreesGetsNewIds)
 
     // Another program's drop carries only the record: always a copy, even
     // of a node of this very document.
-    std::unique_ptr<QMimeData> foreign(foreignBlock(record(show.B)));
+    std::unique_ptr<QMimeData> foreign(foreignBlock(NodeRecord(show.B)));
     const QPoint end = spot(*view, nullptr, spEmpty);
     ASSERT_TRUE(view->DragOver(foreign.get(), end));
     TNode* again = view->Drop(foreign.get(), end);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C", "B"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C", "B"}));
     EXPECT_NE(again->ID(), show.B->ID());
     EXPECT_EQ(show.B->Parent(), show.Root);
 }
@@ -356,7 +341,7 @@ TEST_F(NodeTreeViewTest, APageWizardPastedIntoAToolTabExpandsWhileDraggedItStays
     EXPECT_NE(wizard.Params[0].find("; DocPath=\""), std::string::npos);
     ASSERT_EQ(toolbox.Root->Count(), 1);
     EXPECT_EQ(toolbox.Root->Items(0)->ClassId(), TNodeClass::ncPageNode);
-    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"From PageWizard"}));
+    EXPECT_EQ(ChildTitles(toolbox.Root), (std::vector<std::string>{"From PageWizard"}));
 
     TNodeDragObject drag(pageWizard, sources.get());
     const QPoint end = spot(*tools, nullptr, spEmpty);
@@ -378,10 +363,10 @@ TEST_F(NodeTreeViewTest, APageWizardPastedIntoAToolTabExpandsWhileDraggedItStays
     sources->MakeNodeCurrent(element);
     sources->UpdateActions();
     sources->Action(taCopy)->trigger();
-    const auto before = titles(show.Root);
+    const auto before = ChildTitles(show.Root);
     view->UpdateActions();
     view->Action(taPaste)->trigger();
-    EXPECT_EQ(titles(show.Root), before);
+    EXPECT_EQ(ChildTitles(show.Root), before);
     EXPECT_TRUE(answerer.Messages.empty());
 }
 
@@ -651,18 +636,18 @@ TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
 
     view->MakeNodeCurrent(show.A);
     QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, tool));
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
     TNode* copy = show.Root->Items(1);
     EXPECT_NE(copy->ID(), 50);
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), copy);
-    EXPECT_EQ(titles(toolbox.Root), (std::vector<std::string>{"Tool", "Element", "PageWizard"}));
+    EXPECT_EQ(ChildTitles(toolbox.Root), (std::vector<std::string>{"Tool", "Element", "PageWizard"}));
     EXPECT_EQ(owner.Previews, 0);
 
     // An element stays out; a page wizard is run.
     QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, element));
     EXPECT_EQ(show.Root->Count(), 4);
     QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, pageWizard));
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "Tool", "From PageWizard", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "From PageWizard", "B", "C"}));
 
     // Outside a tool tab a double-click previews.
     QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.B));
@@ -681,36 +666,36 @@ TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
     SetExpanded(show.B, true);
     view->MakeNodeCurrent(show.A1);
     trigger(taCut);
-    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A2"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A2"}));
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A2) << "the selection moves on";
     view->MakeNodeCurrent(show.B1);
     trigger(taPaste);
-    EXPECT_EQ(titles(show.B), (std::vector<std::string>{"B1", "A1", "B2"}));
+    EXPECT_EQ(ChildTitles(show.B), (std::vector<std::string>{"B1", "A1", "B2"}));
     TNode* pasted = show.B->Items(1);
     EXPECT_NE(pasted->ID(), 2);
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), pasted);
     view->MakeNodeCurrent(show.B);
     trigger(taDelete);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C"}));
     EXPECT_TRUE(IsInside(view->CurrentNodeLink().GetNode(), show.Root));
     view->UpdateActions();
     EXPECT_TRUE(view->Action(taInsertElement)->isEnabled()) << "paste and drop keep elements out, not the command";
     view->MakeNodeCurrent(show.A);
     trigger(taInsertPageWizard);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
     EXPECT_EQ(show.Root->Items(1)->ClassId(), TNodeClass::ncPageWizardNode);
 
     for (int i = 0; i < 4; ++i)
         trigger(taUndo);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(titles(show.A), (std::vector<std::string>{"A1", "A2"}));
-    EXPECT_EQ(titles(show.B), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_EQ(ChildTitles(show.B), (std::vector<std::string>{"B1", "B2"}));
     EXPECT_EQ(show.A->Items(0), show.A1);
     view->UpdateActions();
     EXPECT_FALSE(view->Action(taUndo)->isEnabled());
     for (int i = 0; i < 4; ++i)
         trigger(taRedo);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "PageWizard", "C"}));
     view->UpdateActions();
     EXPECT_FALSE(view->Action(taRedo)->isEnabled());
     // The rows mirror the nodes all the way.
@@ -720,7 +705,7 @@ TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
 
 TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
 {
-    const std::string good = record(show.B);
+    const std::string good = NodeRecord(show.B);
     const struct {
         const char* Name;
         std::string Bytes;
@@ -728,7 +713,7 @@ TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
     } cases[] = {
         {"garbage", "not a node record at all", true},
         {"a record cut short", good.substr(0, good.size() / 2), true},
-        {"a record of a root", record(show.Root), false},
+        {"a record of a root", NodeRecord(show.Root), false},
     };
     for (const auto& c : cases) {
         answerer.Messages.clear();
@@ -736,7 +721,7 @@ TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
         const QPoint end = spot(*view, nullptr, spEmpty);
         view->DragOver(data.get(), end);
         EXPECT_EQ(view->Drop(data.get(), end), nullptr) << c.Name;
-        EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.Name;
+        EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.Name;
         if (c.Reported) {
             ASSERT_EQ(answerer.Messages.size(), 1u) << c.Name;
             EXPECT_EQ(answerer.Messages[0], "Invalid node class");
@@ -919,7 +904,7 @@ TEST_F(NodeTreeViewTest, AForeignBlockIsFetchedOncePerDrag)
         bool Reported;
     };
     const TCase cases[] = {
-        {"a record", record(show.B), true, true, false},
+        {"a record", NodeRecord(show.B), true, true, false},
         {"garbage", "not a node record at all", true, false, true},
         {"more than a record may hold", std::string(static_cast<size_t>(kMaxForeignRecord) + 1, 'x'), false, false,
          false},
@@ -938,10 +923,10 @@ TEST_F(NodeTreeViewTest, AForeignBlockIsFetchedOncePerDrag)
         EXPECT_EQ(block.Fetches, 1) << c.Name;
         EXPECT_EQ(answerer.Messages.size(), c.Reported ? 1u : 0u) << c.Name;
     }
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C", "B"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C", "B"}));
 
     // The next drag fetches its block anew.
-    TCountingBlock next(record(show.C));
+    TCountingBlock next(NodeRecord(show.C));
     view->DragEnter(&next);
     EXPECT_TRUE(view->DragOver(&next, spot(*view, nullptr, spEmpty)));
     view->DragLeave();
@@ -968,7 +953,7 @@ TEST_F(NodeTreeViewTest, AViewGoingTakesItsManagerFromTheNodes)
     const QPoint end = spot(*view, nullptr, spEmpty);
     ASSERT_TRUE(view->DragOver(&again, end));
     ASSERT_NE(view->Drop(&again, end), nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C", "B"}));
 }
 
 // A tree inside the owner's window leaves the keys of the owner's commands
@@ -1035,7 +1020,7 @@ TEST_F(NodeTreeViewTest, AHostClosedDuringItsTreesDragIsLeftAlone)
     EXPECT_FALSE(host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TNodeDragObject::Active(), nullptr);
-    EXPECT_EQ(titles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(show.B->TransactionManager(), nullptr);
 }
 
