@@ -6,6 +6,7 @@
 
 #include "model/LinkResolver.h"
 #include "model/stream/ClipStrm.h"
+#include "support/FakeWizard.h"
 #include "support/TestDocument.h"
 #include "transactions/TM.h"
 
@@ -26,22 +27,6 @@ struct TToolTab : TTestDocument {
     TTransactionManager Transactions;
     TToolTab() : TTestDocument("/docs/tools/Tools.pvt") {}
     TTreeState Tree(TNode* selected = nullptr) { return {Root, &Transactions, true, selected, selected}; }
-};
-
-// A wizard runner that answers a page titled after the wizard, and
-// remembers what it was asked.
-struct TFakeWizard {
-    std::vector<std::string> Params;
-    TWizardRunner Runner()
-    {
-        return [this](TPageWizardNode& wizard, const std::string& params) -> std::unique_ptr<TNode> {
-            Params.push_back(params);
-            auto page = std::make_unique<TPageNode>();
-            page->SetTitle("From " + wizard.Title());
-            AddNode(page.get(), "Inner", 0);
-            return page;
-        };
-    }
 };
 
 const TWizardRunner kNoWizard = [](TPageWizardNode&, const std::string&) -> std::unique_ptr<TNode> {

@@ -24,6 +24,7 @@
 #include "shell/ui/NodeDragObject.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/TreeArtwork.h"
+#include "support/FakeWizard.h"
 #include "support/TestDocument.h"
 #include "transactions/TM.h"
 #include "web/External.h"
@@ -49,22 +50,6 @@ struct TRecordingAnswerer : TDialogAnswerer {
         return mrOk;
     }
     std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
-};
-
-// A page wizard answers a page titled after it, with one child, and
-// remembers the parameter texts it was run with.
-struct TFakeWizard {
-    std::vector<std::string> Params;
-    TWizardRunner Runner()
-    {
-        return [this](TPageWizardNode& wizard, const std::string& params) -> std::unique_ptr<TNode> {
-            Params.push_back(params);
-            auto page = std::make_unique<TPageNode>();
-            page->SetTitle("From " + wizard.Title());
-            AddNode(page.get(), "Inner", 0);
-            return page;
-        };
-    }
 };
 
 // The main window as far as a tree asks it.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "shell/ui/Dialogs.h"
+#include "support/UrlRecorder.h"
 #include "support/TestDocument.h"
 #include "tools/links/ScanDoc.h"
 #include "tools/ui/ScanDocumentDialog.h"
@@ -102,20 +103,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// Takes the URLs the desktop is asked to open.
-class TUrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    explicit TUrlRecorder(const QString& scheme) : m_scheme(scheme) { QDesktopServices::setUrlHandler(scheme, this, "open"); }
-    ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
-    QList<QUrl> Urls;
-public slots:
-    void open(const QUrl& url) { Urls << url; }
-
-private:
-    QString m_scheme;
-};
 
 // A file written under a name of raw bytes.
 void writeRaw(const std::string& path, const std::string& bytes, mode_t mode)
@@ -355,4 +342,3 @@ TEST_F(LinkedFilesDialogTest, OpeningAListedFile)
     DocumentScanner().SetLinks(nullptr);
 }
 
-#include "scandocumentdialog_test.moc"

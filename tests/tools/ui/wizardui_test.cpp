@@ -14,6 +14,7 @@
 #include "model/PVPObjModel.h"
 #include "model/wizards/wizobj.h"
 #include "shell/ui/Dialogs.h"
+#include "support/UrlRecorder.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "tools/ui/HtmlModalDialog.h"
@@ -24,6 +25,8 @@ using namespace pavilo;
 using pavilo::testing::DirEntries;
 using pavilo::testing::TTempDir;
 using pavilo::testing::WriteFileBytes;
+
+using pavilo::testing::TUrlRecorder;
 
 namespace {
 
@@ -65,20 +68,6 @@ std::unique_ptr<TElementWizardNode> formWizard(const std::string& funcName, cons
     wizard->Source().SetText(form);
     return wizard;
 }
-
-// Takes the URLs the desktop is asked to open.
-class TUrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    explicit TUrlRecorder(const QString& scheme) : m_scheme(scheme) { QDesktopServices::setUrlHandler(scheme, this, "open"); }
-    ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
-    QList<QUrl> Urls;
-public slots:
-    void open(const QUrl& url) { Urls << url; }
-
-private:
-    QString m_scheme;
-};
 
 } // namespace
 
@@ -251,4 +240,3 @@ TEST(WizardUI, DialogsGoWithTheirParent)
     }
 }
 
-#include "wizardui_test.moc"
