@@ -1500,36 +1500,30 @@ bool TMainForm::PrintEnabled()
 
 void TMainForm::ExecutePrint() {}
 
-void TMainForm::showPreview()
+void TMainForm::showPresentationPage(int page, const QString& command, QWidget* view)
 {
-    if (!m_presentationView)
-        return;
-    Action("ShowPreview")->setChecked(true);
-    if (m_pageControl->currentIndex() != fpPreview) {
-        m_pageControl->setTabVisible(fpPreview, true);
-        m_pageControl->setCurrentIndex(fpPreview);
+    Action(command)->setChecked(true);
+    if (m_pageControl->currentIndex() != page) {
+        m_pageControl->setTabVisible(page, true);
+        m_pageControl->setCurrentIndex(page);
     }
-    if (TBrowserView* preview = m_presentationView->Preview()) {
-        preview->show();
-        preview->raise();
+    if (view) {
+        view->show();
+        view->raise();
     }
     SetActiveSplitterView(m_presentationView);
 }
 
+void TMainForm::showPreview()
+{
+    if (m_presentationView)
+        showPresentationPage(fpPreview, "ShowPreview", m_presentationView->Preview());
+}
+
 void TMainForm::showNotes()
 {
-    if (!m_presentationView)
-        return;
-    Action("ShowNotes")->setChecked(true);
-    if (m_pageControl->currentIndex() != fpNotes) {
-        m_pageControl->setTabVisible(fpNotes, true);
-        m_pageControl->setCurrentIndex(fpNotes);
-    }
-    if (QWidget* notes = m_presentationView->Notes()) {
-        notes->show();
-        notes->raise();
-    }
-    SetActiveSplitterView(m_presentationView);
+    if (m_presentationView)
+        showPresentationPage(fpNotes, "ShowNotes", m_presentationView->Notes());
 }
 
 TFileCollectionItem* TMainForm::activeToolbox() const

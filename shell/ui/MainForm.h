@@ -213,6 +213,9 @@ private:
     void present();
     void showPreview();
     void showNotes();
+    // Shows a presentation page ("Preview", "Notes") with its view, its
+    // command pressed, and the presentation as the active view host.
+    void showPresentationPage(int page, const QString& command, QWidget* view);
     void newToolTab();
     void addToolTabs();
     void removeToolTabCommand();
