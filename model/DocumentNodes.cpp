@@ -50,6 +50,13 @@ void TFileNode::AssignNode(const TNode* source)
     }
 }
 
+TFileNode* DocumentOf(TNode* node)
+{
+    while (node && node->Parent())
+        node = node->Parent();
+    return node && node->ClassId() == TNodeClass::ncFileNode ? static_cast<TFileNode*>(node) : nullptr;
+}
+
 // ---- TRootNode
 
 TRootNode::TRootNode() : m_date(std::floor(CurrentDateTime()))

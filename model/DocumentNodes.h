@@ -3,7 +3,9 @@
 // TRootNode for the presentation or for each tool tab of a toolbox.
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Node.h"
 #include "model/Picture.h"
@@ -39,12 +41,33 @@ public:
 
     void AssignNode(const TNode* source) override;
 
+    // What this run knows of the document beyond its bytes; never stored.
+    // Whether this user trusts it (created, saved or trusted here): pages of
+    // a document that is not trusted reach no network.
+    bool Trusted() const { return m_trusted; }
+    void SetTrusted(bool trusted) { m_trusted = trusted; }
+    // The real paths of the local files outside its folder that the
+    // document referred to when it was last opened or saved: what its pages
+    // may show from there, whatever they write at run time.
+    const std::vector<std::string>& ReferencedFiles() const { return m_referencedFiles; }
+    void SetReferencedFiles(std::vector<std::string> files) { m_referencedFiles = std::move(files); }
+    // The bytes its pages have written into its nodes this run.
+    uint64_t ScriptBytesWritten() const { return m_scriptBytesWritten; }
+    void AddScriptBytesWritten(uint64_t bytes) { m_scriptBytesWritten += bytes; }
+
 private:
     std::array<std::string, ProvenanceCount> m_provenance;
     std::string m_fileName;
     std::string m_title;
     uint8_t m_fileKind = fkOther;
+    bool m_trusted = false;
+    std::vector<std::string> m_referencedFiles;
+    uint64_t m_scriptBytesWritten = 0;
 };
+
+// The document a node belongs to: the TFileNode at the top of its tree, or
+// none for a tree without one.
+TFileNode* DocumentOf(TNode* node);
 
 class TRootNode : public TNode {
 public:

@@ -1,30 +1,28 @@
 #include "web/FileAccess.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <set>
+#include <map>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include "base/AsciiCase.h"
 #include "model/LinkResolver.h"
 #include "model/PVPObjModel.h"
 #include "web/ComposePage.h"
+#include "web/MonikerName.h"
 
 namespace pavilo {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The real path: symbolic links followed, "." and ".." gone; empty when it
-// cannot be made.
-std::string realPath(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::path(path), ec);
-    return ec ? std::string() : p.string();
-}
 
 bool hasHiddenPart(const fs::path& relative)
 {
@@ -47,105 +45,141 @@ bool isBelow(const std::string& folder, const std::string& path)
     return !hasHiddenPart(fs::path(path.substr(prefix.size())));
 }
 
-TNode* topOf(TNode* node)
+bool isUnder(std::string_view path, std::string_view folder)
 {
-    while (node && node->Parent())
-        node = node->Parent();
-    return node;
+    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-// What the referenced files depend on: the document's name and the text of
-// its pages and elements.
-size_t fingerprintOf(TNode* top)
+// The referenced files of the run, each with the host that serves it.
+struct TReferencedHosts {
+    std::map<std::string, size_t> IndexOfPath;
+    std::vector<std::string> PathOfIndex;
+};
+
+TReferencedHosts& referencedHosts()
 {
-    size_t h = 0;
-    auto mix = [&h](std::string_view s) { h = h * 1000003u ^ std::hash<std::string_view>{}(s); };
-    if (top->ClassId() == TNodeClass::ncFileNode)
-        mix(static_cast<TFileNode*>(top)->FileName());
-    top->ForEachNode([&](TNode* n) {
-        mix(std::to_string(reinterpret_cast<uintptr_t>(n)));
-        if (auto* page = dynamic_cast<TPageNode*>(n)) {
-            mix(page->Source().Text());
-            mix(page->CSSFileName());
-        } else if (auto* element = dynamic_cast<TElementNode*>(n)) {
-            mix(element->Source().Text());
-        }
-    });
-    return h;
+    static TReferencedHosts hosts;
+    return hosts;
 }
 
-TReferencedFiles& referencedFilesLister()
-{
-    static TReferencedFiles lister;
-    return lister;
-}
+constexpr std::string_view kReferencedHostPrefix = "pvpref-";
 
-// The real paths of the local files the document refers to, scanned again
-// whenever a page of it changed.
-const std::set<std::string>& referencedFiles(TNode* top)
+// The per-run part of the protocol's name, shared by every host of the run.
+std::string runSuffix()
 {
-    static const TNode* cachedTop = nullptr;
-    static size_t cachedFingerprint = 0;
-    static std::set<std::string> files;
-    const size_t fingerprint = fingerprintOf(top);
-    if (cachedTop == top && cachedFingerprint == fingerprint)
-        return files;
-    files.clear();
-    if (referencedFilesLister()) {
-        for (const std::string& path : referencedFilesLister()(top)) {
-            const std::string real = realPath(path);
-            if (!real.empty())
-                files.insert(real);
-        }
-    }
-    cachedTop = top;
-    cachedFingerprint = fingerprint;
-    return files;
+    const std::string& name = MonikerName();
+    const size_t dash = name.find('-');
+    return dash == std::string::npos ? name : name.substr(dash + 1);
 }
 
 } // namespace
 
-void SetReferencedFiles(TReferencedFiles lister)
+TLocalFileAccess LocalFileAccess(TNode* page, const std::string& path)
 {
-    referencedFilesLister() = std::move(lister);
+    if (path.empty() || path.front() != '/')
+        return TLocalFileAccess::lfRefused;
+    const std::string real = RealLocalPath(path);
+    if (real.empty())
+        return TLocalFileAccess::lfRefused;
+    // The path as asked must not name a hidden file either.
+    const std::string program = RealLocalPath(ProgramDirectory());
+    if (isBelow(program, real) && isBelow(program, fs::path(path).lexically_normal().string()))
+        return TLocalFileAccess::lfSameOrigin;
+    TFileNode* document = DocumentOf(page);
+    if (!document)
+        return TLocalFileAccess::lfRefused;
+    const std::string folder = DocumentDirectory(page);
+    if (!folder.empty()) {
+        const std::string realFolder = RealLocalPath(folder);
+        const fs::path asked = fs::path(path).lexically_normal().lexically_relative(fs::path(folder).parent_path());
+        if (isBelow(realFolder, real) && !hasHiddenPart(asked))
+            return TLocalFileAccess::lfSameOrigin;
+    }
+    const std::vector<std::string>& referenced = document->ReferencedFiles();
+    return std::binary_search(referenced.begin(), referenced.end(), real) ? TLocalFileAccess::lfReferenced
+                                                                           : TLocalFileAccess::lfRefused;
 }
 
 bool MayServeLocalFile(TNode* page, const std::string& path)
 {
-    if (path.empty() || path.front() != '/')
-        return false;
-    // The path as asked must not name a hidden file either.
-    const std::string real = realPath(path);
-    if (real.empty())
-        return false;
-    const std::string program = realPath(ProgramDirectory());
-    if (isBelow(program, real) && isBelow(program, fs::path(path).lexically_normal().string()))
-        return true;
-    TNode* top = topOf(page);
-    if (!top)
-        return false;
-    const std::string folder = DocumentDirectory(page);
-    if (!folder.empty()) {
-        const std::string realFolder = realPath(folder);
-        const fs::path asked = fs::path(path).lexically_normal().lexically_relative(fs::path(folder).parent_path());
-        if (isBelow(realFolder, real) && !hasHiddenPart(asked))
-            return true;
+    return LocalFileAccess(page, path) != TLocalFileAccess::lfRefused;
+}
+
+std::string ReferencedFileHost(const std::string& realPath)
+{
+    TReferencedHosts& hosts = referencedHosts();
+    auto [it, added] = hosts.IndexOfPath.emplace(realPath, hosts.PathOfIndex.size());
+    if (added)
+        hosts.PathOfIndex.push_back(realPath);
+    char index[24];
+    std::snprintf(index, sizeof index, "%zx", it->second);
+    return std::string(kReferencedHostPrefix) + index + "-" + runSuffix();
+}
+
+std::string ReferencedFileOfHost(std::string_view host)
+{
+    if (host.substr(0, kReferencedHostPrefix.size()) != kReferencedHostPrefix)
+        return {};
+    host.remove_prefix(kReferencedHostPrefix.size());
+    const size_t dash = host.find('-');
+    if (dash == 0 || dash == std::string_view::npos || host.substr(dash + 1) != runSuffix())
+        return {};
+    size_t index = 0;
+    for (char c : host.substr(0, dash)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0 || index > (SIZE_MAX >> 4))
+            return {};
+        index = index * 16 + static_cast<size_t>(digit);
     }
-    return referencedFiles(top).count(real) > 0;
+    const TReferencedHosts& hosts = referencedHosts();
+    return index < hosts.PathOfIndex.size() ? hosts.PathOfIndex[index] : std::string();
+}
+
+int OpenServedFile(const std::string& realPath)
+{
+    // The kernel's own files look like regular files and hold the process's
+    // environment, memory maps and the like.
+    for (std::string_view system : {"/proc", "/sys", "/dev"})
+        if (isUnder(realPath, system))
+            return -1;
+    const int fd = ::open(realPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    struct statfs sfs;
+    constexpr long kProcMagic = 0x9fa0;
+    constexpr long kSysfsMagic = 0x62656572;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fstatfs(fd, &sfs) != 0 ||
+        static_cast<long>(sfs.f_type) == kProcMagic || static_cast<long>(sfs.f_type) == kSysfsMagic) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool ReadServedFile(TNode* page, const std::string& path, std::string& bytes)
 {
-    if (!MayServeLocalFile(page, path))
+    if (LocalFileAccess(page, path) != TLocalFileAccess::lfSameOrigin)
         return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(path), ec))
+    const int fd = OpenServedFile(RealLocalPath(path));
+    if (fd < 0)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    bytes.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string ServedFileType(const std::string& path)

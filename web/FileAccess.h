@@ -1,36 +1,57 @@
 #pragma once
-// Which local files the file rule of the document URL protocol may serve.
+// Which local files the file rule of the document URL protocol may serve,
+// and to whom.
 //
-// A page may reach only what its document legitimately uses: the files below
-// the document's own folder (never a hidden file or folder, a name beginning
-// with "." on the way), every local file that the document's pages, elements
-// and style sheets refer to (as the link scanner finds them, so references
-// one folder up or to absolute paths keep working), and the program's own
-// files. Anything else is not read at all. An unsaved document has no
-// folder: only the files it refers to. Paths are compared after symbolic
-// links are followed, so a link inside the folder cannot lead out of it.
+// A page may reach only what its document legitimately uses:
+// - the files below the document's own folder (never a hidden file or
+//   folder, a name beginning with "." on the way) and the program's own
+//   files: served to the page's own origin, so its scripts may read them;
+// - the local files outside that folder which the document referred to when
+//   it was last opened or saved (as the link scanner finds them): served
+//   from a host of their own, one per file, so that they load as pictures,
+//   media, style sheets, scripts and frames while no script of the page can
+//   read their bytes. What a page writes at run time never adds to them.
+// Anything else is not read at all. An unsaved document has no folder.
+// Paths are compared after symbolic links are followed, so a link inside
+// the folder cannot lead out of it; only regular files are served, and
+// nothing under /proc, /sys or /dev.
 
-#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "model/ReferencedFiles.h"
 
 namespace pavilo {
 
 class TNode;
 
-// Lists the absolute paths of the local files a document's pages, elements
-// and style sheets refer to. The link scanner provides it; the browser host
-// installs it at start-up. Without one, only the document's folder and the
-// program's files are served.
-using TReferencedFiles = std::function<std::vector<std::string>(TNode* top)>;
-void SetReferencedFiles(TReferencedFiles lister);
+enum class TLocalFileAccess {
+    lfRefused,    // not the document's: never read
+    lfSameOrigin, // below its folder, or the program's own
+    lfReferenced, // outside its folder and referred to: only from its own host
+};
 
-// Whether the path may be served to a page of the node's document; the
-// node is the page composed last, or none.
+// How the rule answers a request of a page of the node's document (the node
+// is the page composed last, or none) for that absolute path.
+TLocalFileAccess LocalFileAccess(TNode* page, const std::string& path);
+
+// Convenience for tests and tools: whether the path is served at all.
 bool MayServeLocalFile(TNode* page, const std::string& path);
 
-// Reads a file the rule allows: false when it is not allowed, not a regular
-// file, or cannot be read.
+// The host of the pvp scheme that serves one referenced file: the same for
+// the same real path during the run, another for every other file.
+std::string ReferencedFileHost(const std::string& realPath);
+// The real path a host made by ReferencedFileHost serves; empty for any
+// other host.
+std::string ReferencedFileOfHost(std::string_view host);
+
+// Opens a file for serving: a regular file, not under /proc, /sys or /dev,
+// opened without following a link at its last step. A descriptor the caller
+// closes, or -1.
+int OpenServedFile(const std::string& realPath);
+
+// Reads a file the rule serves to the page's own origin: false when it is
+// not, is no regular file, or cannot be read.
 bool ReadServedFile(TNode* page, const std::string& path, std::string& bytes);
 
 // The MIME type a served file is answered with, from its extension.

@@ -239,7 +239,18 @@ void SetNodeMember(TNode& node, std::string_view name, const TScriptValue& value
     const TMemberBinding& binding = bindingOf(node, name);
     if (!binding.Set)
         throw EScriptError("Property '" + std::string(binding.ScriptName) + "' is read-only");
+    // Every value of a session counts, kept or not: what pages write stays
+    // in memory (undo, captions) and is never given back to them.
+    const auto* text = std::get_if<std::string>(&value);
+    const uint64_t bytes = text ? text->size() : 0;
+    TFileNode* document = DocumentOf(&node);
+    if (document && bytes > 0 && document->ScriptBytesWritten() + bytes > kMaxScriptSessionBytes)
+        throw EScriptError("The pages of this document may write at most 64 MB in all (" +
+                           std::to_string(kMaxScriptSessionBytes) + " bytes) while it is open; " +
+                           std::to_string(document->ScriptBytesWritten()) + " are written");
     binding.Set(node, value);
+    if (document)
+        document->AddScriptBytesWritten(bytes);
 }
 
 TScriptValue NodeToScript(TNode* node)

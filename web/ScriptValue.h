@@ -25,6 +25,8 @@ inline constexpr const char* kInvalidVariantTypeConversion = "Invalid variant ty
 // The largest string a page may write into a node (16 MB); anything longer
 // would stall the editor, so it is refused with an error.
 inline constexpr size_t kMaxScriptValueBytes = size_t{16} << 20;
+// All that the pages of one document may write while it is open (64 MB).
+inline constexpr uint64_t kMaxScriptSessionBytes = uint64_t{64} << 20;
 // Raises EScriptError when a written string is larger than that.
 void CheckWrittenSize(size_t bytes);
 

@@ -27,6 +27,8 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
+#include "tools/links/ScanDoc.h"
+#include "model/ReferencedFiles.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"
 
@@ -96,6 +98,8 @@ int main(int argc, char** argv)
     // use for them.
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     RegisterPvpScheme();
+    // Pages may show the files their document refers to.
+    SetReferencedFilesLister(ReferencedLocalFiles);
     TApplication app(argc, argv);
     SetNames(app);
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <vector>
 
+#include "tools/links/ScanDoc.h"
+#include "model/ReferencedFiles.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     pavilo::RegisterPvpScheme();
+    pavilo::SetReferencedFilesLister(pavilo::ReferencedLocalFiles);
     std::vector<char*> args(argv, argv + argc);
     char disableGpu[] = "--disable-gpu";
     args.push_back(disableGpu);

@@ -6,6 +6,7 @@
 
 #include "tools/links/ScanDoc.h"
 #include "web/FileAccess.h"
+#include "web/MonikerName.h"
 #include "support/TestDocument.h"
 
 using namespace pavilo;
@@ -18,7 +19,7 @@ class FileAccessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetReferencedFiles(ReferencedLocalFiles);
+        SetReferencedFilesLister(ReferencedLocalFiles);
         root = fs::temp_directory_path() / ("pavilo-file-access-" + std::to_string(::getpid()));
         fs::remove_all(root);
         for (const char* f : {"doc/pic.png", "doc/sub/deep.css", "doc/.hidden/a.png", "doc/.b.png", "up.png",
@@ -45,44 +46,76 @@ TEST_F(FileAccessTest, OnlyTheDocumentsOwnFiles)
 {
     TExampleShow show(at("doc/Tour.pvp"));
     show.A->Source().SetText(std::string_view("<html><img src=\"../up.png\"><img src=\"" + at("elsewhere/abs.png") +
-                                              "\"></html>"));
+                                              "\"><img src=\"/proc/self/environ\"></html>"));
+    RememberReferencedFiles(show.File.get());
+    using enum TLocalFileAccess;
     struct Case {
         std::string Path;
-        bool Allowed;
+        TLocalFileAccess Access;
     } cases[] = {
-        {at("doc/pic.png"), true},
-        {at("doc/sub/deep.css"), true},
-        {at("doc/sub/../pic.png"), true},
-        {at("up.png"), true},              // referenced, one folder up
-        {at("elsewhere/abs.png"), true},   // referenced by its absolute path
-        {at("elsewhere/other.txt"), false},
-        {at("doc/.hidden/a.png"), false},
-        {at("doc/.b.png"), false},
-        {at("doc/shown/a.png"), false},    // a link to a hidden folder
-        {at("doc/link.txt"), false},       // a link out of the folder
-        {at("doc/../elsewhere/other.txt"), false},
-        {"/etc/passwd", false},
-        {"relative.png", false},
-        {"", false},
+        {at("doc/pic.png"), lfSameOrigin},
+        {at("doc/sub/deep.css"), lfSameOrigin},
+        {at("doc/sub/../pic.png"), lfSameOrigin},
+        {at("up.png"), lfReferenced},            // one folder up: shown, never read by a script
+        {at("elsewhere/abs.png"), lfReferenced}, // by its absolute path
+        {at("elsewhere/other.txt"), lfRefused},
+        {at("doc/.hidden/a.png"), lfRefused},
+        {at("doc/.b.png"), lfRefused},
+        {at("doc/shown/a.png"), lfRefused},      // a link to a hidden folder
+        {at("doc/link.txt"), lfRefused},         // a link out of the folder
+        {at("doc/../elsewhere/other.txt"), lfRefused},
+        {"/etc/passwd", lfRefused},
+        {"relative.png", lfRefused},
+        {"", lfRefused},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MayServeLocalFile(show.A, c.Path), c.Allowed) << c.Path;
+        EXPECT_EQ(LocalFileAccess(show.A, c.Path), c.Access) << c.Path;
     std::string bytes;
     EXPECT_TRUE(ReadServedFile(show.A, at("doc/pic.png"), bytes));
     EXPECT_EQ(bytes, "x");
     EXPECT_FALSE(ReadServedFile(show.A, at("doc/sub"), bytes)); // no folder listing
     EXPECT_FALSE(ReadServedFile(show.A, "/etc/passwd", bytes));
+    EXPECT_FALSE(ReadServedFile(show.A, at("up.png"), bytes)); // referenced: not for the page's scripts
 
-    // A page that comes to refer to a file makes it reachable.
+    // The kernel's files are never served, referenced or not.
+    EXPECT_EQ(OpenServedFile("/proc/self/environ"), -1);
+    EXPECT_EQ(OpenServedFile(RealLocalPath("/proc/self/status")), -1);
+    EXPECT_EQ(OpenServedFile("/dev/zero"), -1);
+    EXPECT_EQ(OpenServedFile(at("doc/sub")), -1);
+    const int fd = OpenServedFile(at("doc/pic.png"));
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+
+    // What a page writes at run time refers to nothing until the document is saved.
     show.C->Source().SetText(std::string_view("<html><a href=\"../elsewhere/other.txt\">x</a></html>"));
+    EXPECT_FALSE(MayServeLocalFile(show.A, at("elsewhere/other.txt")));
+    RememberReferencedFiles(show.File.get());
     EXPECT_TRUE(MayServeLocalFile(show.A, at("elsewhere/other.txt")));
     EXPECT_FALSE(MayServeLocalFile(nullptr, at("doc/pic.png")));
+}
+
+TEST_F(FileAccessTest, EachReferencedFileHasAHostOfItsOwn)
+{
+    const std::string a = at("elsewhere/abs.png");
+    const std::string b = at("up.png");
+    const std::string hostA = ReferencedFileHost(a);
+    const std::string hostB = ReferencedFileHost(b);
+    EXPECT_NE(hostA, hostB);
+    EXPECT_EQ(ReferencedFileHost(a), hostA);
+    EXPECT_EQ(hostA.rfind("pvpref-", 0), 0u);
+    EXPECT_LE(hostA.size(), 63u); // one label of a host name
+    EXPECT_EQ(ReferencedFileOfHost(hostA), a);
+    EXPECT_EQ(ReferencedFileOfHost(hostB), b);
+    for (const std::string& other : {MonikerName(), std::string("pvpref-"), std::string("pvpref-zz-x"),
+                                     hostA + "x", std::string("pvpref-ffffffffffffffffffff-") + MonikerName()})
+        EXPECT_EQ(ReferencedFileOfHost(other), "") << other;
 }
 
 TEST_F(FileAccessTest, UntitledDocumentHasOnlyItsReferences)
 {
     TExampleShow show("Untitled.pvp");
     show.A->Source().SetText(std::string_view("<html><img src=\"" + at("elsewhere/abs.png") + "\"></html>"));
+    RememberReferencedFiles(show.File.get());
     EXPECT_TRUE(MayServeLocalFile(show.A, at("elsewhere/abs.png")));
     EXPECT_FALSE(MayServeLocalFile(show.A, at("doc/pic.png")));
     EXPECT_FALSE(MayServeLocalFile(show.A, at("elsewhere/other.txt")));

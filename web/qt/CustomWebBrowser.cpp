@@ -50,7 +50,26 @@ void TOleControlWithDocHostUIHandler::contextMenuEvent(QContextMenuEvent* event)
     QWebEngineView::contextMenuEvent(event);
 }
 
-TCustomWebBrowser::TCustomWebBrowser(QWidget* parent) : TOleControlWithDocHostUIHandler(parent) {}
+TCustomWebBrowser::TCustomWebBrowser(QWidget* parent) : TOleControlWithDocHostUIHandler(parent)
+{
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                // Not from inside the engine's own notice.
+                QMetaObject::invokeMethod(
+                    this, [this] { setHtml(RendererGoneNotice(), QUrl(QStringLiteral("about:blank"))); },
+                    Qt::QueuedConnection);
+            });
+}
+
+QString TCustomWebBrowser::RendererGoneNotice()
+{
+    return tr("<html><body style=\"font-family: sans-serif; margin: 2em\">"
+              "<h3>This page stopped.</h3>"
+              "<p>It used more memory than a page may, or its renderer failed. "
+              "The editor and your document are fine; choose a page to go on.</p></body></html>");
+}
 
 void TCustomWebBrowser::Navigate(const QString& url)
 {

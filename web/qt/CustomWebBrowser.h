@@ -48,6 +48,16 @@ public:
     bool ShowContextMenu() const { return m_showContextMenu; }
     void SetShowContextMenu(bool flag) { m_showContextMenu = flag; }
 
+    // Whether the document shown is restricted: its pages reach no address
+    // outside the program's own schemes. True until the owner says the
+    // document is trusted; takes effect with the next request.
+    bool Restricted() const { return m_restricted; }
+    void SetRestricted(bool restricted) { m_restricted = restricted; }
+    // Whether a file page the program opens here gets window.external: only
+    // the form page of a wizard's dialog.
+    bool FilePagesGetExternal() const { return m_filePagesGetExternal; }
+    void SetFilePagesGetExternal(bool flag) { m_filePagesGetExternal = flag; }
+
     TOnTranslateURL OnTranslateURL;
 
     // The URL a navigation loads: OnTranslateURL's answer, or the URL.
@@ -61,6 +71,8 @@ private:
     TPvpWebPage* m_page;
     bool m_scrollBars = true;
     bool m_showContextMenu = true;
+    bool m_restricted = true;
+    bool m_filePagesGetExternal = false;
 };
 
 class TCustomWebBrowser : public TOleControlWithDocHostUIHandler {
@@ -78,6 +90,10 @@ public:
 
     // A page script closed the window; the control is disposed of next.
     std::function<void(TCustomWebBrowser*)> OnCloseBrowser;
+
+    // The notice shown when the page's renderer died (out of memory or a
+    // crash); the next navigation starts a new one.
+    static QString RendererGoneNotice();
 
 Q_SIGNALS:
     void closeBrowser(pavilo::TCustomWebBrowser* browser);

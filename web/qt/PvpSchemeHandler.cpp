@@ -1,16 +1,19 @@
 #include "web/qt/PvpSchemeHandler.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
 #include "base/TextCodec.h"
-#include "tools/links/ScanDoc.h"
 #include "web/FileAccess.h"
 #include "web/PageBuffer.h"
 #include "web/PvpMon.h"
+#include "web/qt/PvpWebPage.h"
+
+#include <unistd.h>
 
 namespace pavilo {
 
@@ -46,6 +49,55 @@ void replyBytes(QWebEngineUrlRequestJob* job, const QByteArray& type, const std:
     job->reply(type, device);
 }
 
+// Streams a file the rule serves, so that a large one is never held whole.
+void replyFile(QWebEngineUrlRequestJob* job, const std::string& realPath)
+{
+    const int fd = OpenServedFile(realPath);
+    if (fd < 0) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    auto* file = new QFile(job);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    job->reply(QByteArray::fromStdString(ServedFileType(realPath)), file);
+}
+
+// Answers a request for a local path as the file rule says: the page's own
+// files from here, a referenced file by a redirection to its own host, so
+// that no script of the page reads it. False when the file is not served.
+bool answerLocalFile(QWebEngineUrlRequestJob* job, const std::string& path, bool mainHost)
+{
+    switch (LocalFileAccess(CurrentPageNode(), path)) {
+    case TLocalFileAccess::lfSameOrigin:
+        if (mainHost) {
+            replyFile(job, RealLocalPath(path));
+        } else {
+            QUrl own;
+            own.setScheme(QString::fromLatin1(kPvpScheme));
+            own.setHost(QString::fromStdString(MonikerName()));
+            own.setPath(QString::fromStdString(path));
+            job->redirect(own);
+        }
+        return true;
+    case TLocalFileAccess::lfReferenced: {
+        const std::string real = RealLocalPath(path);
+        QUrl elsewhere;
+        elsewhere.setScheme(QString::fromLatin1(kPvpScheme));
+        elsewhere.setHost(QString::fromStdString(ReferencedFileHost(real)));
+        elsewhere.setPath(QString::fromStdString(real));
+        job->redirect(elsewhere);
+        return true;
+    }
+    case TLocalFileAccess::lfRefused:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void RegisterPvpScheme()
@@ -54,8 +106,9 @@ void RegisterPvpScheme()
     if (registered)
         return;
     registered = true;
-    // The file rule serves the files the document's pages refer to.
-    SetReferencedFiles(ReferencedLocalFiles);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--js-flags"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + PageHeapLimitArgument()).trimmed());
     QWebEngineUrlScheme scheme(kPvpScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // No local access: the files a page shows come through the scheme
@@ -77,20 +130,24 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl();
     const std::string host = url.host().toStdString();
+    const std::string path = url.path(QUrl::FullyDecoded).toStdString();
     if (host != MonikerName()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        const std::string served = ReferencedFileOfHost(host);
+        if (served.empty())
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        else if (RealLocalPath(path) == served)
+            replyFile(job, served);
+        // What a referenced page or style sheet refers to beside itself.
+        else if (!answerLocalFile(job, path, false))
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     TPVPMoniker moniker;
-    const TPvpAnswer answer =
-        moniker.ParseDisplayName(TPVPMoniker::DisplayName(host, url.path(QUrl::FullyDecoded).toStdString()));
+    const TPvpAnswer answer = moniker.ParseDisplayName(TPVPMoniker::DisplayName(host, path));
     if (answer.Kind == TPvpAnswer::paRedirect) {
-        const std::string path = localPathOf(answer.Target);
-        if (!path.empty()) {
-            std::string bytes;
-            if (ReadServedFile(CurrentPageNode(), path, bytes)) {
-                replyBytes(job, QByteArray::fromStdString(ServedFileType(path)), bytes);
-            } else {
+        const std::string local = localPathOf(answer.Target);
+        if (!local.empty()) {
+            if (!answerLocalFile(job, local, true)) {
                 // Nothing outside the document's own files is read.
                 moniker.ErrorText = "The file is not part of the document";
                 replyBytes(job, QByteArrayLiteral("text/html"),

@@ -12,8 +12,9 @@ class QWebEngineProfile;
 
 namespace pavilo {
 
-// Declares the scheme to QtWebEngine; must run before the application
-// object is created. Idempotent.
+// Declares the scheme to QtWebEngine and bounds the JavaScript heap of
+// every page through the engine's start-up arguments; must run before the
+// application object is created. Idempotent.
 void RegisterPvpScheme();
 // Installs the handler on the profile once; the default profile when none
 // is given.

@@ -1,10 +1,19 @@
 #include "web/qt/PvpWebPage.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "web/qt/CustomWebBrowser.h"
 #include "web/PvpMon.h"
@@ -12,6 +21,120 @@
 #include "web/qt/ScriptBridge.h"
 
 namespace pavilo {
+
+namespace {
+
+TScriptDialogAnswerer& dialogAnswerer()
+{
+    static TScriptDialogAnswerer answerer;
+    return answerer;
+}
+
+QList<QPointer<QDialog>>& openDialogs()
+{
+    static QList<QPointer<QDialog>> dialogs;
+    return dialogs;
+}
+
+// Schemes whose answers come from the program itself, never the network.
+bool isProgramScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String(kPvpScheme) || scheme == QLatin1String("res") ||
+           scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// A page's text may be of any length; the dialog shows its beginning.
+QString dialogText(const QString& text)
+{
+    constexpr int kShown = 4000;
+    return text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;
+}
+
+// The dialog of a page: not modal, so that the main window's close request
+// still reaches it, but the page's own view takes no input meanwhile.
+TScriptDialogAnswer showDialog(QWidget* view, const TScriptDialogRequest& request)
+{
+    QPointer<QWidget> owner = view;
+    auto* dialog = new QDialog(view ? view->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowTitle(QObject::tr("Message from the page"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel(dialogText(request.Text), dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    QLineEdit* edit = nullptr;
+    if (request.Kind == TScriptDialogRequest::sdPrompt) {
+        edit = new QLineEdit(request.DefaultValue, dialog);
+        layout->addWidget(edit);
+    }
+    QCheckBox* stop = nullptr;
+    if (request.OffersStop) {
+        stop = new QCheckBox(QObject::tr("Don't let this page show more dialogs"), dialog);
+        layout->addWidget(stop);
+    }
+    auto* buttons = new QDialogButtonBox(request.Kind == TScriptDialogRequest::sdAlert
+                                             ? QDialogButtonBox::Ok
+                                             : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                         dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+
+    QPointer<QDialog> guard = dialog;
+    openDialogs().append(guard);
+    if (owner)
+        owner->setEnabled(false);
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog->show();
+    loop.exec();
+    openDialogs().removeAll(guard);
+    if (owner)
+        owner->setEnabled(true);
+    TScriptDialogAnswer answer;
+    if (guard) {
+        answer.Accepted = dialog->result() == QDialog::Accepted;
+        answer.Value = edit ? edit->text() : QString();
+        answer.StopDialogs = stop && stop->isChecked();
+        delete dialog;
+    }
+    return answer;
+}
+
+} // namespace
+
+void SetScriptDialogAnswerer(TScriptDialogAnswerer answerer)
+{
+    dialogAnswerer() = std::move(answerer);
+}
+
+int OpenScriptDialogCount()
+{
+    int count = 0;
+    for (const QPointer<QDialog>& d : openDialogs())
+        count += d ? 1 : 0;
+    return count;
+}
+
+void CancelScriptDialogs()
+{
+    for (const QPointer<QDialog>& d : openDialogs())
+        if (d)
+            d->reject();
+}
+
+QByteArray PageHeapLimitArgument()
+{
+    return "--js-flags=--max-old-space-size=" + QByteArray::number(kPageHeapLimitMb);
+}
 
 TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage(host), m_host(host)
 {
@@ -26,22 +149,70 @@ TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     // A local page may not read other files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     setUrlRequestInterceptor(new TTranslateUrlInterceptor(host, this));
     connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
         if (auto* browser = qobject_cast<TCustomWebBrowser*>(m_host))
             browser->windowClosedByScript();
+    });
+    // A page that allocates without end takes its renderer down, not the
+    // machine: the renderer's writable memory is bounded.
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [](qint64 pid) {
+        if (pid <= 0)
+            return;
+        const rlim_t limit = rlim_t(kRendererDataLimitMb) << 20;
+        struct rlimit current;
+        if (::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, nullptr, &current) != 0)
+            return;
+        struct rlimit bounded = current;
+        if (bounded.rlim_cur == RLIM_INFINITY || bounded.rlim_cur > limit)
+            bounded.rlim_cur = limit;
+        if (bounded.rlim_max == RLIM_INFINITY || bounded.rlim_max > limit)
+            bounded.rlim_max = limit;
+        ::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, &bounded, nullptr);
     });
 }
 
 bool TPvpWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                                    QString* result)
 {
-    if (msg != ScriptBridgeMarker())
-        return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
-    // Checked on every call: the calling frame, not the script, decides.
-    *result = mayUseExternal(securityOrigin) ? AnswerScriptBridgeCall(m_host->External(), defaultValue)
-                                             : ScriptBridgeNoObject();
-    return true;
+    if (msg == ScriptBridgeMarker()) {
+        // Checked on every call: the calling frame, not the script, decides.
+        *result = mayUseExternal(securityOrigin) ? AnswerScriptBridgeCall(m_host->External(), defaultValue)
+                                                 : ScriptBridgeNoObject();
+        return true;
+    }
+    const TScriptDialogAnswer answer = askDialog({TScriptDialogRequest::sdPrompt, msg, defaultValue});
+    if (answer.Accepted)
+        *result = answer.Value;
+    return answer.Accepted;
+}
+
+void TPvpWebPage::javaScriptAlert(const QUrl&, const QString& msg)
+{
+    askDialog({TScriptDialogRequest::sdAlert, msg});
+}
+
+bool TPvpWebPage::javaScriptConfirm(const QUrl&, const QString& msg)
+{
+    return askDialog({TScriptDialogRequest::sdConfirm, msg}).Accepted;
+}
+
+TScriptDialogAnswer TPvpWebPage::askDialog(TScriptDialogRequest request)
+{
+    if (m_dialogsStopped)
+        return {};
+    m_dialogTimes.erase(std::remove_if(m_dialogTimes.begin(), m_dialogTimes.end(),
+                                       [](const QDeadlineTimer& t) { return t.hasExpired(); }),
+                        m_dialogTimes.end());
+    request.OffersStop = m_dialogTimes.size() >= 2;
+    m_dialogTimes.append(QDeadlineTimer(60 * 1000));
+    QPointer<TPvpWebPage> self = this;
+    const TScriptDialogAnswer answer =
+        dialogAnswerer() ? dialogAnswerer()(request) : showDialog(m_host, request);
+    if (self && request.OffersStop && answer.StopDialogs)
+        m_dialogsStopped = true;
+    return answer;
 }
 
 bool TPvpWebPage::isProgramUrl(const QUrl& url) const
@@ -56,15 +227,25 @@ bool TPvpWebPage::mayUseExternal(const QUrl& securityOrigin) const
         return (scheme == QLatin1String(kPvpScheme) && u.host() == QString::fromStdString(MonikerName())) ||
                scheme == QLatin1String("res");
     };
-    // Other file pages never load (acceptNavigationRequest), so a file
-    // origin is the page the program opened.
-    auto programPage = [this](const QUrl& u) { return u.isLocalFile() && isProgramUrl(url()); };
     const QUrl page = url();
     if (ours(securityOrigin))
         return ours(page);
+    // Only the form page a wizard's dialog opened itself; a file page that
+    // a link node opened is no page of the program.
     if (securityOrigin.scheme() == QLatin1String("file"))
-        return programPage(securityOrigin);
+        return m_host->FilePagesGetExternal() && page.isLocalFile() && isProgramUrl(page);
     return false;
+}
+
+bool TPvpWebPage::MayRequest(const QUrl& url, const QUrl& firstPartyUrl) const
+{
+    if (isProgramScheme(url) || !m_host->Restricted())
+        return true;
+    // The local page the program opened loads its own pictures; other local
+    // pages never load.
+    if (url.isLocalFile())
+        return firstPartyUrl.isLocalFile() && isProgramUrl(firstPartyUrl);
+    return m_webPageOpenedByProgram && isWebAddress(firstPartyUrl);
 }
 
 void TPvpWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
@@ -83,10 +264,14 @@ bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     // cannot turn itself into a file page that reads other files.
     // Redirects to a file come only from the program's own URL translation
     // (the scheme handler never redirects to files).
-    if (isMainFrame && type == NavigationTypeTyped)
+    if (isMainFrame && type == NavigationTypeTyped) {
         m_programUrls = {url.adjusted(QUrl::RemoveFragment)};
-    else if (isMainFrame && type == NavigationTypeRedirect && url.isLocalFile())
+        // A new page of the program's choosing may show its dialogs again.
+        m_dialogsStopped = false;
+        m_dialogTimes.clear();
+    } else if (isMainFrame && type == NavigationTypeRedirect && url.isLocalFile()) {
         m_programUrls.append(url.adjusted(QUrl::RemoveFragment));
+    }
     if (url.isLocalFile() && !isProgramUrl(url))
         return false;
     // A file page may not open files itself; a link back to the page the
@@ -96,24 +281,39 @@ bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         QMetaObject::invokeMethod(this, [this, url] { load(url); }, Qt::QueuedConnection);
         return false;
     }
+    // A restricted document's pages cannot take themselves or a frame to the
+    // network; the program's own opening of a link node's address can, and
+    // that web page then goes where it likes.
+    if (m_host->Restricted() && isWebAddress(url)) {
+        if (isMainFrame && type == NavigationTypeTyped)
+            m_webPageOpenedByProgram = true;
+        else if (!m_webPageOpenedByProgram)
+            return false;
+    } else if (isMainFrame) {
+        m_webPageOpenedByProgram = m_webPageOpenedByProgram && type == NavigationTypeRedirect;
+    }
     // A new document asks the host for its information now.
     if (isMainFrame)
         settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_host->ScrollBars());
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
-TTranslateUrlInterceptor::TTranslateUrlInterceptor(TOleControlWithDocHostUIHandler* host, QObject* parent)
-    : QWebEngineUrlRequestInterceptor(parent), m_host(host)
+TTranslateUrlInterceptor::TTranslateUrlInterceptor(TOleControlWithDocHostUIHandler* host, TPvpWebPage* page)
+    : QWebEngineUrlRequestInterceptor(page), m_host(host), m_page(page)
 {
 }
 
 void TTranslateUrlInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
+    const QUrl url = info.requestUrl();
+    if (!m_page->MayRequest(url, info.firstPartyUrl())) {
+        info.block(true);
+        return;
+    }
     const auto type = info.resourceType();
     if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
         type != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
         return;
-    const QUrl url = info.requestUrl();
     const QUrl translated = m_host->TranslateUrl(url);
     if (translated != url)
         info.redirect(translated);

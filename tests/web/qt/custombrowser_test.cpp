@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "model/ReferencedFiles.h"
 #include "model/LinkResolver.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
@@ -61,6 +62,7 @@ protected:
         ASSERT_TRUE(SaveDocument(fileName.toStdString(), show.File.get()));
         std::unique_ptr<TNode> top = LoadDocument(fileName.toStdString());
         doc.reset(static_cast<TFileNode*>(top.release()));
+        RememberReferencedFiles(doc.get());
     }
     TPageNode* page(int32_t id) { return static_cast<TPageNode*>(doc->FindNode(id)); }
 
