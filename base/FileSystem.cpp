@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pavilo {
 
@@ -30,6 +31,71 @@ void syncDirectory(const std::string& dir)
     ::close(fd);
 }
 
+// Closes the descriptor it holds, keeping errno: the reason of a failure
+// outlives the cleanup after it.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : m_fd(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor()
+    {
+        if (m_fd >= 0) {
+            int error = errno;
+            ::close(m_fd);
+            errno = error;
+        }
+    }
+    // False when closing reported an error (a write the disk refused late).
+    bool Close()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// A pipe or a device under a name that should hold a document is never
+// waited on, read or written: it is opened without blocking and refused.
+int openRegularFile(const std::string& path, int access)
+{
+    int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int openForWriting(const std::string& path, TWriteMode mode)
+{
+    switch (mode) {
+    case wmNew:
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    case wmExisting: {
+        int fd = openRegularFile(path, O_WRONLY);
+        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    case wmReplace:
+        break;
+    }
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
 class TNativeFileSystem : public TFileSystem {
 public:
     TPathKind Kind(const std::string& path) override
@@ -38,6 +104,14 @@ public:
         if (::stat(path.c_str(), &st) != 0)
             return pkMissing;
         return S_ISDIR(st.st_mode) ? pkDirectory : pkFile;
+    }
+
+    TPathKind EntryKind(const std::string& path) override
+    {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return pkMissing;
+        return S_ISLNK(st.st_mode) ? pkLink : S_ISDIR(st.st_mode) ? pkDirectory : pkFile;
     }
 
     bool CreateDirectory(const std::string& path) override
@@ -54,25 +128,40 @@ public:
 
     bool WriteFileInPieces(const std::string& path, const std::function<bool(const TPieceSink&)>& produce) override
     {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return WriteFileInMode(path, wmReplace, produce);
+    }
+
+    bool WriteFileInMode(const std::string& path, TWriteMode mode,
+                         const std::function<bool(const TPieceSink&)>& produce) override
+    {
+        int fd = openForWriting(path, mode);
         if (fd < 0)
             return false;
-        struct Closer {
-            int fd;
-            bool closed = false;
-            ~Closer()
-            {
-                if (!closed)
-                    ::close(fd);
-            }
-        } closer{fd};
+        TDescriptor file(fd);
         bool ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
         if (ok && ::fsync(fd) != 0)
             ok = false;
-        closer.closed = true;
-        if (::close(fd) != 0)
-            ok = false;
-        return ok;
+        return file.Close() && ok;
+    }
+
+    bool ReadFileInPieces(const std::string& path, const TPieceSink& sink) override
+    {
+        int fd = openRegularFile(path, O_RDONLY);
+        if (fd < 0)
+            return false;
+        TDescriptor file(fd);
+        std::vector<char> buffer(256 * 1024);
+        for (;;) {
+            ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            if (!sink(std::string_view(buffer.data(), static_cast<size_t>(n))))
+                return false;
+        }
     }
 
     bool Rename(const std::string& from, const std::string& to) override
@@ -95,6 +184,18 @@ bool TFileSystem::WriteFileInPieces(const std::string& path, const std::function
         }))
         return false;
     return WriteFile(path, bytes);
+}
+
+bool TFileSystem::WriteFileInMode(const std::string& path, TWriteMode,
+                                  const std::function<bool(const TPieceSink&)>& produce)
+{
+    return WriteFileInPieces(path, produce);
+}
+
+bool TFileSystem::ReadFileInPieces(const std::string&, const TPieceSink&)
+{
+    errno = ENOSYS;
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -124,13 +225,21 @@ bool ForceDirectories(TFileSystem& fs, const std::string& dir)
     if (d.empty())
         return false;
     TPathKind kind = fs.Kind(d);
+    if (kind == pkFile)
+        errno = ENOTDIR;
     if (kind != pkMissing)
         return kind == pkDirectory;
     size_t slash = d.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !ForceDirectories(fs, d.substr(0, slash)))
         return false;
+    // Made by someone else meanwhile is as good; the reason of a failed
+    // creation outlives the look that follows it.
     fs.CreateDirectory(d);
-    return fs.Kind(d) == pkDirectory;
+    int error = errno;
+    if (fs.Kind(d) == pkDirectory)
+        return true;
+    errno = error;
+    return false;
 }
 
 } // namespace pavilo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "documents/RegistryLayout.h"
@@ -16,7 +18,6 @@ namespace pavilo {
 
 namespace {
 
-// The folder part with its trailing '/', or empty.
 // Gives the top node the file's name and a presentation's root the same
 // title, leaving every Modified flag as it was.
 void adoptFileName(TNode* node, const std::string& fileName)
@@ -36,21 +37,98 @@ void adoptFileName(TNode* node, const std::string& fileName)
     }
 }
 
+// The failing step's text, followed by the reason errno gives when the
+// file system gave one; always false, to end the save with.
+bool failed(std::string& reason, const std::string& what)
+{
+    int error = errno;
+    reason = error != 0 ? what + ": " + std::strerror(error) : what;
+    return false;
+}
+
+std::string nameOf(const std::string& path)
+{
+    return std::string(FileNamePart(path));
+}
+
+// Removes whatever stands under the name, a link itself and never what it
+// leads to, so that the next write creates the file new.
+bool clearName(TFileSystem& fs, const std::string& path, std::string& reason)
+{
+    if (fs.EntryKind(path) == pkMissing)
+        return true;
+    errno = 0;
+    return fs.DeleteFile(path) || failed(reason, "Could not remove " + nameOf(path));
+}
+
+// The bytes of the regular file from (a link followed) written into to as
+// mode says; on failure reason names the side that failed.
+bool copyFile(TFileSystem& fs, const std::string& from, const std::string& to, TWriteMode mode,
+              std::string& reason)
+{
+    bool readFailed = false;
+    errno = 0;
+    bool copied = fs.WriteFileInMode(to, mode, [&](const TFileSystem::TPieceSink& sink) {
+        bool sinkFailed = false;
+        bool read = fs.ReadFileInPieces(from, [&](std::string_view piece) {
+            sinkFailed = !sink(piece);
+            return !sinkFailed;
+        });
+        readFailed = !read && !sinkFailed;
+        return read;
+    });
+    return copied || failed(reason, readFailed ? "Could not read " + nameOf(from) : "Could not write " + nameOf(to));
+}
+
+// A document that is a symbolic link to a file stays that link: its file
+// takes the new bytes in place and the previous ones are kept as bak beside
+// the link, so nothing outside the document's folder changes but that file.
+// tmp holds the new bytes already and is gone afterwards; bak is clear.
+bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std::string& tmp,
+                        const std::string& bak, std::string& reason)
+{
+    if (!copyFile(fs, fileName, bak, wmNew, reason)) {
+        fs.DeleteFile(bak);
+        fs.DeleteFile(tmp);
+        return false;
+    }
+    if (!copyFile(fs, tmp, fileName, wmExisting, reason)) {
+        // Put the previous bytes back; the copy in bak stays unless they are.
+        std::string unused;
+        if (copyFile(fs, bak, fileName, wmExisting, unused))
+            fs.DeleteFile(bak);
+        fs.DeleteFile(tmp);
+        return false;
+    }
+    fs.DeleteFile(tmp);
+    return true;
+}
+
 // Steps 2 to 8 of a safe save. On any failure the document at fileName is
-// as it was and no temporary file of this save is left behind.
-bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName)
+// as it was, no temporary file of this save is left behind and reason says
+// what failed. The temporary and backup files are always created new in the
+// document's folder: a link planted under their names is removed, never
+// followed. A document name that is a link leading nowhere is handled as a
+// file: it becomes the backup and the new document takes its place, so no
+// file is created where it pointed.
+bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason)
 {
     std::string dir(FolderOf(fileName));
     if (dir.empty())
         throw Exception("Unable to create directory");
+    errno = 0;
     if (!ForceDirectories(fs, dir))
-        return false;
+        return failed(reason, "Could not create the folder " + dir.substr(0, std::max<size_t>(dir.size() - 1, 1)));
     std::string base(WithoutExtension(FileNamePart(fileName)));
-    if (base.empty())
+    if (base.empty()) {
+        reason = "'" + nameOf(fileName) + "' has no name before its extension";
         return false;
+    }
     // A folder of that name is no document to replace.
-    if (fs.Kind(fileName) == pkDirectory)
-        return false;
+    if (fs.Kind(fileName) == pkDirectory) {
+        errno = EISDIR;
+        return failed(reason, "Could not replace " + nameOf(fileName));
+    }
 
     std::string tmp = dir + base + ".tmp";
     std::string bak = dir + base + ".bak";
@@ -60,18 +138,24 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName)
     if (bak == fileName)
         bak = fileName + ".bak";
 
-    if (fs.Exists(tmp) && !fs.DeleteFile(tmp))
+    if (!clearName(fs, tmp, reason))
         return false;
 
     // A tree that cannot be written fails before any of it is.
-    if (!CanWriteDocument(node))
+    if (!CanWriteDocument(node)) {
+        reason = "The document has nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels";
         return false;
+    }
     bool written = false;
+    errno = 0;
     try {
-        written = fs.WriteFileInPieces(
-            tmp, [node](const TFileSystem::TPieceSink& sink) { return WriteDocumentPieces(sink, node); });
-    } catch (const Exception&) {
-        written = false;
+        written = fs.WriteFileInMode(tmp, wmNew, [node](const TFileSystem::TPieceSink& sink) {
+            return WriteDocumentPieces(sink, node);
+        });
+        if (!written)
+            failed(reason, "Could not write " + nameOf(tmp));
+    } catch (const Exception& e) {
+        reason = "Could not write " + nameOf(tmp) + ": " + e.Message();
     } catch (...) {
         fs.DeleteFile(tmp);
         throw;
@@ -80,16 +164,23 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName)
         fs.DeleteFile(tmp);
         return false;
     }
-    if (fs.Exists(bak) && !fs.DeleteFile(bak)) {
+
+    if (!clearName(fs, bak, reason)) {
         fs.DeleteFile(tmp);
         return false;
     }
-    bool hadDocument = fs.Exists(fileName);
+    if (fs.EntryKind(fileName) == pkLink && fs.Kind(fileName) == pkFile)
+        return rewriteThroughLink(fs, fileName, tmp, bak, reason);
+    bool hadDocument = fs.EntryKind(fileName) != pkMissing;
+    errno = 0;
     if (hadDocument && !fs.Rename(fileName, bak)) {
+        failed(reason, "Could not rename " + nameOf(fileName) + " to " + nameOf(bak));
         fs.DeleteFile(tmp);
         return false;
     }
+    errno = 0;
     if (!fs.Rename(tmp, fileName)) {
+        failed(reason, "Could not rename " + nameOf(tmp) + " to " + nameOf(fileName));
         // Put the previous document back where the user left it.
         if (hadDocument)
             fs.Rename(bak, fileName);
@@ -221,11 +312,13 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
     if (!item)
         item = Add();
     item->m_fileName = fileName;
+    item->m_lastError.clear();
     std::unique_ptr<TNode> node;
     try {
         node = LoadDocument(fileName);
-    } catch (const Exception&) {
-        // The caller reports a closed entry in its own words.
+    } catch (const Exception& e) {
+        // The caller reports a closed entry in its own words, followed by this.
+        item->m_lastError = e.Message();
     }
     item->SetNode(std::move(node));
     item->m_closed = item->Node() == nullptr;
@@ -245,10 +338,13 @@ void TFileCollection::Save(TFileCollectionItem* item)
 void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileName)
 {
     item->m_saved = false;
+    item->m_lastError.clear();
     TNode* node = item->Node();
-    if (!node)
+    if (!node) {
+        item->m_lastError = "The document is not open";
         return;
-    if (!writeSafely(m_fs, node, fileName))
+    }
+    if (!writeSafely(m_fs, node, fileName, item->m_lastError))
         return;
     // Only now is the document on disk: until here a failure keeps it modified.
     node->ForEachNode([](TNode* n) { n->SetModified(false); });
@@ -328,7 +424,7 @@ void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileNa
     item->SetClosed(false);
     files.SaveAs(item, path);
     if (!item->Saved())
-        throw Exception(kFailedToSaveFile);
+        throw Exception(std::string(kFailedToSaveFile) + ". " + item->LastError());
 }
 
 } // namespace pavilo

@@ -5,7 +5,8 @@
 // Ownership: the collection owns its entries; an entry owns its document
 // tree and its transaction manager, and destroys the tree first. Loading
 // failures are swallowed (the entry stays closed); a failed save leaves
-// Saved false and the file on disk as it was.
+// Saved false and the file on disk as it was. Either way the entry's
+// LastError tells why.
 
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ public:
     bool Closed() const { return m_closed; }
     void SetClosed(bool closed) { m_closed = closed; }
     bool Saved() const { return m_saved; }
+    // Why the last OpenFile or save of this entry failed, to follow the
+    // caller's own message: the loader's message, or the failing step with
+    // the system's reason ("Could not write Talk.tmp: No space left on
+    // device"). Empty after one that succeeded.
+    const std::string& LastError() const { return m_lastError; }
     // Some node of the tree has unsaved changes.
     bool Modified() const;
 
@@ -53,6 +59,7 @@ private:
     std::string m_fileName;
     bool m_closed = true;
     bool m_saved = false;
+    std::string m_lastError;
     // Declared first so that it is destroyed after the tree.
     std::unique_ptr<TTransactionManager> m_transactionManager;
     std::unique_ptr<TNode> m_node;
@@ -84,11 +91,15 @@ public:
     void Save(TFileCollectionItem* item);
     // Writes base + ".tmp" (flushed to disk), keeps the previous document as
     // base + ".bak" and renames the new one into place; missing folders are
-    // created. Saved tells the outcome. After a failure the document on disk
-    // is as it was, the tree stays modified, and no temporary file of this
-    // save is left (a stale one that could not be deleted stays). A file name
-    // without a folder, such as an untitled "?Untitled.pvp", raises
-    // "Unable to create directory".
+    // created. Both files are created new: a link planted under their names
+    // is removed, never written through. A document that is a link to a file
+    // stays that link and its file takes the new bytes (the previous ones go
+    // to the .bak beside the link). Saved tells the outcome, LastError why it
+    // failed. After a failure the document on disk is as it was, the tree
+    // stays modified, and no temporary file of this save is left (a stale
+    // one that could not be deleted stays). A file name without a folder,
+    // such as an untitled "?Untitled.pvp", raises "Unable to create
+    // directory".
     void SaveAs(TFileCollectionItem* item, const std::string& fileName);
     void CloseEntry(TFileCollectionItem* item);
 
@@ -111,7 +122,7 @@ std::string DocumentDisplayName(const std::string& fileName);
 // Saves a tree loaded elsewhere to fileName through the safe-save sequence of
 // SaveAs (a relative name is taken from the working directory). The tree is
 // written as it is (provenance included). Raises an Exception "Failed to save
-// file" when the save failed.
+// file." followed by the reason when the save failed.
 void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileName,
                           TFileSystem& fs = NativeFileSystem());
 

@@ -112,6 +112,46 @@ TEST_F(InstallPackageTest, CommandRefusesAPackageOverMaxSize)
     EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size", err).Status, 2);
 }
 
+// A package the command refuses leaves DIR as it was, whatever was
+// extracted before the refusal.
+TEST_F(InstallPackageTest, CommandLeavesTheFolderAsItWasWhenRefused)
+{
+    TTempDir outside;
+    fs::create_directories(outside / "dir");
+    struct TCase {
+        const char* Name;
+        std::string Member;
+        std::string Links;
+        std::string Error;
+    };
+    const TCase cases[] = {
+        {"a folder on the way is a link", "pics/b.gif", "",
+         "Unable to write file 'pics/b.gif': 'pics' is not a folder inside the install folder.\n"},
+        {"a link leads outside", "b.gif", "L1=0?a.gif?..\\..\\etc\\passwd",
+         "The package link 'L1=0?a.gif?..\\..\\etc\\passwd' does not lead to a file inside the install folder.\n"},
+        {"two members take one name", "A.GIF", "", "The package holds more than one file named a.gif.\n"},
+    };
+    const std::string err = m_out / "err.txt";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dest;
+        WriteFileBytes(dest / "keep.txt", "mine");
+        fs::create_directory_symlink(outside / "dir", dest / "pics");
+        TPackage pkg;
+        AddPictureDocument(pkg);
+        pkg.AddFile(c.Member, "GIF89a");
+        pkg.AddInfo(info("ImportType=2", c.Links));
+        const std::string cab = pkg.Build();
+        const auto before = FolderContents(dest.Path());
+
+        TRun run = runInstallCommand("'" + cab + "' --dest '" + dest.Path() + "' --replace", err);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, c.Error);
+        EXPECT_EQ(FolderContents(dest.Path()), before);
+    }
+    EXPECT_TRUE(fs::is_empty(outside / "dir"));
+}
+
 // Names from a package reach the terminal with their control characters
 // escaped: they can neither retitle the window nor forge a line.
 TEST_F(InstallPackageTest, CommandEscapesControlCharactersOfNames)

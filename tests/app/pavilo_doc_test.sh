@@ -59,7 +59,7 @@ mkdir -p "$work/busy.tmp/inside"
 cp "$work/other.pvp" "$work/busy.pvp"
 "$doc" convert "$samples/Tour.pvp" "$work/busy.pvp" 2> "$work/err"; rc=$?
 check "failed save exits 1" test $rc -eq 1
-check "failed save message" test "$(cat "$work/err")" = "Failed to save file"
+check "failed save message" test "$(cat "$work/err")" = "Failed to save file. Could not remove busy.tmp: Is a directory"
 check "failed save leaves OUT" cmp -s "$work/other.pvp" "$work/busy.pvp"
 
 echo "$passed passed, $failures failed"

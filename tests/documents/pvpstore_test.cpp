@@ -130,6 +130,37 @@ TEST(FileCollection, OpenFileThatFailsLeavesARememberedEntryInPlace)
     }
 }
 
+TEST(FileCollection, OpenFileThatFailsTellsWhy)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "junk.pvp", "not a document at all");
+    WriteFileBytes(dir / "new.pvp", std::string("\x06\x04PV10", 6));
+    saveFile(dir / "good.pvp", "Good");
+    struct TCase {
+        std::string FileName;
+        std::string Reason;
+    };
+    const std::vector<TCase> cases = {
+        {dir / "missing.pvp", "Cannot open file \"" + (dir / "missing.pvp") + "\". No such file or directory"},
+        {dir.Path(), "Cannot open file \"" + dir.Path() + "\". Is a directory"},
+        {dir / "junk.pvp", "'junk.pvp' is not a PaviloPro file"},
+        {dir / "new.pvp", "'new.pvp' has been saved with a more recent version of Pavilo"},
+        {dir / "good.pvp", ""},
+    };
+    TFileCollection files;
+    for (const TCase& c : cases) {
+        TFileCollectionItem* item = files.OpenFile(c.FileName, true);
+        EXPECT_EQ(item->LastError(), c.Reason);
+        EXPECT_EQ(item->Closed(), !c.Reason.empty());
+    }
+    // Opening the entry again answers for that open alone.
+    TFileCollectionItem* item = files.OpenFile(dir / "missing.pvp", false);
+    EXPECT_FALSE(item->LastError().empty());
+    saveFile(dir / "missing.pvp", "Found");
+    EXPECT_EQ(files.OpenFile(dir / "missing.pvp", false), item);
+    EXPECT_EQ(item->LastError(), "");
+}
+
 TEST(FileCollection, ModifiedFollowsTheTreeAndCloseEntryKeepsTheEntry)
 {
     TFileCollection files;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/Files.h"
@@ -60,6 +61,7 @@ private:
         m_steps.push_back(what);
         if (static_cast<int>(m_steps.size()) == m_failAt) {
             m_failed = true;
+            errno = EIO;
             return false;
         }
         return true;
@@ -337,6 +339,7 @@ TEST_F(SafeSaveOnMount, AReadOnlyFolderFailsTheSaveAndKeepsTheDocument)
     ASSERT_FALSE(item->Closed());
     files.Save(item);
     EXPECT_FALSE(item->Saved());
+    EXPECT_EQ(item->LastError(), "Could not write Tour.tmp: Read-only file system");
     EXPECT_TRUE(item->Modified());
     expectUntouched(m_dir / "Tour.pvp", original);
     EXPECT_EQ(DirEntries(m_dir.Path()), std::set<std::string>{"Tour.pvp"});
@@ -361,6 +364,7 @@ TEST_F(SafeSaveOnMount, AReadOnlyFileSystemFailsTheSave)
     TFileCollectionItem* item = openAndChange(files, m_dir / "Tour.pvp");
     files.Save(item);
     EXPECT_FALSE(item->Saved());
+    EXPECT_EQ(item->LastError(), "Could not write Tour.tmp: Read-only file system");
     expectUntouched(m_dir / "Tour.pvp", original);
     EXPECT_EQ(DirEntries(m_dir.Path()), std::set<std::string>{"Tour.pvp"});
 }
@@ -381,6 +385,7 @@ TEST_F(SafeSaveOnMount, AFullFileSystemFailsTheSaveAndFreesWhatItWrote)
     page->SetParent(RootOf(item->Node()));
     files.Save(item);
     EXPECT_FALSE(item->Saved());
+    EXPECT_EQ(item->LastError(), "Could not write Tour.tmp: No space left on device");
     EXPECT_TRUE(item->Modified());
     expectUntouched(m_dir / "Tour.pvp", original);
     EXPECT_EQ(DirEntries(m_dir.Path()), std::set<std::string>{"Tour.pvp"});
@@ -390,6 +395,176 @@ TEST_F(SafeSaveOnMount, AFullFileSystemFailsTheSaveAndFreesWhatItWrote)
     files.Save(item);
     EXPECT_TRUE(item->Saved());
     EXPECT_EQ(ReadFileBytes(m_dir / "Tour.bak"), original);
+}
+
+TEST(SafeSave, AFailedSaveTellsWhy)
+{
+    // Each step of the sequence failing, with the reason the file system gave.
+    const std::vector<std::string> reasons = {
+        "Could not remove Tour.tmp: Input/output error",
+        "Could not write Tour.tmp: Input/output error",
+        "Could not remove Tour.bak: Input/output error",
+        "Could not rename Tour.pvp to Tour.bak: Input/output error",
+        "Could not rename Tour.tmp to Tour.pvp: Input/output error",
+        "",
+    };
+    for (size_t failAt = 1; failAt <= reasons.size(); ++failAt) {
+        TTempDir dir;
+        auto doc = MakePresentation("Original");
+        ASSERT_TRUE(SaveDocument(dir / "Tour.pvp", doc.get()));
+        WriteFileBytes(dir / "Tour.tmp", "stale temporary file");
+        WriteFileBytes(dir / "Tour.bak", "older backup");
+        TFaultyFileSystem fs(static_cast<int>(failAt));
+        TFileCollection files(nullptr, fs);
+        TFileCollectionItem* item = openAndChange(files, dir / "Tour.pvp");
+        files.Save(item);
+        EXPECT_EQ(item->LastError(), reasons[failAt - 1]) << "failing step " << failAt;
+        EXPECT_EQ(item->Saved(), reasons[failAt - 1].empty());
+    }
+
+    // Faults of the machine itself, in its own words.
+    TTempDir dir;
+    WriteFileBytes(dir / "file.pvp", "a file, not a folder");
+    std::filesystem::create_directory(dir / "Folder.pvp");
+    struct TCase {
+        std::string FileName;
+        std::string Reason;
+    };
+    const std::vector<TCase> cases = {
+        {dir / "file.pvp/sub.pvp", "Could not create the folder " + (dir / "file.pvp") + ": Not a directory"},
+        {dir / "file.pvp/deeper/sub.pvp",
+         "Could not create the folder " + (dir / "file.pvp/deeper") + ": Not a directory"},
+        {dir / "Folder.pvp", "Could not replace Folder.pvp: Is a directory"},
+        {dir / ".pvp", "'.pvp' has no name before its extension"},
+    };
+    TFileCollection files;
+    TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
+    (new TRootNode)->SetParent(item->Node());
+    for (const TCase& c : cases) {
+        files.SaveAs(item, c.FileName);
+        EXPECT_FALSE(item->Saved()) << c.FileName;
+        EXPECT_EQ(item->LastError(), c.Reason);
+    }
+    files.SaveAs(item, dir / "Fine.pvp");
+    EXPECT_TRUE(item->Saved());
+    EXPECT_EQ(item->LastError(), "") << "a save that succeeds leaves no reason behind";
+    EXPECT_EQ(ReadFileBytes(dir / "file.pvp"), "a file, not a folder");
+}
+
+// A link planted under the name of the temporary or backup file is removed,
+// never written through: nothing outside the document's folder changes.
+TEST(SafeSave, LinksPlantedBesideTheDocumentAreNeverFollowed)
+{
+    struct TCase {
+        const char* Name;
+        const char* Planted; // the name in the document's folder
+        const char* Target;  // where it leads, in the outside folder
+    };
+    const TCase cases[] = {
+        {"dangling temporary file", "Tour.tmp", "planted.sh"},
+        {"temporary file leading to a file", "Tour.tmp", "victim.txt"},
+        {"dangling backup", "Tour.bak", "planted.sh"},
+        {"backup leading to a file", "Tour.bak", "victim.txt"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir, elsewhere;
+        WriteFileBytes(elsewhere / "victim.txt", "precious");
+        auto doc = MakePresentation("Original");
+        ASSERT_TRUE(SaveDocument(dir / "Tour.pvp", doc.get()));
+        const std::string original = ReadFileBytes(dir / "Tour.pvp");
+        std::filesystem::create_symlink(elsewhere / c.Target, dir / c.Planted);
+        const auto outside = FolderContents(elsewhere.Path());
+
+        TFileCollection files;
+        TFileCollectionItem* item = openAndChange(files, dir / "Tour.pvp");
+        files.Save(item);
+        EXPECT_TRUE(item->Saved()) << item->LastError();
+        EXPECT_EQ(FolderContents(elsewhere.Path()), outside);
+        EXPECT_EQ(DirEntries(dir.Path()), (std::set<std::string>{"Tour.pvp", "Tour.bak"}));
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / "Tour.pvp"));
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / "Tour.bak"));
+        EXPECT_EQ(ReadFileBytes(dir / "Tour.pvp"), DocumentBytes(item->Node()));
+        EXPECT_EQ(ReadFileBytes(dir / "Tour.bak"), original);
+    }
+}
+
+// A document that is a link stays that link; the file it leads to takes
+// the new bytes, and the previous ones are kept beside the link.
+TEST(SafeSave, ADocumentThatIsALinkStaysThatLink)
+{
+    TTempDir dir, elsewhere;
+    auto doc = MakePresentation("Original");
+    ASSERT_TRUE(SaveDocument(elsewhere / "Real.pvp", doc.get()));
+    const std::string original = ReadFileBytes(elsewhere / "Real.pvp");
+    WriteFileBytes(elsewhere / "Real.tmp", "not ours");
+    std::filesystem::create_symlink(elsewhere / "Real.pvp", dir / "Tour.pvp");
+    // Planted links beside it are still removed, never followed.
+    std::filesystem::create_symlink(elsewhere / "Real.tmp", dir / "Tour.tmp");
+    std::filesystem::create_symlink(elsewhere / "planted.sh", dir / "Tour.bak");
+    struct stat before {};
+    ASSERT_EQ(::stat((elsewhere / "Real.pvp").c_str(), &before), 0);
+
+    TFileCollection files;
+    TFileCollectionItem* item = openAndChange(files, dir / "Tour.pvp");
+    files.Save(item);
+    EXPECT_TRUE(item->Saved()) << item->LastError();
+    EXPECT_EQ(item->LastError(), "");
+    ASSERT_TRUE(std::filesystem::is_symlink(dir / "Tour.pvp"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "Tour.pvp").string(), elsewhere / "Real.pvp");
+    const std::string saved = DocumentBytes(item->Node());
+    EXPECT_EQ(FolderContents(elsewhere.Path()),
+              (std::map<std::string, std::string>{{"Real.pvp", saved}, {"Real.tmp", "not ours"}}));
+    struct stat after {};
+    ASSERT_EQ(::stat((elsewhere / "Real.pvp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the linked file is written in place, not replaced";
+    EXPECT_EQ(DirEntries(dir.Path()), (std::set<std::string>{"Tour.pvp", "Tour.bak"}));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "Tour.bak"));
+    EXPECT_EQ(ReadFileBytes(dir / "Tour.bak"), original);
+    EXPECT_FALSE(item->Modified());
+
+    // Saved again, the backup holds the bytes of the first save.
+    RootOf(item->Node())->SetCustomerName("changed again");
+    files.Save(item);
+    EXPECT_TRUE(item->Saved()) << item->LastError();
+    EXPECT_EQ(ReadFileBytes(dir / "Tour.bak"), saved);
+    EXPECT_EQ(ReadFileBytes(elsewhere / "Real.pvp"), DocumentBytes(item->Node()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Tour.pvp"));
+}
+
+// A document name that is a link leading nowhere is no file to write
+// through: the new document takes its place and the link becomes the backup.
+TEST(SafeSave, ADocumentLinkLeadingNowhereIsReplacedInTheFolder)
+{
+    TTempDir dir, elsewhere;
+    std::filesystem::create_symlink(elsewhere / "gone.pvp", dir / "Talk.pvp");
+    TFileCollection files;
+    TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
+    (new TRootNode)->SetParent(item->Node());
+    const std::string written = DocumentBytes(item->Node());
+    files.SaveAs(item, dir / "Talk.pvp");
+    EXPECT_TRUE(item->Saved()) << item->LastError();
+    EXPECT_TRUE(FolderContents(elsewhere.Path()).empty());
+    EXPECT_EQ(FolderContents(dir.Path()),
+              (std::map<std::string, std::string>{{"Talk.pvp", written},
+                                                  {"Talk.bak", "link to " + elsewhere / "gone.pvp"}}));
+}
+
+// A link to something that is not a regular file is never read or written
+// through, so a device or a pipe cannot hang or take the save.
+TEST(SafeSave, ADocumentLinkToSomethingElseThanAFileFailsTheSave)
+{
+    TTempDir dir, elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(elsewhere / "pipe", dir / "Talk.pvp");
+    TFileCollection files;
+    TFileCollectionItem* item = files.AddNew("?Untitled.pvp");
+    (new TRootNode)->SetParent(item->Node());
+    files.SaveAs(item, dir / "Talk.pvp");
+    EXPECT_FALSE(item->Saved());
+    EXPECT_EQ(item->LastError(), "Could not read Talk.pvp: Invalid argument");
+    EXPECT_EQ(DirEntries(dir.Path()), std::set<std::string>{"Talk.pvp"});
+    EXPECT_EQ(DirEntries(elsewhere.Path()), std::set<std::string>{"pipe"});
 }
 
 TEST(SaveLoadedDocumentAs, WritesTheTreeAsItIsAndReportsFailure)
@@ -414,6 +589,6 @@ TEST(SaveLoadedDocumentAs, WritesTheTreeAsItIsAndReportsFailure)
         SaveLoadedDocumentAs(MakePresentation("x"), dir / "Busy.pvp");
         FAIL() << "saving onto a folder must fail";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Failed to save file");
+        EXPECT_EQ(e.Message(), "Failed to save file. Could not replace Busy.pvp: Is a directory");
     }
 }

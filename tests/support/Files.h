@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,24 @@ inline std::set<std::string> DirEntries(const std::string& dir)
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
         names.insert(e.path().filename().string());
     return names;
+}
+
+// Everything below a folder, by relative name: a link as where it leads
+// (never followed), a file as its bytes, a folder as "folder". For telling
+// that an operation changed nothing there.
+inline std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string name = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            contents[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            contents[name] = ReadFileBytes(entry.path());
+        else
+            contents[name] = "folder";
+    }
+    return contents;
 }
 
 } // namespace pavilo::testing

@@ -137,6 +137,16 @@ private:
     std::vector<std::string> m_members;
 };
 
+// The usual content of a test package: a document of one page showing
+// a.gif ("<img src=a.gif>") and the picture itself.
+inline void AddPictureDocument(TPackage& pkg)
+{
+    TTestDocument doc;
+    doc.AddPage("<img src=a.gif>");
+    pkg.AddDocument(doc);
+    pkg.AddFile("a.gif", "GIF89a");
+}
+
 // A small RAM file system mounted for one test, so that nothing a failing
 // build writes can reach the real disk. Mounted() is false where mounting
 // is not allowed; the test then skips.

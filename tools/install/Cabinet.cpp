@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "tools/install/InstallFolder.h"
 #include "tools/install/PackageInfo.h"
@@ -178,7 +179,23 @@ std::string lowerSlashed(std::string_view s)
     return out;
 }
 
+// The file a member lands on: members with the same key would share it.
+std::string placeKey(std::string_view name)
+{
+    return lowerSlashed(SafeRelativePath(name).value_or(std::string(name)));
+}
+
 } // namespace
+
+std::string DuplicateMembersMessage(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    std::string text = ipDuplicateMembers;
+    text.replace(text.find("%s"), 2, joined);
+    return text;
+}
 
 struct TCabinet::TState {
     TCabSystem System{};
@@ -301,6 +318,27 @@ std::string TCabinet::FirstUnsafeMember() const
     return std::string();
 }
 
+std::vector<std::string> TCabinet::DuplicateMembers() const
+{
+    struct TName {
+        std::string Spelling; // the first member's
+        int Members = 0;
+    };
+    std::vector<TName> names;
+    std::unordered_map<std::string, size_t> byPlace;
+    for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next) {
+        auto [at, added] = byPlace.try_emplace(placeKey(f->filename), names.size());
+        if (added)
+            names.push_back({SafeRelativePath(f->filename).value_or(f->filename)});
+        ++names[at->second].Members;
+    }
+    std::vector<std::string> repeated;
+    for (const TName& name : names)
+        if (name.Members > 1)
+            repeated.push_back(name.Spelling);
+    return repeated;
+}
+
 std::string TCabinet::ExtractMember(std::string_view name, TInstallFolder& folder)
 {
     std::string wanted = lowerSlashed(name);
@@ -323,6 +361,8 @@ void TCabinet::ExtractAll(TInstallFolder& folder)
             throw ECabinetError("Package file " + std::string(FileNamePart(m_state->FileName)) +
                                 " holds the file '" + f->filename +
                                 "', whose name leads outside the install folder.");
+    if (std::vector<std::string> repeated = DuplicateMembers(); !repeated.empty())
+        throw ECabinetError(DuplicateMembersMessage(repeated));
     for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
         m_state->extract(f, *SafeRelativePath(f->filename), folder);
 }

@@ -24,6 +24,11 @@ public:
     using Exception::Exception;
 };
 
+// Refuses a package two of whose members would land on one file.
+inline constexpr const char* ipDuplicateMembers = "The package holds more than one file named %s.";
+// That message for the names, joined by ", ".
+std::string DuplicateMembersMessage(const std::vector<std::string>& names);
+
 class TCabinet {
 public:
     // Raises ECabinetError when the file cannot be read as a cabinet.
@@ -40,6 +45,10 @@ public:
     // The first member whose name makes no safe relative path; empty when
     // every name is safe.
     std::string FirstUnsafeMember() const;
+    // The names more than one member takes, compared as relative paths
+    // ("\" read as "/") ignoring ASCII case, each as the first of them
+    // spells it with "/"; empty when every member has a name of its own.
+    std::vector<std::string> DuplicateMembers() const;
 
     // The sum of the sizes the members declare: what extracting them all
     // writes at most, whatever the archive's compressed size.
@@ -62,8 +71,8 @@ public:
     // or its name is unsafe. Raises ECabinetError when extraction fails.
     std::string ExtractMember(std::string_view name, TInstallFolder& folder);
     // Extracts every member to its relative path, replacing existing files.
-    // Call FirstUnsafeMember first: an unsafe name raises ECabinetError
-    // before anything is written.
+    // Call FirstUnsafeMember and DuplicateMembers first: an unsafe or a
+    // repeated name raises ECabinetError before anything is written.
     void ExtractAll(TInstallFolder& folder);
 
 private:

@@ -33,6 +33,16 @@ std::string writeError(std::string_view name, int err)
     return "Unable to write file '" + std::string(name) + "'. " + WriteErrorText(err);
 }
 
+// Why no file can be put at the relative path, after openParent failed
+// with err and named the part of the path that is not a folder.
+std::string placeError(std::string_view relativePath, const std::string& failed, int err)
+{
+    if (err == ENOTDIR && !failed.empty())
+        return "Unable to write file '" + std::string(relativePath) + "': '" + failed +
+               "' is not a folder inside the install folder.";
+    return writeError(relativePath, err);
+}
+
 std::string tempLeafName()
 {
     static std::mt19937 random{std::random_device{}()};
@@ -126,11 +136,8 @@ TInstallFolder::TPendingFile TInstallFolder::Create(std::string_view relativePat
 {
     std::string leaf, failed;
     int dir = openParent(relativePath, &leaf, true, &failed);
-    if (dir < 0 && errno == ENOTDIR && !failed.empty())
-        throw Exception("Unable to write file '" + std::string(relativePath) + "': '" + failed +
-                        "' is not a folder inside the install folder.");
     if (dir < 0)
-        throw Exception(writeError(relativePath, errno));
+        throw Exception(placeError(relativePath, failed, errno));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = tempLeafName();
         int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -186,6 +193,44 @@ bool TInstallFolder::RemoveFile(std::string_view relativePath)
     bool removed = ::unlinkat(dir, leaf.c_str(), 0) == 0;
     ::close(dir);
     return removed;
+}
+
+void TInstallFolder::CheckPlace(std::string_view relativePath) const
+{
+    std::string leaf, failed;
+    int dir = openParent(relativePath, &leaf, false, &failed);
+    if (dir < 0) {
+        // A missing folder is made when the file moves in.
+        if (errno != ENOENT)
+            throw Exception(placeError(relativePath, failed, errno));
+        return;
+    }
+    struct stat st {};
+    bool folder = ::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    ::close(dir);
+    if (folder)
+        throw Exception(writeError(relativePath, EISDIR));
+}
+
+void TInstallFolder::MoveTo(std::string_view relativePath, TInstallFolder& target)
+{
+    std::string leaf, targetLeaf, failed;
+    int from = openParent(relativePath, &leaf, false);
+    if (from < 0)
+        throw Exception(writeError(relativePath, errno));
+    int to = target.openParent(relativePath, &targetLeaf, true, &failed);
+    if (to < 0) {
+        int err = errno;
+        ::close(from);
+        throw Exception(placeError(relativePath, failed, err));
+    }
+    // renameat replaces a link under the name without following it.
+    int rc = ::renameat(from, leaf.c_str(), to, targetLeaf.c_str());
+    int err = errno;
+    ::close(from);
+    ::close(to);
+    if (rc != 0)
+        throw Exception(writeError(relativePath, err));
 }
 
 TInstallFolder::TPendingFile::TPendingFile(int dirFd, std::string tempName, std::string leafName,

@@ -70,6 +70,15 @@ public:
     bool IsSymbolicLink(std::string_view relativePath) const;
     // Removes a file (a link itself, never its target); false if none.
     bool RemoveFile(std::string_view relativePath);
+    // Raises the Exception that putting a file at the relative path would:
+    // a folder on its way that is a link or a file, or a folder standing
+    // under its name. Missing folders are no obstacle; nothing is written.
+    void CheckPlace(std::string_view relativePath) const;
+    // Moves the file at the relative path to the same place in target,
+    // creating missing folders there; it replaces what stands under its name
+    // (a link itself, never its target). Both folders must be on one file
+    // system.
+    void MoveTo(std::string_view relativePath, TInstallFolder& target);
 
 private:
     // The folder holding the path's last segment, opened without following

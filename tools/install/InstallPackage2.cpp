@@ -19,6 +19,7 @@
 #include "tools/install/Cabinet.h"
 #include "tools/install/InstallFolder.h"
 #include "tools/install/LinkRewriter.h"
+#include "tools/install/StagingFolder.h"
 #include "tools/links/ScanDoc.h"
 #include "base/Paths.h"
 
@@ -274,13 +275,28 @@ bool TPackageInstaller::install()
     }
     m_paviloFile = folder + documentName;
 
-    // Every member goes into the install folder, or none when a name is unsafe.
+    // Every member goes into the install folder, or none when a name is
+    // unsafe or two members would land on one file.
     const std::string unsafe = cabinet->FirstUnsafeMember();
     if (!unsafe.empty()) {
         m_view.ShowError("Package file " + packageName + " holds the file '" + unsafe +
                          "', whose name leads outside the install folder. Nothing was installed.");
         return false;
     }
+    if (std::vector<std::string> repeated = cabinet->DuplicateMembers(); !repeated.empty()) {
+        m_view.ShowError(DuplicateMembersMessage(repeated));
+        return false;
+    }
+    // What the install puts into the folder: every member but the
+    // information file, and the document.
+    std::vector<std::string> installed;
+    const std::optional<std::string> infoPath = SafeRelativePath(cabinet->FindMember(infoName));
+    for (const std::string& name : cabinet->MemberNames())
+        if (std::optional<std::string> path = SafeRelativePath(name); path && path != infoPath)
+            installed.push_back(*path);
+    const std::string documentPath = *SafeRelativePath(documentName);
+    if (std::find(installed.begin(), installed.end(), documentPath) == installed.end())
+        installed.push_back(documentPath);
 
     // The members' declared sizes bound what extraction writes: a package
     // that cannot fit is refused before a byte is written.
@@ -306,14 +322,9 @@ bool TPackageInstaller::install()
     // The files already there that the install would replace.
     if (!proposal.FolderIsNew) {
         TInstallFolder existing(folder);
-        std::vector<std::string> names = cabinet->MemberNames();
-        names.push_back(documentName); // saved there even when the package lacks it
-        for (const std::string& name : names) {
-            std::optional<std::string> path = SafeRelativePath(name);
-            if (path && existing.Exists(*path) &&
-                std::find(proposal.Replaced.begin(), proposal.Replaced.end(), *path) == proposal.Replaced.end())
-                proposal.Replaced.push_back(*path);
-        }
+        for (const std::string& path : installed)
+            if (existing.Exists(path))
+                proposal.Replaced.push_back(path);
     }
     if (!m_view.ConfirmInstall(proposal))
         return false;
@@ -324,16 +335,22 @@ bool TPackageInstaller::install()
     if (target.Exists(documentName) && !m_view.AskYesNo(ReplaceQuestion(documentName)))
         return false;
 
-    // 10.
+    // 10. Unpacked and finished in a private folder first: the files move
+    // into the install folder only once everything has passed, so a refused
+    // install leaves it as it was.
+    std::optional<TStagingFolder> staging;
     try {
-        cabinet->ExtractAll(target);
+        staging.emplace(target);
+        cabinet->ExtractAll(staging->Files());
     } catch (const Exception& e) {
         m_view.ShowError(e.Message());
         return false;
     }
 
     // 11. The loader's own errors reach the caller as raised.
-    std::unique_ptr<TNode> top = LoadDocument(m_paviloFile);
+    if (!staging->Files().Exists(documentPath))
+        throw Exception("Package file " + packageName + " holds no document " + documentName + ".");
+    std::unique_ptr<TNode> top = LoadDocument(staging->Path() + documentPath);
     if (!top)
         return false;
 
@@ -371,16 +388,14 @@ bool TPackageInstaller::install()
         return false;
     }
     try {
-        target.WriteFile(documentName, bytes);
+        staging->Files().WriteFile(documentPath, bytes);
+        staging->MoveIntoPlace(installed);
     } catch (const Exception& e) {
         m_view.ShowError(e.Message());
         return false;
     }
     top->ForEachNode([](TNode* n) { n->SetModified(false); });
     top.reset();
-    const std::string installedInfo = cabinet->FindMember(infoName);
-    if (std::optional<std::string> path = SafeRelativePath(installedInfo))
-        target.RemoveFile(*path);
     m_view.CloseProgress();
     return true;
 }

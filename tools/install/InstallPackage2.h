@@ -11,7 +11,10 @@
 // targets that would leave it are refused, and the information and message
 // files are read into memory within their limits. Before anything is
 // written the members' declared sizes are held against a limit and the free
-// space, and the view confirms the folder and the files it replaces.
+// space, repeated member names are refused, and the view confirms the
+// folder and the files it replaces. A refused install leaves the folder as
+// it was: the package is unpacked and its document finished in a private
+// folder below it, whose files move into place only once all has passed.
 
 #include <cstdint>
 #include <optional>

@@ -458,8 +458,110 @@ TEST_F(InstallPackageTest, LinkLeadingOutsideTheFolderIsRefused)
     EXPECT_FALSE(Install(pkg.Build()));
     EXPECT_EQ(m_view.Errors, std::vector<std::string>{"The package link 'L1=0?a.gif?..\\..\\etc\\passwd' does not lead "
                                                       "to a file inside the install folder."});
-    EXPECT_EQ(pageSource(m_out / "demo.pvp"), "<img src=a.gif>\r\n") << "the document is not saved";
+    EXPECT_TRUE(listing(m_out.Path()).empty()) << "nothing is installed, not even the extracted document";
     EXPECT_TRUE(m_installer.PaviloFile().empty());
+}
+
+// A refused install leaves the folder exactly as it was: what stood there
+// stays, nothing is added, and the private staging folder is gone as well.
+TEST_F(InstallPackageTest, RefusedInstallLeavesTheFolderAsItWas)
+{
+    TTempDir outside;
+    fs::create_directories(outside / "dir");
+    struct TCase {
+        const char* Name;
+        std::function<void(TPackage&, const std::string& dest)> Extra;
+        std::string Links = "L1=0?a.gif?a.gif";
+        bool JunkDocument = false;
+        std::string Error; // empty: the install raises
+    };
+    const std::vector<TCase> cases = {
+        {"a folder on the way is a link",
+         [&](TPackage& pkg, const std::string& dest) {
+             fs::create_directory_symlink(outside / "dir", dest + "/pics");
+             pkg.AddFile("pics/b.gif", "GIF89a");
+         },
+         "L1=0?a.gif?a.gif", false,
+         "Unable to write file 'pics/b.gif': 'pics' is not a folder inside the install folder."},
+        {"a folder stands under a member's name",
+         [](TPackage& pkg, const std::string& dest) {
+             WriteFileBytes(dest + "/b.htm/inside.txt", "mine");
+             pkg.AddFile("b.htm", "<p>b</p>");
+         },
+         "L1=0?a.gif?a.gif", false, "Unable to write file 'b.htm'. Is a directory"},
+        {"a link leads outside", nullptr, "L1=0?a.gif?..\\..\\etc\\passwd", false,
+         "The package link 'L1=0?a.gif?..\\..\\etc\\passwd' does not lead to a file inside the install folder."},
+        {"the document cannot be loaded", nullptr, "L1=0?a.gif?a.gif", true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dest;
+        WriteFileBytes(dest / "demo.pvp", "old document");
+        WriteFileBytes(dest / "a.gif", "old picture");
+        TPackage pkg;
+        if (c.JunkDocument) {
+            pkg.AddFile("demo.pvp", "not a document");
+            pkg.AddFile("a.gif", "GIF89a");
+        } else {
+            AddPictureDocument(pkg);
+        }
+        if (c.Extra)
+            c.Extra(pkg, dest.Path());
+        pkg.AddInfo(info(type3(dest.Path()), c.Links));
+        const std::string cab = pkg.Build();
+        const auto before = FolderContents(dest.Path());
+
+        TScriptedView view;
+        view.ReplaceAnswer = true;
+        TPackageInstaller installer(view);
+        installer.SetPackageFile(cab);
+        if (c.Error.empty()) {
+            EXPECT_THROW(installer.InstallPackage(), Exception);
+        } else {
+            EXPECT_FALSE(installer.InstallPackage());
+            EXPECT_EQ(view.Errors, std::vector<std::string>{c.Error});
+        }
+        EXPECT_EQ(FolderContents(dest.Path()), before);
+        EXPECT_TRUE(installer.PaviloFile().empty());
+    }
+    EXPECT_TRUE(fs::is_empty(outside / "dir"));
+    EXPECT_TRUE(TempIsEmpty());
+}
+
+// Members that would land on one file are refused before anything is
+// written, by their names; extraction on its own refuses them too.
+TEST_F(InstallPackageTest, MembersNamedAlikeAreRefusedBeforeAnythingIsWritten)
+{
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddFile("a.gif", "first");
+    pkg.AddFile("pics/x.gif", "first");
+    pkg.AddFile("A.GIF", "second");
+    pkg.AddFile("PICS/X.gif", "second");
+    pkg.AddFile("d.gif", "first");
+    pkg.AddFile("e.gif", "second");
+    pkg.AddInfo(info(type3(m_out.Path()), ""));
+    const std::string cab = pkg.Build();
+    // The same spelling twice, which a package writer's tool would not make.
+    WriteFileBytes(cab, patchMemberName(cab, "e.gif", "d.gif"));
+
+    const std::string refused = "The package holds more than one file named a.gif, pics/x.gif, d.gif.";
+    EXPECT_FALSE(Install(cab));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{refused});
+    EXPECT_TRUE(m_view.Proposals.empty()) << "refused before the folder is even proposed";
+    EXPECT_TRUE(listing(m_out.Path()).empty());
+
+    TCabinet cabinet(cab);
+    EXPECT_EQ(cabinet.DuplicateMembers(), (std::vector<std::string>{"a.gif", "pics/x.gif", "d.gif"}));
+    TInstallFolder folder(m_out.Path());
+    try {
+        cabinet.ExtractAll(folder);
+        ADD_FAILURE() << "extraction must refuse the package";
+    } catch (const ECabinetError& e) {
+        EXPECT_EQ(e.Message(), refused);
+    }
+    EXPECT_TRUE(listing(m_out.Path()).empty());
 }
 
 TEST_F(InstallPackageTest, MissingDocumentReachesTheCallerAsRaised)
