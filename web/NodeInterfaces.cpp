@@ -245,7 +245,7 @@ void SetNodeMember(TNode& node, std::string_view name, const TScriptValue& value
     const uint64_t bytes = text ? text->size() : 0;
     TFileNode* document = DocumentOf(&node);
     if (document && bytes > 0 && document->ScriptBytesWritten() + bytes > kMaxScriptSessionBytes)
-        throw EScriptError("The pages of this document may write at most 64 MB in all (" +
+        throw EScriptError(std::string(kScriptSessionLimitText) + " in all (" +
                            std::to_string(kMaxScriptSessionBytes) + " bytes) while it is open; " +
                            std::to_string(document->ScriptBytesWritten()) + " are written");
     binding.Set(node, value);

@@ -27,6 +27,8 @@ inline constexpr const char* kInvalidVariantTypeConversion = "Invalid variant ty
 inline constexpr size_t kMaxScriptValueBytes = size_t{16} << 20;
 // All that the pages of one document may write while it is open (64 MB).
 inline constexpr uint64_t kMaxScriptSessionBytes = uint64_t{64} << 20;
+// How the refusal past that begins.
+inline constexpr const char* kScriptSessionLimitText = "The pages of this document may write at most 64 MB";
 // Raises EScriptError when a written string is larger than that.
 void CheckWrittenSize(size_t bytes);
 

@@ -3,6 +3,7 @@
 // script's answer, with a generous timeout.
 
 #include <QEventLoop>
+#include <memory>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVariant>
@@ -24,21 +25,29 @@ inline bool navigateAndWait(TCustomWebBrowser* browser, const QString& url)
     return loaded.first().first().toBool();
 }
 
-// Runs a script in the page and waits for its value.
+// Runs a script in the page and waits for its value. An answer that comes
+// after the wait ended (a renderer that died, a page torn down) is dropped.
 inline QVariant evaluate(QWebEngineView* view, const QString& script)
 {
-    QVariant result;
-    bool done = false;
+    struct TWait {
+        QVariant Result;
+        bool Done = false;
+        QEventLoop* Loop = nullptr;
+    };
+    auto wait = std::make_shared<TWait>();
     QEventLoop loop;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-        loop.quit();
+    wait->Loop = &loop;
+    view->page()->runJavaScript(script, [wait](const QVariant& v) {
+        wait->Result = v;
+        wait->Done = true;
+        if (wait->Loop)
+            wait->Loop->quit();
     });
     QTimer::singleShot(kBrowserTimeoutMs, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!wait->Done)
         loop.exec();
-    return result;
+    wait->Loop = nullptr;
+    return wait->Result;
 }
 
 // Runs a script that starts a navigation and waits for the new document.

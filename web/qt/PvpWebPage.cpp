@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,8 +13,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "web/qt/CustomWebBrowser.h"
 #include "web/PvpMon.h"
@@ -156,21 +159,44 @@ TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage
             browser->windowClosedByScript();
     });
     // A page that allocates without end takes its renderer down, not the
-    // machine: the renderer's writable memory is bounded.
-    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [](qint64 pid) {
-        if (pid <= 0)
-            return;
-        const rlim_t limit = rlim_t(kRendererDataLimitMb) << 20;
-        struct rlimit current;
-        if (::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, nullptr, &current) != 0)
-            return;
-        struct rlimit bounded = current;
-        if (bounded.rlim_cur == RLIM_INFINITY || bounded.rlim_cur > limit)
-            bounded.rlim_cur = limit;
-        if (bounded.rlim_max == RLIM_INFINITY || bounded.rlim_max > limit)
-            bounded.rlim_max = limit;
-        ::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, &bounded, nullptr);
-    });
+    // machine.
+    m_rendererWatch.setInterval(500);
+    connect(&m_rendererWatch, &QTimer::timeout, this, &TPvpWebPage::watchRenderer);
+    m_rendererWatch.start();
+}
+
+void TPvpWebPage::boundRenderer(qint64 pid)
+{
+    const rlim_t limit = rlim_t(kRendererDataLimitMb) << 20;
+    struct rlimit current;
+    if (::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, nullptr, &current) != 0)
+        return;
+    struct rlimit bounded = current;
+    if (bounded.rlim_cur == RLIM_INFINITY || bounded.rlim_cur > limit)
+        bounded.rlim_cur = limit;
+    if (bounded.rlim_max == RLIM_INFINITY || bounded.rlim_max > limit)
+        bounded.rlim_max = limit;
+    ::prlimit(static_cast<pid_t>(pid), RLIMIT_DATA, &bounded, nullptr);
+}
+
+void TPvpWebPage::watchRenderer()
+{
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0)
+        return;
+    if (pid != m_boundRenderer) {
+        m_boundRenderer = pid;
+        boundRenderer(pid);
+    }
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return;
+    const qint64 residentMb = fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) >> 20;
+    if (residentMb > kRendererResidentLimitMb)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 bool TPvpWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QList>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
@@ -44,9 +45,11 @@ int OpenScriptDialogCount();
 void CancelScriptDialogs();
 
 // The JavaScript heap limit of a page and the memory a renderer may take,
-// in MB; the program's Chromium arguments and the renderer's data limit.
+// in MB: the program's Chromium arguments, the resident memory past which
+// the renderer is ended, and the writable memory it may map at all.
 inline constexpr int kPageHeapLimitMb = 1024;
-inline constexpr int kRendererDataLimitMb = 3072;
+inline constexpr int kRendererResidentLimitMb = 2048;
+inline constexpr int kRendererDataLimitMb = 4096;
 // The Chromium arguments that bound a page's heap, for the program's start.
 QByteArray PageHeapLimitArgument();
 
@@ -75,6 +78,8 @@ private:
     bool mayUseExternal(const QUrl& securityOrigin) const;
     bool isProgramUrl(const QUrl& url) const;
     TScriptDialogAnswer askDialog(TScriptDialogRequest request);
+    void boundRenderer(qint64 pid);
+    void watchRenderer();
 
     TOleControlWithDocHostUIHandler* m_host;
     // The page the program itself opened last, and where its own URL
@@ -86,6 +91,9 @@ private:
     // When the page's last dialogs came, and whether the user stopped them.
     QList<QDeadlineTimer> m_dialogTimes;
     bool m_dialogsStopped = false;
+    // Watches the renderer's memory; bounds each new renderer once.
+    QTimer m_rendererWatch;
+    qint64 m_boundRenderer = 0;
 };
 
 // Passes the URL of every frame navigation through the host's translation,

@@ -53,6 +53,10 @@ const char* kBridgeScript = R"JS((function () {
   var TABLES = %2;
   var MAX_VALUE = %3;
   var TOO_LARGE = 'The value is too large: a page may write at most 16 MB (' + MAX_VALUE + ' bytes)';
+  // Once the document's pages have written all they may, a text is refused
+  // here, without sending it to the program again.
+  var SPENT = %4;
+  var spent = null;
   var ask = window.prompt.bind(window);
   var proxies = new Map();
   var handles = new WeakMap();
@@ -78,6 +82,7 @@ const char* kBridgeScript = R"JS((function () {
       case 'string':
         // The host refuses it too; this only spares the page the transfer.
         if (v.length > MAX_VALUE) throw new Error(TOO_LARGE);
+        if (spent !== null && v.length > 0) throw new Error(spent);
         return { t: 'string', v: v };
       case 'object': case 'function':
         if (handles.has(v)) {
@@ -104,7 +109,10 @@ const char* kBridgeScript = R"JS((function () {
     var raw = ask(MARKER, JSON.stringify(request));
     if (typeof raw !== 'string') throw new Error('window.external is not available');
     var answer = JSON.parse(raw);
-    if (answer.error !== undefined) throw new Error(answer.error);
+    if (answer.error !== undefined) {
+      if (String(answer.error).indexOf(SPENT) === 0) spent = String(answer.error);
+      throw new Error(answer.error);
+    }
     return fromHost(answer.value);
   }
   function makeProxy(h, props, methods, canWrite) {
@@ -170,12 +178,23 @@ QString ScriptBridgeMarker()
     return QStringLiteral("pavilo:window.external");
 }
 
+namespace {
+
+// A text as a JSON string literal, for the injected script.
+QString jsonString(const QString& text)
+{
+    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
 QString ScriptBridgeSource()
 {
-    const QString marker = QString::fromUtf8(QJsonDocument(QJsonArray{ScriptBridgeMarker()}).toJson(QJsonDocument::Compact));
-    // The marker as a JSON string literal: drop the array brackets.
+    const QString marker = jsonString(ScriptBridgeMarker());
     return QString::fromUtf8(kBridgeScript)
-        .arg(marker.mid(1, marker.size() - 2), tablesJson(), QString::number(kMaxScriptValueBytes));
+        .arg(marker, tablesJson(), QString::number(kMaxScriptValueBytes),
+             jsonString(QString::fromUtf8(kScriptSessionLimitText)));
 }
 
 QString ScriptBridgeNoObject()

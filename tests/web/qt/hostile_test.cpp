@@ -21,6 +21,7 @@
 #include "support/BrowserTestUtil.h"
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
+#include "web/qt/PvpWebPage.h"
 #include "support/TestDocument.h"
 
 using namespace pavilo;
@@ -388,7 +389,7 @@ TEST_P(ExfiltrationTest, NoRouteCarriesALocalFileOut)
     // The referenced picture outside the folder still shows.
     EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('secretpic').naturalWidth").toInt(), 29);
     // The planted reference changed the node, not what may be read.
-    EXPECT_NE(static_cast<TPageNode*>(doc->FindNode(4))->Source().Text().find("planted.txt"), std::string::npos);
+    EXPECT_NE(static_cast<TPageNode*>(doc->FindNode(4))->Source().Text().find("planted.txt"), std::string::npos) << got;
 
     // Last, the page takes itself to the server with its data.
     QSignalSpy loads(view.Browser.get(), &QWebEngineView::loadFinished);
@@ -423,4 +424,104 @@ TEST_F(HostileTest, LinkNodeFilePageGetsNoExternal)
     view.Browser->SetFilePagesGetExternal(true);
     ASSERT_TRUE(navigateAndWait(view.Browser.get(), QUrl::fromLocalFile(docDir + "/local.htm").toString()));
     EXPECT_NE(view.Eval("window.probe"), "null");
+}
+
+TEST_F(HostileTest, DialogLoopsCanBeStopped)
+{
+    QList<TScriptDialogRequest> asked;
+    SetScriptDialogAnswerer([&asked](const TScriptDialogRequest& request) {
+        asked.append(request);
+        TScriptDialogAnswer answer;
+        answer.Accepted = true;
+        answer.StopDialogs = request.OffersStop;
+        return answer;
+    });
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view("<html><head><title>Nag</title></head><body></body></html>"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    EXPECT_EQ(view.Eval("for (var i = 0; i < 200; i++) { alert('nag ' + i); confirm('sure?'); prompt('name?'); }"
+                        " 'done'"),
+              "done");
+    SetScriptDialogAnswerer(nullptr);
+    // Two dialogs as they come, the third offers the way out, and after it nothing.
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_FALSE(asked[0].OffersStop);
+    EXPECT_FALSE(asked[1].OffersStop);
+    EXPECT_TRUE(asked[2].OffersStop);
+    EXPECT_EQ(asked[2].Kind, TScriptDialogRequest::sdPrompt);
+    // Stopped dialogs answer as cancelled.
+    EXPECT_EQ(view.Eval("String(confirm('again?')) + '|' + String(prompt('again?'))"), "false|null");
+    // The program's next page may ask again.
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    SetScriptDialogAnswerer([&asked](const TScriptDialogRequest& request) {
+        asked.append(request);
+        return TScriptDialogAnswer{true, QStringLiteral("Ann"), false};
+    });
+    EXPECT_EQ(view.Eval("prompt('name?')"), "Ann");
+    SetScriptDialogAnswerer(nullptr);
+}
+
+TEST_F(HostileTest, PagesWriteAtMost64MegabytesInAll)
+{
+    TExampleShow show;
+    for (int i = 0; i < 93; ++i)
+        AddNode(show.C, "filler", 1000 + i);
+    show.A->Source().SetText(std::string_view(
+        "<html><head><title>Hog</title></head><body><script>\n"
+        "function flood() {\n"
+        "  var big = 'x'.repeat(16 * 1024 * 1024), kept = 0, error = '';\n"
+        "  var all = [];\n"
+        "  (function walk(n) { all.push(n); for (var i = 0; i < n.count; i++) walk(n.items(i)); })"
+        "(window.external.currentNode.parent);\n"
+        "  all.shift(); // the root has no such members\n"
+        "  all.forEach(function (n) { ['tag', 'iconfile', 'cssfilename'].forEach(function (m) {\n"
+        "    try { n[m] = big; kept++; } catch (e) { error = e.message; } }); });\n"
+        "  return kept + '|' + all.length + '|' + error;\n"
+        "}\n</script></body></html>"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    const std::string flooded = view.Eval("flood()");
+    std::fprintf(stderr, "flood: %s\n", flooded.substr(0, 300).c_str());
+    const QStringList answer = QString::fromStdString(flooded).split('|');
+    ASSERT_EQ(answer.size(), 3);
+    EXPECT_EQ(answer[0], "4");
+    EXPECT_GE(answer[1].toInt(), 99);
+    EXPECT_TRUE(answer[2].startsWith("The pages of this document may write at most 64 MB")) << answer[2].toStdString();
+    EXPECT_EQ(doc->ScriptBytesWritten(), uint64_t{64} << 20);
+    // The editor's side stays small.
+    QFile status("/proc/self/status");
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const int at = text.indexOf("VmHWM:");
+    ASSERT_GE(at, 0);
+    const qint64 peakKb = text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
+    EXPECT_LT(peakKb, 1536 * 1024) << peakKb;
+}
+
+TEST_F(HostileTest, ARendererThatRunsOutOfMemoryLeavesANotice)
+{
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view(
+        "<html><head><title>Greedy</title></head><body><script>\n"
+        "function grab() { var all = []; for (;;) { var b = new ArrayBuffer(256 * 1024 * 1024);"
+        " new Uint8Array(b).fill(1); all.push(b); } }\n"
+        "</script></body></html>"));
+    show.A2->Source().SetText(std::string_view("<html><head><title>Calm</title></head><body>calm</body></html>"));
+    std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    TView view;
+    ASSERT_TRUE(view.Show(doc->FindNode(1)));
+    QSignalSpy died(view.Browser->page(), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy noticed(view.Browser.get(), &QWebEngineView::loadFinished);
+    view.Browser->page()->runJavaScript("grab()");
+    ASSERT_TRUE(died.wait(kBrowserTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!noticed.isEmpty(), kBrowserTimeoutMs);
+    EXPECT_NE(died.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
+              QWebEnginePage::NormalTerminationStatus);
+    // The view shows the program's notice, and the next page loads as usual.
+    EXPECT_NE(view.Eval("document.body.innerText").find("This page stopped"), std::string::npos);
+    ASSERT_TRUE(view.Show(doc->FindNode(3)));
+    EXPECT_EQ(view.Browser->title(), "Calm");
 }
