@@ -8,6 +8,8 @@
 
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
+#include "base/Sha256.h"
+#include "model/ReferencedFiles.h"
 #include "model/DocumentNodes.h"
 #include "base/Exception.h"
 #include "model/stream/StrmPers.h"
@@ -111,7 +113,7 @@ bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std:
 // followed. A document name that is a link leading nowhere is handled as a
 // file: it becomes the backup and the new document takes its place, so no
 // file is created where it pointed.
-bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason)
+bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason, TSha256& hash)
 {
     std::string dir(FolderOf(fileName));
     if (dir.empty())
@@ -149,8 +151,13 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std:
     bool written = false;
     errno = 0;
     try {
-        written = fs.WriteFileInMode(tmp, wmNew, [node](const TFileSystem::TPieceSink& sink) {
-            return WriteDocumentPieces(sink, node);
+        written = fs.WriteFileInMode(tmp, wmNew, [node, &hash](const TFileSystem::TPieceSink& sink) {
+            return WriteDocumentPieces(
+                [&](std::string_view piece) {
+                    hash.Update(piece);
+                    return sink(piece);
+                },
+                node);
         });
         if (!written)
             failed(reason, "Could not write " + nameOf(tmp));
@@ -238,7 +245,11 @@ void TFileCollectionItem::SetNode(std::unique_ptr<TNode> node)
 
 // ---- TFileCollection
 
-TFileCollection::TFileCollection(TSettingsStore* store, TFileSystem& fs) : m_store(store), m_fs(fs) {}
+TFileCollection::TFileCollection(TSettingsStore* store, TFileSystem& fs) : m_store(store), m_fs(fs)
+{
+    if (store)
+        m_trust.emplace(*store);
+}
 
 TFileCollection::~TFileCollection() = default;
 
@@ -268,6 +279,7 @@ int TFileCollection::IndexOf(const TFileCollectionItem* item) const
 TFileCollectionItem* TFileCollection::Add()
 {
     m_items.push_back(std::make_unique<TFileCollectionItem>(m_nextId++));
+    m_items.back()->m_trust = m_trust ? &*m_trust : nullptr;
     return m_items.back().get();
 }
 
@@ -294,6 +306,8 @@ TFileCollectionItem* TFileCollection::AddNew(const std::string& fileName)
     auto file = std::make_unique<TFileNode>();
     file->SetTransactionManager(&item->TransactionManager());
     file->SetFileName(fileName);
+    // Made here by this user.
+    file->SetTrusted(true);
     item->SetNode(std::move(file));
     item->m_fileName = fileName;
     item->m_closed = false;
@@ -325,6 +339,49 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
     if (!item->m_closed)
         MoveToFront(item);
     adoptFileName(item->Node(), fileName);
+    if (auto* file = dynamic_cast<TFileNode*>(item->Node())) {
+        // Only a file trusted before is read again for its hash.
+        const std::string trustedHash = m_trust ? m_trust->TrustedHash(fileName) : std::string();
+        std::string hash;
+        file->SetTrusted(!trustedHash.empty() && Sha256OfFile(fileName, hash) && hash == trustedHash);
+        RememberReferencedFiles(file);
+    }
+    return item;
+}
+
+bool TFileCollectionItem::Trusted() const
+{
+    const auto* file = dynamic_cast<const TFileNode*>(m_node.get());
+    return file && file->Trusted();
+}
+
+void TFileCollectionItem::Trust()
+{
+    auto* file = dynamic_cast<TFileNode*>(m_node.get());
+    if (!file)
+        return;
+    std::string hash;
+    // A document never saved was made here and is trusted already.
+    if (m_trust && Sha256OfFile(m_fileName, hash))
+        m_trust->Trust(m_fileName, hash);
+    file->SetTrusted(true);
+}
+
+TFileCollectionItem* TFileCollection::Recover(const std::string& copyPath, const std::string& fileName, bool trusted)
+{
+    std::unique_ptr<TNode> node = LoadDocument(copyPath);
+    TFileCollectionItem* item = Add();
+    item->m_fileName = fileName;
+    item->SetNode(std::move(node));
+    item->m_closed = false;
+    MoveToFront(item);
+    adoptFileName(item->Node(), fileName);
+    if (auto* file = dynamic_cast<TFileNode*>(item->Node())) {
+        file->SetTrusted(trusted);
+        RememberReferencedFiles(file);
+        // The recovered edits are not on disk yet.
+        file->SetModified(true);
+    }
     return item;
 }
 
@@ -344,11 +401,19 @@ void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileN
         item->m_lastError = "The document is not open";
         return;
     }
-    if (!writeSafely(m_fs, node, fileName, item->m_lastError))
+    TSha256 hash;
+    if (!writeSafely(m_fs, node, fileName, item->m_lastError, hash))
         return;
     // Only now is the document on disk: until here a failure keeps it modified.
     node->ForEachNode([](TNode* n) { n->SetModified(false); });
     adoptFileName(node, fileName);
+    if (auto* file = dynamic_cast<TFileNode*>(node)) {
+        // Saved here by this user: the bytes just written are trusted.
+        if (m_trust)
+            m_trust->Trust(fileName, hash.HexDigest());
+        file->SetTrusted(true);
+        RememberReferencedFiles(file);
+    }
     item->m_fileName = fileName;
     item->m_saved = true;
     MoveToFront(item);

@@ -9,10 +9,12 @@
 // LastError tells why.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/FileSystem.h"
+#include "documents/TrustStore.h"
 #include "model/Node.h"
 #include "transactions/TM.h"
 
@@ -53,9 +55,18 @@ public:
     std::unique_ptr<TNode> ReleaseNode() { return std::move(m_node); }
     TTransactionManager& TransactionManager() { return *m_transactionManager; }
 
+    // Whether this user trusts the document: its pages may reach the network.
+    // An opened document is trusted when it was trusted or saved here with
+    // the same bytes; a new one and a saved one always are.
+    bool Trusted() const;
+    // The user trusts the document as it is on disk now, and so it stays when
+    // it is opened again unchanged.
+    void Trust();
+
 private:
     friend class TFileCollection;
     int m_id;
+    TTrustStore* m_trust = nullptr;
     std::string m_fileName;
     bool m_closed = true;
     bool m_saved = false;
@@ -102,6 +113,10 @@ public:
     // directory".
     void SaveAs(TFileCollectionItem* item, const std::string& fileName);
     void CloseEntry(TFileCollectionItem* item);
+    // Opens the recovery copy at copyPath as the modified document fileName
+    // (untitled names stay untitled), trusted as its original was. Raises
+    // the loader's Exception when the copy cannot be read.
+    TFileCollectionItem* Recover(const std::string& copyPath, const std::string& fileName, bool trusted);
 
     void LoadFromRegistry();
     void SaveToRegistry();
@@ -112,6 +127,7 @@ public:
 private:
     TSettingsStore* m_store;
     TFileSystem& m_fs;
+    std::optional<TTrustStore> m_trust;
     std::vector<std::unique_ptr<TFileCollectionItem>> m_items;
     int m_nextId = 0;
 };

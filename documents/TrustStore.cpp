@@ -27,12 +27,15 @@ std::string TTrustStore::ValueName(const std::string& fileName)
 
 bool TTrustStore::IsTrusted(const std::string& fileName, const std::string& bytesHash) const
 {
-    if (bytesHash.empty())
-        return false;
+    return !bytesHash.empty() && TrustedHash(fileName) == bytesHash;
+}
+
+std::string TTrustStore::TrustedHash(const std::string& fileName) const
+{
     auto key = m_store.OpenKey(KeyPath(), false);
     if (!key)
-        return false;
-    return key->ReadString(ValueName(fileName)) == bytesHash;
+        return {};
+    return key->ReadString(ValueName(fileName)).value_or(std::string());
 }
 
 void TTrustStore::Trust(const std::string& fileName, const std::string& bytesHash)

@@ -22,6 +22,8 @@ public:
     // Trusts fileName as holding the bytes of that hash (replacing an older hash).
     void Trust(const std::string& fileName, const std::string& bytesHash);
     void Forget(const std::string& fileName);
+    // The hash fileName was last trusted with; empty when it never was.
+    std::string TrustedHash(const std::string& fileName) const;
 
     // The key holding the trusted files: BaseKey() + "\Trust".
     static std::string KeyPath();

@@ -57,6 +57,12 @@ TFileNode* DocumentOf(TNode* node)
     return node && node->ClassId() == TNodeClass::ncFileNode ? static_cast<TFileNode*>(node) : nullptr;
 }
 
+void NoteDocumentEdit(TNode* node)
+{
+    if (TFileNode* document = DocumentOf(node))
+        document->NoteEdit();
+}
+
 // ---- TRootNode
 
 TRootNode::TRootNode() : m_date(std::floor(CurrentDateTime()))

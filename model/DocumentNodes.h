@@ -51,6 +51,10 @@ public:
     // may show from there, whatever they write at run time.
     const std::vector<std::string>& ReferencedFiles() const { return m_referencedFiles; }
     void SetReferencedFiles(std::vector<std::string> files) { m_referencedFiles = std::move(files); }
+    // Counts the edits of its nodes (values and places) this run, so that a
+    // change since some moment is told without visiting the tree.
+    uint64_t EditGeneration() const { return m_editGeneration; }
+    void NoteEdit() { ++m_editGeneration; }
     // The bytes its pages have written into its nodes this run.
     uint64_t ScriptBytesWritten() const { return m_scriptBytesWritten; }
     void AddScriptBytesWritten(uint64_t bytes) { m_scriptBytesWritten += bytes; }
@@ -63,11 +67,14 @@ private:
     bool m_trusted = false;
     std::vector<std::string> m_referencedFiles;
     uint64_t m_scriptBytesWritten = 0;
+    uint64_t m_editGeneration = 0;
 };
 
 // The document a node belongs to: the TFileNode at the top of its tree, or
 // none for a tree without one.
 TFileNode* DocumentOf(TNode* node);
+// Counts an edit of the node's document, if it has one.
+void NoteDocumentEdit(TNode* node);
 
 class TRootNode : public TNode {
 public:

@@ -1,4 +1,5 @@
 #include "model/Node.h"
+#include "model/DocumentNodes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -92,8 +93,10 @@ void TNode::SetParent(TNode* newParent)
         m_transactionManager->RecordSetParent(this, newParent);
         return;
     }
+    NoteDocumentEdit(m_parent);
     detachFromParent();
     attachTo(newParent);
+    NoteDocumentEdit(m_parent);
     if (m_parent)
         return;
     SetViewFlags(m_viewFlags & ~(vfSelected | vfFocused));
@@ -206,8 +209,10 @@ void TNode::Changed()
 {
     if (Destroying())
         return;
-    if (!(m_viewFlags & vfViewChange))
+    if (!(m_viewFlags & vfViewChange)) {
         m_modified = true;
+        NoteDocumentEdit(this);
+    }
     m_nodeLink.Notify(this, nkChanged);
 }
 

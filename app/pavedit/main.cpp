@@ -19,6 +19,7 @@
 
 #include "PaviloVersion.h"
 #include "base/Exception.h"
+#include "documents/RecoveryStore.h"
 #include "model/export/XmlExport.h"
 #include "model/stream/StrmPers.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     TQtSettingsStore store;
-    TMainForm mainForm(store);
+    TMainForm mainForm(store, nullptr, TRecoveryStore::DefaultFolder());
     mainForm.SetCommandLine(commandLine);
     if (splash)
         mainForm.OnLoadingMessage = [&splash](const QString& text) { splash->SetMessage2(text); };

@@ -1,4 +1,5 @@
 #include "playback/ui/BrowserView.h"
+#include "playback/ui/RestrictedBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "base/TextCodec.h"
+#include "documents/PVPStore.h"
 #include "model/ContentNodes.h"
+#include "model/DocumentNodes.h"
 #include "model/LinkResolver.h"
 #include "model/Node.h"
 #include "web/ComposePage.h"
@@ -121,11 +124,16 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
     m_scrollBox->setFrameShape(QFrame::NoFrame);
     m_scrollBox->setWidgetResizable(true);
 
+    m_restrictedBar = new TRestrictedBar(m_borderPanel);
+    m_restrictedBar->hide();
+    connect(m_restrictedBar, &TRestrictedBar::trustRequested, this, &TBrowserView::trustDocument);
+
     auto* inner = new QVBoxLayout(m_borderPanel);
     inner->setContentsMargins(m_borderPanel->frameWidth(), m_borderPanel->frameWidth(),
                               m_borderPanel->frameWidth(), m_borderPanel->frameWidth());
     inner->setSpacing(0);
     inner->addWidget(m_captionPanel);
+    inner->addWidget(m_restrictedBar);
     inner->addWidget(m_noPreviewLabel, 1);
     inner->addWidget(m_scrollBox, 1);
     setShowable(false);
@@ -266,6 +274,7 @@ void TBrowserView::UpdateView(int kind)
     setCaption(pv && showable ? tr("Preview - ") + shownText(pv->Title()) : tr("Preview"));
     showable = showable && isPreviewKind(node);
     setShowable(showable);
+    const bool restrictedDocument = restricted(node, showable);
     if (!showable) {
         if (m_browser) {
             TCustomWebBrowser* browser = m_browser;
@@ -301,8 +310,31 @@ void TBrowserView::UpdateView(int kind)
     } else if (node->InheritsFrom(TNodeClass::ncURLNode)) {
         url = addressOf(node, static_cast<const TURLNode*>(node)->Url());
     }
-    if (TCustomWebBrowser* browser = Browser())
+    if (TCustomWebBrowser* browser = Browser()) {
+        browser->SetRestricted(restrictedDocument);
         browser->Navigate(url);
+    }
+}
+
+bool TBrowserView::restricted(TNode* node, bool showable)
+{
+    const TFileNode* document = DocumentOf(node);
+    const bool restrictedDocument = !document || !document->Trusted();
+    m_restrictedBar->setVisible(showable && restrictedDocument);
+    return restrictedDocument;
+}
+
+void TBrowserView::trustDocument()
+{
+    TFileNode* document = DocumentOf(Node());
+    if (!document)
+        return;
+    if (FileItem() && FileItem()->Node() == document)
+        FileItem()->Trust();
+    else
+        document->SetTrusted(true);
+    // The page again, now with the network.
+    UpdateView(ukAll);
 }
 
 TCustomWebBrowser* TBrowserView::Browser()

@@ -23,6 +23,8 @@ class QFrame;
 
 namespace pavilo {
 
+class TRestrictedBar;
+
 class TExternal;
 
 // progress * 100 / maximum (maximum > 0), rounded to the nearest integer,
@@ -67,6 +69,7 @@ public:
     QLabel* CaptionLabel() const { return m_captionLabel; }
     QToolButton* CloseButton() const { return m_closeButton; }
     QScrollArea* ScrollBox1() const { return m_scrollBox; }
+    TRestrictedBar* RestrictedBar() const { return m_restrictedBar; }
 
 protected:
     void NodeLinkChanged() override;
@@ -84,6 +87,9 @@ private:
     void unhook(TCustomWebBrowser* browser);
     void documentComplete();
     void progressChange(int progress, int maximum);
+    // Whether the node's document may reach the network; shows the bar.
+    bool restricted(TNode* node, bool showable);
+    void trustDocument();
 
     QFrame* m_borderPanel = nullptr;
     QLabel* m_noPreviewLabel = nullptr;
@@ -92,6 +98,7 @@ private:
     QToolButton* m_closeButton = nullptr;
     QFrame* m_captionLine = nullptr;
     QScrollArea* m_scrollBox = nullptr;
+    TRestrictedBar* m_restrictedBar = nullptr;
     QPointer<TCustomWebBrowser> m_browser;
     std::shared_ptr<TExternal> m_external;
     bool m_shown = false;

@@ -1,5 +1,7 @@
 #include "shell/ui/Dialogs.h"
 
+#include "base/TextCodec.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +24,7 @@ constexpr TButtonInfo kButtons[] = {
     {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
     {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
     {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbDiscard, QMessageBox::Discard, mrDiscard},
 };
 
 } // namespace
@@ -33,11 +36,22 @@ TDialogAnswerer* SetDialogAnswerer(TDialogAnswerer* answerer)
     return previous;
 }
 
+QString WithReason(const QString& message, const std::string& reason)
+{
+    if (reason.empty())
+        return message;
+    return message + QStringLiteral("\n\n") + QString::fromStdString(text::ToUtf8(reason));
+}
+
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     if (g_answerer)
         return g_answerer->Message(text, type, buttons);
 
+    // A window kept on top (the splash) would hide the question.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint))
+            top->hide();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
@@ -59,10 +73,17 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
     for (const TButtonInfo& b : kButtons)
         if (buttons & b.Button)
             standard |= b.Standard;
-    if (!standard)
+    if (!standard && !(buttons & mbRecover))
         standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
+    QPushButton* recover = nullptr;
+    if (buttons & mbRecover) {
+        recover = box.addButton(QObject::tr("Recover"), QMessageBox::AcceptRole);
+        box.setDefaultButton(recover);
+    }
     const int clicked = box.exec();
+    if (recover && box.clickedButton() == recover)
+        return mrRecover;
     for (const TButtonInfo& b : kButtons)
         if (clicked == b.Standard)
             return b.Result;

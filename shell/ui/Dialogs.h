@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace pavilo {
 
@@ -22,14 +23,19 @@ enum TMsgDlgBtn : int {
     mbCancel = 0x08,
     mbRetry = 0x10,
     mbIgnore = 0x20,
+    mbRecover = 0x40, // the default button when shown
+    mbDiscard = 0x80,
 };
 using TMsgDlgButtons = int;
 
-enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo };
+enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard };
 
 // Shows text with the type's icon and the buttons; the button pressed
 // (Escape answers Cancel, else No, else the last button).
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
+// A message followed by the reason the reader or the system gave, on a line
+// of its own; the message alone when there is none.
+QString WithReason(const QString& message, const std::string& reason);
 
 // A file dialog. Filter is written "Caption|*.a;*.b|Caption|*.c";
 // DefaultExt "*.pvp" or "pvp" is added to a typed name without one.

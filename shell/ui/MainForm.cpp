@@ -43,10 +43,12 @@
 #include "shell/ui/Colors.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/NodeTreeView.h"
+#include "shell/ui/RecoveryKeeper.h"
 #include "tools/ui/PropertyDialog.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
 #include "web/ShowOrder.h"
+#include "web/qt/PvpWebPage.h"
 
 namespace pavilo {
 
@@ -139,12 +141,14 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
 // ---------------------------------------------------------------------------
 // Creation
 
-TMainForm::TMainForm(TSettingsStore& store, QWidget* parent)
+TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& recoveryFolder)
     : QMainWindow(parent), m_store(store), m_files(std::make_unique<TFileCollection>(&store)),
       m_activeNodeLink(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow, this))
 {
     g_instance = this;
     SetTreeViewOwner(this);
+    if (!recoveryFolder.empty())
+        m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     setObjectName("TMainForm");
     const QString product = Q(ProductInfo().ProductName.empty() ? version::ProductName : ProductInfo().ProductName);
     QApplication::setApplicationDisplayName(product);
@@ -245,6 +249,9 @@ TMainForm::~TMainForm()
         delete m_pageControl->widget(i);
     delete m_presentationView.data();
     m_formState.reset();
+    // Copies being written reach the disk; they stay unless the program
+    // ended as it should.
+    m_recovery.reset();
     if (TreeViewOwner() == this)
         SetTreeViewOwner(nullptr);
     if (g_instance == this)
@@ -579,7 +586,9 @@ void TMainForm::FirstShowing()
     UpdateActions();
     QApplication::processEvents();
 
-    // 3. The documents of the command line.
+    // 3. The edits a run that ended badly left behind, then the documents
+    // of the command line.
+    offerRecovery();
     for (const std::string& path : m_commandLine.Documents) {
         try {
             OpenDocument(Q(path));
@@ -737,13 +746,51 @@ bool TMainForm::SessionEnding(bool mayAsk)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A page's dialog runs inside the page: it ends first, as cancelled,
+    // and the window closes once the page has its answer.
+    if (OpenScriptDialogCount() > 0) {
+        CancelScriptDialogs();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     if (!CloseQuery()) {
         event->ignore();
         return;
     }
     saveState();
     m_closing = true;
+    // Ended as it should: nothing is left to recover.
+    if (m_recovery)
+        m_recovery->ForgetAll();
     event->accept();
+}
+
+void TMainForm::offerRecovery()
+{
+    if (!m_recovery)
+        return;
+    const std::vector<TRecoveryEntry> entries = m_recovery->Orphaned();
+    if (entries.empty())
+        return;
+    QStringList names;
+    for (const TRecoveryEntry& entry : entries)
+        names << (IsUntitled(entry.FileName) ? Q(DocumentDisplayName(entry.FileName)) : Q(entry.FileName));
+    const int answer =
+        MessageDlg(tr("Pavilo was not closed properly. Recover the unsaved changes of: %1").arg(names.join(", ")),
+                   mtConfirmation, mbRecover | mbDiscard);
+    for (const TRecoveryEntry& entry : entries) {
+        if (answer == mrRecover) {
+            try {
+                TFileCollectionItem* item = m_files->Recover(entry.CopyPath, entry.FileName, entry.Trusted);
+                showDocumentView(item);
+            } catch (const std::exception& e) {
+                MessageDlg(WithReason(tr("Unable to open file '%1'").arg(names[&entry - entries.data()]), e.what()),
+                           mtError, mbOK);
+            }
+        }
+        m_recovery->Discard(entry);
+    }
 }
 
 void TMainForm::saveState()
@@ -919,7 +966,8 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
     TFileCollectionItem* item = m_files->OpenFile(name, false);
     if (!item->Node()) {
         if (!quiet)
-            MessageDlg(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), mtError, mbOK);
+            MessageDlg(WithReason(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), item->LastError()),
+                       mtError, mbOK);
         return false;
     }
     if (!showDocumentView(item)) {
@@ -971,13 +1019,18 @@ void TMainForm::SaveOpenDocument(TFileCollectionItem* document)
         SaveOpenDocumentAs(document);
         return;
     }
+    std::string reason;
     try {
         m_files->Save(document);
-    } catch (const std::exception&) {
+        reason = document->LastError();
+    } catch (const std::exception& e) {
         // Reported below as a failed save.
+        reason = e.what();
     }
+    if (document->Saved() && m_recovery)
+        m_recovery->Forget(document);
     if (!document->Saved() &&
-        MessageDlg(tr(kFailedToSaveFile), mtWarning, mbRetry | mbIgnore) == mrRetry)
+        MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
         SaveOpenDocumentAs(document);
 }
 
@@ -1010,14 +1063,20 @@ void TMainForm::SaveOpenDocumentAs(TFileCollectionItem* document)
         const std::optional<QString> chosen = RunFileDialog(request);
         if (!chosen)
             return;
+        std::string reason;
         try {
             m_files->SaveAs(document, S(WithDefaultExtension(*chosen, request.DefaultExt)));
-        } catch (const std::exception&) {
+            reason = document->LastError();
+        } catch (const std::exception& e) {
             // Reported below as a failed save.
+            reason = e.what();
         }
-        if (document->Saved())
+        if (document->Saved()) {
+            if (m_recovery)
+                m_recovery->Forget(document);
             break;
-        if (MessageDlg(tr(kFailedToSaveFile), mtWarning, mbRetry | mbIgnore) != mrRetry)
+        }
+        if (MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
             return;
     }
     if (const int page = pageOfDocument(document->ID()); page >= 0)
@@ -1040,6 +1099,8 @@ void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
                 return; // not saved: keep it open rather than lose it
         }
     }
+    if (m_recovery)
+        m_recovery->Forget(document);
     const bool presentation = IsPresentation(document);
     const int documentId = document->ID();
     if (presentation) {
@@ -1574,7 +1635,7 @@ void TMainForm::addToolTabs()
         manager.EndTransaction(true);
         QApplication::restoreOverrideCursor();
     } else {
-        MessageDlg(tr("Unable to open file  '%1'").arg(*chosen), mtError, mbOK);
+        MessageDlg(WithReason(tr("Unable to open file  '%1'").arg(*chosen), extra->LastError()), mtError, mbOK);
     }
     m_files->Delete(extra);
 }
@@ -1899,6 +1960,8 @@ void TMainForm::UpdateActions()
     if (m_updating)
         return;
     m_updating = true;
+    if (m_recovery)
+        m_recovery->Update();
     TFileCollectionItem* document = isOpen(m_activeFileItem) ? m_activeFileItem : nullptr;
     const bool hasDocument = document != nullptr;
     const QString shown = hasDocument ? Q(document->DisplayName()) : QString();

@@ -37,6 +37,7 @@ class TBrowserView;
 class TFormState;
 class TNodeTreeView;
 class TPropertyDialog;
+class TRecoveryKeeper;
 class TSettingsStore;
 class TToolboxView2;
 
@@ -51,7 +52,9 @@ class TMainForm : public QMainWindow, public ITreeViewOwner, public TFormStateOw
 public:
     // store: where the document list, window state and toolbar positions
     // live (the QSettings adapter in the program, a scratch one in tests).
-    explicit TMainForm(TSettingsStore& store, QWidget* parent = nullptr);
+    // Recovery copies of modified documents go below recoveryFolder; none
+    // are kept without one.
+    explicit TMainForm(TSettingsStore& store, QWidget* parent = nullptr, const std::string& recoveryFolder = {});
     ~TMainForm() override;
 
     // The run's main window, or none.
@@ -114,6 +117,9 @@ public:
     // The splash's second message line while documents reopen.
     std::function<void(const QString&)> OnLoadingMessage;
 
+    // The recovery copies of modified documents, or none.
+    TRecoveryKeeper* RecoveryKeeper() const { return m_recovery.get(); }
+
     // The 500 ms timer of a drag resting over a page-control tab.
     QTimer TabSwitchTimer;
     int TabSwitchIndex = -1;
@@ -173,6 +179,8 @@ private:
     bool updateEdit(const QString& name);
     void saveState();
     void restorePlacement();
+    // The one question after a run that ended badly: recover its edits or not.
+    void offerRecovery();
     void loadToolbars();
     void saveToolbars();
     void applyFirstShowingConfiguration();
@@ -257,6 +265,7 @@ private:
     QTabWidget* m_pageControl = nullptr;
     QHash<QString, QAction*> m_actions;
     TCommandLine m_commandLine;
+    std::unique_ptr<TRecoveryKeeper> m_recovery;
     bool m_firstShowingDone = false;
     bool m_firstShowingQueued = false;
     int m_currentPage = -1;

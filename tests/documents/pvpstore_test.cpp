@@ -6,6 +6,7 @@
 #include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
+#include "model/ReferencedFiles.h"
 #include "model/stream/StrmPers.h"
 
 using namespace pavilo;
@@ -366,4 +367,91 @@ TEST(FileCollection, RegistryPassesEndSilentlyWithoutAStore)
     more.SaveToRegistry();
     more.LoadFromRegistry();
     EXPECT_EQ(more.Count(), 1);
+}
+
+namespace {
+
+TFileNode* fileNodeOf(TFileCollectionItem* item)
+{
+    return dynamic_cast<TFileNode*>(item->Node());
+}
+
+} // namespace
+
+TEST(FileCollection, TrustFollowsWhatThisUserMadeSavedOrTrusted)
+{
+    TTempDir dir;
+    TMemorySettingsStore store;
+    const std::string mailed = dir / "Mailed.pvp";
+    saveFile(mailed, "Mailed");
+    {
+        TFileCollection files(&store);
+        EXPECT_TRUE(fileNodeOf(files.AddNew("?Untitled.pvp"))->Trusted());
+        // Written elsewhere: restricted until the user says otherwise.
+        TFileCollectionItem* item = files.OpenFile(mailed, false);
+        EXPECT_FALSE(item->Trusted());
+        item->Trust();
+        EXPECT_TRUE(item->Trusted());
+    }
+    {
+        // Remembered with its bytes for the next run...
+        TFileCollection files(&store);
+        EXPECT_TRUE(fileNodeOf(files.OpenFile(mailed, false))->Trusted());
+    }
+    // ...until the file is replaced behind the program's back.
+    saveFile(mailed, "Replaced");
+    {
+        TFileCollection files(&store);
+        TFileCollectionItem* item = files.OpenFile(mailed, false);
+        EXPECT_FALSE(item->Trusted());
+        // Saving it here trusts what was written.
+        files.SaveAs(item, dir / "Mine.pvp");
+        ASSERT_TRUE(item->Saved());
+        EXPECT_TRUE(item->Trusted());
+    }
+    TFileCollection files(&store);
+    EXPECT_TRUE(fileNodeOf(files.OpenFile(dir / "Mine.pvp", false))->Trusted());
+    EXPECT_FALSE(fileNodeOf(files.OpenFile(mailed, false))->Trusted());
+}
+
+TEST(FileCollection, ReferencedFilesAreTakenWhenOpenedAndSaved)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "outside.png", "x");
+    WriteFileBytes(dir / "later.png", "x");
+    auto reference = std::make_shared<std::string>(dir / "outside.png");
+    SetReferencedFilesLister([reference](TNode*) { return std::vector<std::string>{*reference}; });
+    struct TListerReset {
+        ~TListerReset() { SetReferencedFilesLister(nullptr); }
+    } reset;
+    std::filesystem::create_directories(dir / "Doc");
+    saveFile(dir / "Doc/Talk.pvp", "Talk");
+    TFileCollection files;
+    TFileCollectionItem* item = files.OpenFile(dir / "Doc/Talk.pvp", false);
+    EXPECT_EQ(fileNodeOf(item)->ReferencedFiles(), std::vector<std::string>{dir / "outside.png"});
+    // What the document comes to refer to counts from its next save on.
+    *reference = dir / "later.png";
+    EXPECT_EQ(fileNodeOf(item)->ReferencedFiles(), std::vector<std::string>{dir / "outside.png"});
+    files.Save(item);
+    ASSERT_TRUE(item->Saved());
+    EXPECT_EQ(fileNodeOf(item)->ReferencedFiles(), std::vector<std::string>{dir / "later.png"});
+}
+
+TEST(FileCollection, RecoverOpensTheCopyAsTheModifiedOriginal)
+{
+    TTempDir dir;
+    saveFile(dir / "copy.pvp", "Edited");
+    TFileCollection files;
+    for (bool trusted : {false, true}) {
+        TFileCollectionItem* item = files.Recover(dir / "copy.pvp", dir / "Talk.pvp", trusted);
+        EXPECT_EQ(item->FileName(), dir / "Talk.pvp");
+        EXPECT_FALSE(item->Closed());
+        EXPECT_TRUE(item->Modified());
+        EXPECT_EQ(item->Trusted(), trusted);
+        EXPECT_EQ(fileNodeOf(item)->Title(), "Talk");
+        EXPECT_EQ(files.Items(0), item);
+    }
+    TFileCollectionItem* untitled = files.Recover(dir / "copy.pvp", "?Untitled.pvp", true);
+    EXPECT_EQ(untitled->DisplayName(), "Untitled");
+    EXPECT_THROW(files.Recover(dir / "missing.pvp", dir / "X.pvp", true), Exception);
 }

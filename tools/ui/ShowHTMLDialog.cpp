@@ -83,6 +83,11 @@ void TCustomShowHTMLDialog::showEvent(QShowEvent* event)
     if (!m_webBrowser)
         return;
     m_webBrowser->SetExternalNode(m_node.GetNode());
+    // The wizard's form page is the program's own file page; what it reaches
+    // follows the trust of the wizard's document.
+    m_webBrowser->SetFilePagesGetExternal(true);
+    const TFileNode* document = DocumentOf(m_node.GetNode());
+    m_webBrowser->SetRestricted(!document || !document->Trusted());
     m_webBrowser->Navigate(m_url);
 }
 

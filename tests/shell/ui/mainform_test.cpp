@@ -39,6 +39,9 @@
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
 #include "web/ShowOrder.h"
+#include "web/qt/CustomWebBrowser.h"
+#include "web/qt/PvpWebPage.h"
+#include "shell/ui/RecoveryKeeper.h"
 
 namespace pavilo {
 namespace {
@@ -90,9 +93,9 @@ protected:
         Form.reset();
         SetDialogAnswerer(m_previous);
     }
-    TMainForm& MakeForm(const TCommandLine& commandLine = {})
+    TMainForm& MakeForm(const TCommandLine& commandLine = {}, const std::string& recoveryFolder = {})
     {
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<TMainForm>(Store, nullptr, recoveryFolder);
         Form->SetCommandLine(commandLine);
         Form->show();
         Form->FirstShowing();
@@ -129,7 +132,9 @@ TEST_F(MainFormTest, MissingCommandLineDocumentIsReportedAndStartUpGoesOn)
     commandLine.Documents = {Dir / "missing.pvp", Dir / "Tour.pvp"};
     TMainForm& form = MakeForm(commandLine);
     ASSERT_EQ(Answers.Messages.size(), 1u);
-    EXPECT_EQ(Answers.Messages[0], "Unable to open file 'missing.pvp'");
+    // The message, then the reader's reason on a line of its own.
+    EXPECT_TRUE(Answers.Messages[0].startsWith("Unable to open file 'missing.pvp'\n\n")) << Answers.Messages[0].toStdString();
+    EXPECT_GT(Answers.Messages[0].size(), QString("Unable to open file 'missing.pvp'\n\n").size());
     ASSERT_NE(form.NodeTreeView(), nullptr);
     EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Tour");
 }
@@ -783,6 +788,140 @@ TEST(SplitterViewTest, LayoutsShowTheirViews)
     QSplitter* splitter = view.OuterSplitter();
     view.SetLayout(4);
     EXPECT_EQ(view.OuterSplitter(), splitter);
+}
+
+} // namespace
+} // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+TEST_F(MainFormTest, EditsSurviveACrash)
+{
+    const std::string recovery = Dir / "state/Pavilo/recovery";
+    const std::string onDisk = fileBytes(Dir / "Tour.pvp");
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine, recovery);
+    TFileCollectionItem* tour = form.NodeTreeView()->FileItem();
+    auto* page = dynamic_cast<TPVNode*>(RootOf(tour->Node())->FirstChild());
+    ASSERT_NE(page, nullptr);
+    page->SetTitle("Renamed before the crash");
+    ASSERT_TRUE(tour->Modified());
+    // The update pass plans the copy; its timer writes it.
+    form.UpdateActions();
+    ASSERT_NE(form.RecoveryKeeper(), nullptr);
+    EXPECT_TRUE(form.RecoveryKeeper()->RecoveryTimer.isActive());
+    EXPECT_LE(form.RecoveryKeeper()->RecoveryTimer.remainingTime(), 5000);
+    form.RecoveryKeeper()->MakeDueNow();
+    form.RecoveryKeeper()->RecoveryTimerTimer();
+    form.RecoveryKeeper()->WaitForDisk();
+    // Gone without the close path, as in a crash.
+    Form.reset();
+    EXPECT_EQ(fileBytes(Dir / "Tour.pvp"), onDisk);
+
+    Answers.Messages.clear();
+    Answers.Answers = {mrRecover};
+    TMainForm& again = MakeForm({}, recovery);
+    ASSERT_FALSE(Answers.Messages.empty());
+    EXPECT_EQ(Answers.Messages[0], QString::fromStdString("Pavilo was not closed properly. Recover the unsaved changes of: " +
+                                                          Dir / "Tour.pvp"));
+    ASSERT_NE(again.NodeTreeView(), nullptr);
+    TFileCollectionItem* recovered = again.NodeTreeView()->FileItem();
+    EXPECT_EQ(recovered->FileName(), Dir / "Tour.pvp");
+    EXPECT_TRUE(recovered->Modified());
+    EXPECT_EQ(dynamic_cast<TPVNode*>(RootOf(recovered->Node())->FirstChild())->Title(), "Renamed before the crash");
+    // Restricted or trusted as before: this one came with the samples.
+    EXPECT_FALSE(recovered->Trusted());
+    // Untouched until the user saves.
+    EXPECT_EQ(fileBytes(Dir / "Tour.pvp"), onDisk);
+    again.SaveOpenDocument(recovered);
+    EXPECT_NE(fileBytes(Dir / "Tour.pvp"), onDisk);
+    // Offered once: a further start asks nothing.
+    Form.reset();
+    Answers.Messages.clear();
+    MakeForm({}, recovery);
+    EXPECT_TRUE(Answers.Messages.empty()) << Answers.Messages[0].toStdString();
+}
+
+TEST_F(MainFormTest, DiscardedOrSavedEditsLeaveNoCopy)
+{
+    const std::string recovery = Dir / "state";
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine, recovery);
+    TFileCollectionItem* tour = form.NodeTreeView()->FileItem();
+    dynamic_cast<TPVNode*>(RootOf(tour->Node())->FirstChild())->SetTitle("Changed");
+    form.UpdateActions();
+    form.RecoveryKeeper()->MakeDueNow();
+    form.RecoveryKeeper()->RecoveryTimerTimer();
+    // Saved: the copy goes.
+    form.SaveOpenDocument(tour);
+    form.RecoveryKeeper()->WaitForDisk();
+    Form.reset();
+    Answers.Messages.clear();
+    MakeForm({}, recovery);
+    EXPECT_TRUE(Answers.Messages.empty());
+
+    // Discarded at the question: offered no more.
+    TFileCollectionItem* again = Form->NodeTreeView() ? Form->NodeTreeView()->FileItem() : nullptr;
+    if (!again) {
+        Form->OpenDocument(Tour());
+        again = Form->NodeTreeView()->FileItem();
+    }
+    dynamic_cast<TPVNode*>(RootOf(again->Node())->FirstChild())->SetTitle("Changed again");
+    Form->UpdateActions();
+    Form->RecoveryKeeper()->MakeDueNow();
+    Form->RecoveryKeeper()->RecoveryTimerTimer();
+    Form->RecoveryKeeper()->WaitForDisk();
+    Form.reset();
+    Answers.Messages.clear();
+    Answers.Answers = {mrDiscard};
+    MakeForm({}, recovery);
+    EXPECT_EQ(Answers.Messages.size(), 1u);
+    Form.reset();
+    Answers.Messages.clear();
+    MakeForm({}, recovery);
+    EXPECT_TRUE(Answers.Messages.empty());
+}
+
+TEST_F(MainFormTest, TheWindowClosesWhileAPageDialogShows)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    TBrowserView* preview = form.findChild<TBrowserView*>();
+    ASSERT_NE(preview, nullptr);
+    TCustomWebBrowser* browser = preview->findChild<TCustomWebBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    // The real dialog: the close request comes while it shows.
+    bool dialogShown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (OpenScriptDialogCount() != 1)
+            return;
+        poll.stop();
+        dialogShown = true;
+        form.close();
+    });
+    poll.start();
+    QVariant result;
+    bool answered = false;
+    browser->page()->runJavaScript("alert('stuck'); 'after'", [&](const QVariant& v) {
+        result = v;
+        answered = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShown, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
+    EXPECT_EQ(OpenScriptDialogCount(), 0);
+    // The page had its answer before its view went with the document.
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
 }
 
 } // namespace
