@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -17,6 +19,9 @@
 #include "model/stream/StrmPers.h"
 #include "playback/ui/BrowserView.h"
 #include "support/BrowserTestUtil.h"
+#include "support/LoopbackServer.h"
+#include "playback/ui/RestrictedBar.h"
+#include "web/qt/CustomWebBrowser.h"
 #include "support/TestDocument.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
@@ -473,4 +478,26 @@ TEST(PreviewSample, ShowsTheTourPageWithItsStyleSheet)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return view.HeldBrowser()->grab().toImage().pixelColor(5, 5) == paper; }, kBrowserTimeoutMs));
     EXPECT_TRUE(view.grab().save("/tmp/preview.png"));
+}
+
+TEST_F(PreviewTest, ADocumentFromElsewhereReachesTheNetworkOnlyOnceTrusted)
+{
+    TLoopbackServer server;
+    intro->Source().SetText(std::string_view(
+        "<html><head><title>Web picture</title></head><body><img id=\"web\" src=\"http://" +
+        server.Address().toStdString() + "/picture.png\"></body></html>"));
+    select(intro);
+    ASSERT_TRUE(fireAndLoad());
+    // Restricted: the bar says so, and the picture never leaves.
+    EXPECT_TRUE(view->RestrictedBar()->isVisible());
+    EXPECT_EQ(view->RestrictedBar()->Message()->text(),
+              "This presentation came from elsewhere. Its pages cannot reach the network.");
+    QTest::qWait(300);
+    EXPECT_TRUE(server.Log.isEmpty()) << server.Log.toStdString();
+
+    QSignalSpy loaded(view->findChild<TCustomWebBrowser*>(), &QWebEngineView::loadFinished);
+    view->RestrictedBar()->TrustButton()->click();
+    EXPECT_TRUE(doc->File->Trusted());
+    EXPECT_FALSE(view->RestrictedBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log.contains("GET /picture.png"), kBrowserTimeoutMs);
 }

@@ -19,6 +19,7 @@
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "support/BrowserTestUtil.h"
+#include "support/LoopbackServer.h"
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
 #include "web/qt/PvpWebPage.h"
@@ -55,46 +56,6 @@ QByteArray fixture(const char* name)
     QFile f(QStringLiteral(PAVILO_FIXTURES_DIR "/hostile/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A web server on the loopback address: it serves the pages of a web site
-// and records every request it receives.
-class TLoopbackServer : public QObject {
-public:
-    TLoopbackServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-    QMap<QString, QByteArray> Pages;
-    QByteArray Log; // everything received
-
-private:
-    void received(QTcpSocket* socket)
-    {
-        const QByteArray data = socket->readAll();
-        Log += data;
-        const QList<QByteArray> words = data.split(' ');
-        if (words.size() < 2 || !data.contains("\r\n\r\n"))
-            return;
-        const QByteArray body = words[0] == "GET" ? Pages.value(QString::fromLatin1(words[1])) : QByteArray();
-        if (body.isEmpty()) {
-            // Answered, so that no page waits on it.
-            socket->write("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-            socket->disconnectFromHost();
-            return;
-        }
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-    QTcpServer m_server;
-};
 
 // What a foreign page tries: window.external, and the bridge's prompt
 // called directly.

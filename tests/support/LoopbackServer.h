@@ -1,0 +1,55 @@
+#pragma once
+// A web server on the loopback address for browser tests: it serves the
+// pages it is given, answers everything else with 404 so no page waits on
+// it, and records every byte it receives. A test of what may not leave the
+// program expects its log to stay empty.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace pavilo::testing {
+
+class TLoopbackServer : public QObject {
+public:
+    TLoopbackServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    QMap<QString, QByteArray> Pages;
+    QByteArray Log; // everything received
+
+private:
+    void received(QTcpSocket* socket)
+    {
+        const QByteArray data = socket->readAll();
+        Log += data;
+        const QList<QByteArray> words = data.split(' ');
+        if (words.size() < 2 || !data.contains("\r\n\r\n"))
+            return;
+        const QByteArray body = words[0] == "GET" ? Pages.value(QString::fromLatin1(words[1])) : QByteArray();
+        if (body.isEmpty()) {
+            // Answered, so that no page waits on it.
+            socket->write("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer m_server;
+};
+
+} // namespace pavilo::testing
