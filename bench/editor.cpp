@@ -5,6 +5,9 @@
 //                               single structure edits in that tree
 //   editor memory CHAPTERS      peak memory with the document open (0: the
 //                               empty editor), and the file's size
+//   editor title MB             a page whose title is MB megabytes (Windows-1252
+//                               text) opened until its tree and preview caption
+//                               show, beside the same with a short title
 //
 // Chapters hold 99 pages each: 2,000 chapters are 200,000 nodes.
 // Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
@@ -161,6 +164,52 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+// A presentation of one page whose title is titleBytes long.
+std::string writeTitledPresentation(const std::string& folder, size_t titleBytes)
+{
+    auto file = std::make_unique<TFileNode>();
+    auto* root = new TRootNode;
+    root->SetParent(file.get());
+    auto* page = new TPageNode;
+    std::string title;
+    title.reserve(titleBytes);
+    while (title.size() < titleBytes)
+        title += "Caf\xE9 ";
+    title.resize(titleBytes);
+    page->SetTitle(title);
+    page->Source().SetText(std::string_view("<html><body>A page</body></html>"));
+    page->SetParent(root);
+    const std::string path = folder + "/editor-title-" + std::to_string(titleBytes) + ".pvp";
+    SaveDocument(path, file.get());
+    return path;
+}
+
+// Opening the document until its tree is painted and the preview's caption
+// is set; the median of three.
+double measureTitleOpen(const std::string& path)
+{
+    std::vector<double> opens;
+    for (int i = 0; i < 3; ++i) {
+        TMemorySettingsStore store;
+        TMainForm form(store);
+        form.resize(1000, 700);
+        form.show();
+        form.FirstShowing();
+        settle();
+        QElapsedTimer t;
+        t.start();
+        form.OpenDocument(QString::fromStdString(path));
+        TNodeTreeView* tree = form.NodeTreeView();
+        tree->Tree()->setCurrentIndex(tree->Tree()->model()->index(0, 0));
+        tree->Tree()->repaint();
+        form.UpdateActions();
+        settle();
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        form.CloseCurrentPresentation();
+    }
+    return bench::Median(opens);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +242,20 @@ int main(int argc, char** argv)
         const long size = path.empty() ? 0 : static_cast<long>(std::filesystem::file_size(path));
         std::printf("chapters %d  file %.1f MB  peak %.1f MB%s\n", chapters, size / 1e6, peakKb() / 1e3,
                     residentSplit().c_str());
+        StopDocumentProtocol();
+        return 0;
+    }
+
+    if (mode == "title") {
+        const size_t megabytes = argc > 2 ? static_cast<size_t>(std::atoi(argv[2])) : 50;
+        const std::string big = writeTitledPresentation(folder, megabytes << 20);
+        const std::string small = writeTitledPresentation(folder, 20);
+        const double bigMs = measureTitleOpen(big);
+        const double smallMs = measureTitleOpen(small);
+        std::printf("title of %zu MB: opened and shown in %.0f ms; a 20-byte title: %.0f ms; peak %.1f MB\n",
+                    megabytes, bigMs, smallMs, peakKb() / 1e3);
+        std::filesystem::remove(big);
+        std::filesystem::remove(small);
         StopDocumentProtocol();
         return 0;
     }

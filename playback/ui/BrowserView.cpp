@@ -1,4 +1,5 @@
 #include "playback/ui/BrowserView.h"
+#include "shell/ui/ShownText.h"
 #include "playback/ui/RestrictedBar.h"
 
 #include <QApplication>
@@ -31,11 +32,6 @@ constexpr int kCloseButtonSize = 16;
 constexpr int kCaptionMargin = 2;
 const char* const kBlank = "about:blank";
 
-QString shownText(const std::string& stored)
-{
-    return QString::fromStdString(text::ToUtf8(stored));
-}
-
 const TPVNode* asPVNode(const TNode* node)
 {
     return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
@@ -60,7 +56,7 @@ QString addressOf(const TNode* node, const std::string& url)
         return QString::fromLatin1(kBlank);
     const size_t last = url.find_last_not_of(" \t\r\n");
     const std::string resolved = ResolveReference(node, std::string_view(url).substr(first, last - first + 1));
-    return QUrl::fromUserInput(shownText(resolved), QString(), QUrl::AssumeLocalFile).toString();
+    return QUrl::fromUserInput(QString::fromStdString(text::ToUtf8(resolved)), QString(), QUrl::AssumeLocalFile).toString();
 }
 
 } // namespace
@@ -271,7 +267,7 @@ void TBrowserView::UpdateView(int kind)
     TNode* node = Node();
     bool showable = node && node->Parent();
     const TPVNode* pv = asPVNode(node);
-    setCaption(pv && showable ? tr("Preview - ") + shownText(pv->Title()) : tr("Preview"));
+    setCaption(pv && showable ? tr("Preview - ") + ShownText(pv->Title()) : tr("Preview"));
     showable = showable && isPreviewKind(node);
     setShowable(showable);
     const bool restrictedDocument = restricted(node, showable);
@@ -372,7 +368,7 @@ TCustomWebBrowser* TBrowserView::Browser()
 void TBrowserView::documentComplete()
 {
     if (const TPVNode* pv = asPVNode(Node()))
-        setCaption(tr("Preview - ") + shownText(pv->Title()));
+        setCaption(tr("Preview - ") + ShownText(pv->Title()));
     m_documentDone = true;
 }
 
@@ -381,7 +377,7 @@ void TBrowserView::progressChange(int progress, int maximum)
     const TPVNode* pv = asPVNode(Node());
     if (!pv)
         return;
-    const QString title = shownText(pv->Title());
+    const QString title = ShownText(pv->Title());
     if (maximum > 0)
         // One pass, so that a title holding "%2" stays as it is.
         setCaption(tr("Preview - %1 (%2%)").arg(title, QString::number(PreviewProgressPercent(progress, maximum))));

@@ -26,6 +26,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "shell/ui/ShownText.h"
 #include "PaviloVersion.h"
 #include "base/AsciiCase.h"
 #include "base/Exception.h"
@@ -1673,7 +1674,7 @@ void TMainForm::fillRemoveMenu()
     const int documentId = toolbox->ID();
     for (TNode* child : toolbox->Node()->Children()) {
         const auto* root = dynamic_cast<const TRootNode*>(child);
-        QAction* item = m_removeMenu->addAction(root ? Q(root->Title()) : QString());
+        QAction* item = m_removeMenu->addAction(root ? ShownText(root->Title()) : QString());
         const int index = child->Index();
         connect(item, &QAction::triggered, this,
                 [this, documentId, index] { removeToolTab(m_files->FindItemID(documentId), index); });
@@ -1703,7 +1704,7 @@ void TMainForm::fillWindowMenu()
         QMenu* sub = window->addMenu(Q(item->DisplayName()));
         for (TNode* child : item->Node()->Children()) {
             const auto* root = dynamic_cast<const TRootNode*>(child);
-            QAction* tab = sub->addAction(root ? Q(root->Title()) : QString());
+            QAction* tab = sub->addAction(root ? ShownText(root->Title()) : QString());
             const int index = child->Index();
             connect(tab, &QAction::triggered, this, [this, documentId, index] {
                 const int p = pageOfDocument(documentId);
@@ -2017,7 +2018,7 @@ void TMainForm::UpdateActions()
     auto hint = [](QAction* action, TNode* target, const QString& plain) {
         action->setEnabled(target != nullptr);
         const auto* content = dynamic_cast<const TPVNode*>(target);
-        action->setToolTip(content ? tr("Go to %1").arg(Q(content->Title())) : plain);
+        action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : plain);
     };
     hint(Action("WebBack"), current ? PrevInShow(current) : nullptr, tr("Go back"));
     hint(Action("WebForward"), current ? NextInShow(current) : nullptr, tr("Go forward"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "shell/ui/ShownText.h"
 #include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
 
@@ -118,7 +119,7 @@ QString TNodeTreeModel::Caption(const TNode* node)
     if (!node)
         return QStringLiteral("[Node]");
     if (node->InheritsFrom(TNodeClass::ncPVNode))
-        return QString::fromStdString(text::ToUtf8(static_cast<const TPVNode*>(node)->Title()));
+        return ShownText(static_cast<const TPVNode*>(node)->Title());
     const std::string_view name = node->ClassName();
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <vector>
 
+#include "shell/ui/ShownText.h"
 #include "base/Exception.h"
 #include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
@@ -117,7 +118,7 @@ TNode* markedNode(TNode* root)
 QString rootTitle(const TNode* root)
 {
     const auto* r = dynamic_cast<const TRootNode*>(root);
-    return r ? QString::fromStdString(text::ToUtf8(r->Title())) : QString();
+    return r ? ShownText(r->Title()) : QString();
 }
 
 // The tree's item updates wait while an edit runs.
@@ -1390,7 +1391,7 @@ void TNodeTreeView2::setActive(bool active)
 void TNodeTreeView2::UpdateView(int)
 {
     if (auto* root = dynamic_cast<TRootNode*>(Node())) {
-        const QString title = QString::fromStdString(text::ToUtf8(root->Title()));
+        const QString title = ShownText(root->Title());
         m_captionLabel->setText(title);
         setWindowTitle(title);
     }

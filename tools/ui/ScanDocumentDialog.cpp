@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "shell/ui/ShownText.h"
 #include "base/TextCodec.h"
 #include "shell/ui/Dialogs.h"
 #include "tools/links/ScanDoc.h"
@@ -32,11 +33,6 @@ namespace {
 // The row's path as the link holds it, byte for byte: a name that is not
 // UTF-8 still reaches the file.
 constexpr int kFullPathRole = Qt::UserRole;
-
-QString shownText(std::string_view stored)
-{
-    return QString::fromStdString(text::ToUtf8(stored));
-}
 
 QString localPath(const std::string& path)
 {
@@ -194,15 +190,15 @@ void TScanDocumentDlg::ClearRows()
 void TScanDocumentDlg::AddRow(const TLinkedFileRow& row)
 {
     auto* item = new QTreeWidgetItem(m_list);
-    item->setText(colName, shownText(row.Name));
+    item->setText(colName, ShownText(row.Name));
     item->setText(colStatus, QString::fromStdString(row.Status));
     item->setText(colSize, QString::fromStdString(row.Size));
     item->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colType, shownText(row.Type));
-    item->setText(colPath, shownText(row.Path));
+    item->setText(colType, ShownText(row.Type));
+    item->setText(colPath, ShownText(row.Path));
     item->setData(colName, kFullPathRole, QByteArray::fromStdString(row.FullPath()));
-    item->setToolTip(colPath, shownText(row.FullPath()));
-    item->setToolTip(colType, shownText(row.Type));
+    item->setToolTip(colPath, ShownText(row.FullPath()));
+    item->setToolTip(colType, ShownText(row.Type));
     item->setIcon(colName, iconOf(localPath(row.FullPath())));
 }
 
@@ -253,7 +249,7 @@ void TScanDocumentDlg::OpenFile(const std::string& path)
     const bool opened = isProgram(path) ? QProcess::startDetached(file, {}, QFileInfo(file).absolutePath())
                                         : QDesktopServices::openUrl(fileUrlOf(path));
     if (!opened)
-        MessageDlg(tr("Cannot open \"%1\".").arg(shownText(path)), mtError, mbOK);
+        MessageDlg(tr("Cannot open \"%1\".").arg(ShownText(path)), mtError, mbOK);
 }
 
 TScanDocumentDlg& ScanDocumentDlg()

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "shell/ui/ShownText.h"
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
@@ -61,7 +62,7 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
     m_preview->NodeLink().SetTarget(&tree->CurrentNodeLink());
 
     const auto* rootNode = dynamic_cast<const TRootNode*>(root);
-    setWindowTitle(rootNode ? QString::fromStdString(rootNode->Title()) : QString());
+    setWindowTitle(rootNode ? ShownText(rootNode->Title()) : QString());
     SetLayout(rootNode ? rootNode->DefaultView() : 0);
 }
 

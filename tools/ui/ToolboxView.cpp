@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "shell/ui/ShownText.h"
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
 #include "documents/PVPStore.h"
@@ -135,7 +136,7 @@ void TToolboxView2::UpdateView(int kind)
     auto* fileNode = dynamic_cast<TFileNode*>(file);
     m_tabs->setVisible(fileNode && fileNode->HasChildren());
     if (fileNode)
-        m_captionLabel->setText(tr("Toolbox - %1").arg(QString::fromStdString(fileNode->Title())));
+        m_captionLabel->setText(tr("Toolbox - %1").arg(ShownText(fileNode->Title())));
 
     if (file) {
         // Gone roots lose their tabs. A root leaving is announced while it
@@ -174,7 +175,7 @@ void TToolboxView2::addTab(TNode* root)
     sheetLayout->addWidget(view);
     view->SetFileItem(FileItem());
     const int position = std::min(root->Index(), m_tabs->count());
-    m_tabs->insertTab(position, sheet, rootNode ? QString::fromStdString(rootNode->Title()) : QString());
+    m_tabs->insertTab(position, sheet, rootNode ? ShownText(rootNode->Title()) : QString());
     view->AttachRoot(FileItem(), root->Index());
     if (TNodeTreeView* tree = view->Tree()) {
         tree->SetToolTab(true);
@@ -227,7 +228,7 @@ void TToolboxView2::tabNodeChanged(TSplitterView* view)
     if (position < 0)
         return;
     if (const auto* rootNode = dynamic_cast<const TRootNode*>(root))
-        m_tabs->setTabText(position, QString::fromStdString(rootNode->Title()));
+        m_tabs->setTabText(position, ShownText(rootNode->Title()));
     const int index = root->Index();
     if (index != position && index >= 0 && index < m_tabs->count())
         m_tabs->tabBar()->moveTab(position, index);

@@ -42,6 +42,7 @@
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpWebPage.h"
 #include "shell/ui/RecoveryKeeper.h"
+#include "shell/ui/ShownText.h"
 
 namespace pavilo {
 namespace {
@@ -922,6 +923,57 @@ TEST_F(MainFormTest, TheWindowClosesWhileAPageDialogShows)
     EXPECT_EQ(OpenScriptDialogCount(), 0);
     // The page had its answer before its view went with the document.
     QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+}
+
+} // namespace
+} // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, LongWindows1252TitlesShowDecodedAndElidedEverywhere)
+{
+    // "Café " in Windows-1252, two megabytes of it.
+    std::string title;
+    while (title.size() < (2u << 20))
+        title += "Caf\xE9 ";
+    auto expectShown = [](const QString& shown, const char* where) {
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Café Café"))) << where << ": " << shown.left(40).toStdString();
+        EXPECT_LE(shown.size(), kShownTextLimit) << where;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << where;
+    };
+    TMainForm& form = MakeForm();
+    form.CreateNewToolbox();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
+    dynamic_cast<TRootNode*>(toolbox->Node()->Items(0))->SetTitle(title);
+    expectShown(view->ToolPageControl()->tabText(0), "tool tab");
+    form.Menu("&Window")->aboutToShow();
+    bool listed = false;
+    for (QAction* action : form.Menu("&Window")->actions())
+        if (QMenu* sub = action->menu(); sub && action->text() == "Untitled") {
+            ASSERT_FALSE(sub->actions().isEmpty());
+            expectShown(sub->actions().first()->text(), "Window menu");
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+
+    form.OpenDocument(Tour());
+    TNodeTreeView* tree = form.NodeTreeView();
+    auto* page = dynamic_cast<TPVNode*>(RootOf(tree->FileItem()->Node())->FirstChild());
+    page->SetTitle(title);
+    QAbstractItemModel* model = tree->Tree()->model();
+    QModelIndex row = model->index(0, 0);
+    if (!row.data(Qt::DisplayRole).toString().startsWith("Caf"))
+        row = model->index(0, 0, row);
+    expectShown(row.data(Qt::DisplayRole).toString(), "tree row");
+    tree->Tree()->setCurrentIndex(row);
+    ASSERT_NE(form.PresentationView(), nullptr);
+    TBrowserView* preview = form.PresentationView()->Preview();
+    ASSERT_NE(preview, nullptr);
+    preview->NavigationTimerTimer();
+    EXPECT_TRUE(preview->Caption().startsWith("Preview - Caf"));
+    EXPECT_LE(preview->Caption().size(), kShownTextLimit + 20);
 }
 
 } // namespace
