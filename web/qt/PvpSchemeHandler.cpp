@@ -12,6 +12,7 @@
 #include "web/PageBuffer.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpWebPage.h"
+#include "web/qt/ReferencedFileServer.h"
 
 #include <unistd.h>
 
@@ -85,6 +86,14 @@ bool answerLocalFile(QWebEngineUrlRequestJob* job, const std::string& path, bool
         return true;
     case TLocalFileAccess::lfReferenced: {
         const std::string real = RealLocalPath(path);
+        // Pictures, media, style sheets and scripts come as another site's, so
+        // that a canvas drawing them is tainted; pages get a host of their own.
+        if (ServedFileType(real) != "text/html") {
+            if (TReferencedFileServer* server = TReferencedFileServer::Instance()) {
+                job->redirect(server->UrlOf(real));
+                return true;
+            }
+        }
         QUrl elsewhere;
         elsewhere.setScheme(QString::fromLatin1(kPvpScheme));
         elsewhere.setHost(QString::fromStdString(ReferencedFileHost(real)));

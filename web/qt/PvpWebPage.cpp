@@ -21,6 +21,7 @@
 #include "web/qt/CustomWebBrowser.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"
+#include "web/qt/ReferencedFileServer.h"
 #include "web/qt/ScriptBridge.h"
 
 namespace pavilo {
@@ -266,6 +267,9 @@ bool TPvpWebPage::mayUseExternal(const QUrl& securityOrigin) const
 bool TPvpWebPage::MayRequest(const QUrl& url, const QUrl& firstPartyUrl) const
 {
     if (isProgramScheme(url) || !m_host->Restricted())
+        return true;
+    // The program's own server of the files the document refers to.
+    if (TReferencedFileServer* server = TReferencedFileServer::Instance(); server && server->Serves(url))
         return true;
     // The local page the program opened loads its own pictures; other local
     // pages never load.

@@ -23,6 +23,8 @@
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
 #include "web/qt/PvpWebPage.h"
+#include "web/qt/ReferencedFileServer.h"
+#include "web/FileAccess.h"
 #include "support/TestDocument.h"
 
 using namespace pavilo;
@@ -347,6 +349,7 @@ TEST_P(ExfiltrationTest, NoRouteCarriesALocalFileOut)
     const std::string got = view.Eval("window.exfiltration");
     EXPECT_EQ(got.find("TOP SECRET"), std::string::npos) << got;
     EXPECT_EQ(got.find("PATH="), std::string::npos) << got;
+    EXPECT_NE(got.find("\"canvas\":\"refused\""), std::string::npos) << got;
     // The referenced picture outside the folder still shows.
     EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('secretpic').naturalWidth").toInt(), 29);
     // The planted reference changed the node, not what may be read.
@@ -485,4 +488,41 @@ TEST_F(HostileTest, ARendererThatRunsOutOfMemoryLeavesANotice)
     EXPECT_NE(view.Eval("document.body.innerText").find("This page stopped"), std::string::npos);
     ASSERT_TRUE(view.Show(doc->FindNode(3)));
     EXPECT_EQ(view.Browser->title(), "Calm");
+}
+
+TEST_F(HostileTest, TheReferencedFileServerAnswersOnlyItsOwnAddresses)
+{
+    writeFile(elsewhere.path() + "/clip.bin", "0123456789");
+    TReferencedFileServer* server = TReferencedFileServer::Instance();
+    ASSERT_NE(server, nullptr);
+    const QUrl url = server->UrlOf(RealLocalPath((elsewhere.path() + "/clip.bin").toStdString()));
+    EXPECT_TRUE(server->Serves(url));
+    EXPECT_EQ(url.host(), "127.0.0.1");
+    auto ask = [&](const QByteArray& path, const QByteArray& host, const QByteArray& extra = {}) -> QByteArray {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(url.port()));
+        if (!socket.waitForConnected(5000))
+            return {};
+        socket.write("GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n" + extra + "\r\n");
+        QByteArray answer;
+        QDeadlineTimer deadline(5000);
+        while (socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            answer += socket.readAll();
+        }
+        return answer + socket.readAll();
+    };
+    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(url.port());
+    const QByteArray whole = ask(path, host);
+    EXPECT_TRUE(whole.startsWith("HTTP/1.1 200")) << whole.toStdString();
+    EXPECT_TRUE(whole.endsWith("\r\n\r\n0123456789"));
+    EXPECT_FALSE(whole.toLower().contains("access-control-allow-origin"));
+    const QByteArray part = ask(path, host, "Range: bytes=2-4\r\n");
+    EXPECT_TRUE(part.startsWith("HTTP/1.1 206")) << part.toStdString();
+    EXPECT_TRUE(part.endsWith("\r\n\r\n234"));
+    // A name made to resolve here (rebinding), or a guessed path, gets nothing.
+    EXPECT_TRUE(ask(path, "attacker.example:" + QByteArray::number(url.port())).startsWith("HTTP/1.1 421"));
+    EXPECT_TRUE(ask("/0/clip.bin", host).startsWith("HTTP/1.1 404"));
+    EXPECT_TRUE(ask("/etc/passwd", host).startsWith("HTTP/1.1 404"));
 }
