@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/ShownText.h"
+#include "shell/ui/ThemeIcon.h"
 #include "PaviloVersion.h"
 #include "base/AsciiCase.h"
 #include "base/Exception.h"
@@ -43,6 +44,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/Colors.h"
 #include "shell/ui/Dialogs.h"
+#include "shell/ui/EditCommands.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/RecoveryKeeper.h"
 #include "tools/ui/PropertyDialog.h"
@@ -130,11 +132,6 @@ void ClearModified(TNode* node)
 {
     if (node)
         node->SetModified(false);
-}
-
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
 
 } // namespace
@@ -271,125 +268,121 @@ TPropertyDialog& TMainForm::PropertyDialog()
     return *m_propertyDialog;
 }
 
-QAction* TMainForm::addAction(const QString& name, const QString& caption, const QKeySequence& key,
+QAction* TMainForm::addAction(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
                               void (TMainForm::*execute)())
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!key.isEmpty())
-        action->setShortcut(key);
-    if (execute)
-        connect(action, &QAction::triggered, this, execute);
-    m_actions.insert(name, action);
-    QMainWindow::addAction(action);
-    return action;
+    return m_commands.Add(id, caption, key, execute ? std::function<void()>([this, execute] { (this->*execute)(); })
+                                                    : std::function<void()>());
 }
 
-QAction* TMainForm::Action(const QString& name) const
+QAction* TMainForm::Action(cmd::TCommandId id) const
 {
-    return m_actions.value(name, nullptr);
+    return m_commands.Action(id);
 }
 
 void TMainForm::createActions()
 {
     using M = TMainForm;
-    addAction("FileNew", tr("&New Presentation"), QKeySequence(Qt::CTRL | Qt::Key_N), &M::fileNew)
+    addAction(cmd::FileNew, tr("&New Presentation"), QKeySequence(Qt::CTRL | Qt::Key_N), &M::fileNew)
         ->setIcon(ThemeIcon("document-new", QStyle::SP_FileIcon));
-    addAction("FileNewToolbox", tr("New &Toolbox"), QKeySequence(Qt::CTRL | Qt::Key_T), &M::fileNewToolbox)
+    addAction(cmd::FileNewToolbox, tr("New &Toolbox"), QKeySequence(Qt::CTRL | Qt::Key_T), &M::fileNewToolbox)
         ->setIcon(ThemeIcon("folder-new", QStyle::SP_FileDialogNewFolder));
-    addAction("FileOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &M::fileOpen)
+    addAction(cmd::FileOpen, tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &M::fileOpen)
         ->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
-    addAction("FileSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &M::fileSave)
+    addAction(cmd::FileSave, tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &M::fileSave)
         ->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
-    addAction("FileSaveAs", tr("Save &As..."), {}, &M::fileSaveAs);
-    addAction("FileClose", tr("&Close"), {}, &M::fileClose)
+    addAction(cmd::FileSaveAs, tr("Save &As..."), {}, &M::fileSaveAs);
+    addAction(cmd::FileClose, tr("&Close"), {}, &M::fileClose)
         ->setIcon(ThemeIcon("document-close", QStyle::SP_DialogCloseButton));
     // Package installation, printing, the separate viewer and help come
     // with their own dialogs; the commands exist now and do nothing yet.
-    addAction("FileImport", tr("&Install Package..."), {}, &M::nothing);
-    addAction("FilePageSetup", tr("Page setup..."), {}, &M::nothing);
-    addAction("FilePrinterSetup", tr("Printer setup..."), {}, &M::nothing);
-    addAction("FilePrintSel", tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &M::nothing);
-    addAction("FilePrint", tr("&Print"), {}, &M::nothing)->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
-    addAction("FileRun", tr("Start presentation..."), {}, &M::nothing);
-    addAction("FileExportXML", tr("Export XML..."), {}, &M::fileExportXml);
-    addAction("FileExport", tr("&Make Package..."), {}, &M::nothing);
-    addAction("FileWebPublish", tr("Publish..."), {}, &M::nothing);
-    addAction("FileExit", tr("E&xit"), {}, &M::fileExit);
+    addAction(cmd::FileImport, tr("&Install Package..."), {}, &M::nothing);
+    addAction(cmd::FilePageSetup, tr("Page setup..."), {}, &M::nothing);
+    addAction(cmd::FilePrinterSetup, tr("Printer setup..."), {}, &M::nothing);
+    addAction(cmd::FilePrintSel, tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &M::nothing);
+    addAction(cmd::FilePrint, tr("&Print"), {}, &M::nothing)->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
+    addAction(cmd::FileRun, tr("Start presentation..."), {}, &M::nothing);
+    addAction(cmd::FileExportXML, tr("Export XML..."), {}, &M::fileExportXml);
+    addAction(cmd::FileExport, tr("&Make Package..."), {}, &M::nothing);
+    addAction(cmd::FileWebPublish, tr("Publish..."), {}, &M::nothing);
+    addAction(cmd::FileExit, tr("E&xit"), {}, &M::fileExit);
 
-    addAction("EditUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &M::editUndo)
-        ->setIcon(ThemeIcon("edit-undo", QStyle::SP_ArrowBack));
-    addAction("EditRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &M::editRedo)
-        ->setIcon(ThemeIcon("edit-redo", QStyle::SP_ArrowForward));
-    addAction("EditCut", tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), &M::editCut)
-        ->setIcon(ThemeIcon("edit-cut", QStyle::SP_TrashIcon));
-    addAction("EditCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &M::editCopy)
-        ->setIcon(ThemeIcon("edit-copy", QStyle::SP_FileIcon));
-    addAction("EditPaste", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &M::editPaste)
-        ->setIcon(ThemeIcon("edit-paste", QStyle::SP_FileIcon));
-    addAction("EditDelete", tr("&Delete"), QKeySequence(Qt::Key_Delete), &M::editDelete)
-        ->setIcon(ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
-    addAction("EditSelectAll", tr("Se&lect All"), QKeySequence(Qt::CTRL | Qt::Key_A), &M::nothing);
-    addAction("EditUnselect", tr("&Unselect"), {}, &M::nothing);
-    addAction("EditSearch", tr("&Search..."), QKeySequence(Qt::CTRL | Qt::Key_F), &M::nothing);
+    m_editCommands = std::make_unique<TEditCommands>(*this, m_commands);
 
-    addAction("ShowProperties", tr("Properties"), QKeySequence(Qt::Key_F4), &M::showPropertiesCommand)
+    addAction(cmd::ShowProperties, tr("Properties"), QKeySequence(Qt::Key_F4), &M::showPropertiesCommand)
         ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
-    addAction("FullScreenBrowser", tr("Present"), QKeySequence(Qt::Key_F5), &M::present)
+    addAction(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), &M::present)
         ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
-    addAction("HelpContents", tr("&Contents"), QKeySequence(Qt::Key_F1), &M::nothing)
+    addAction(cmd::HelpContents, tr("&Contents"), QKeySequence(Qt::Key_F1), &M::nothing)
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
-    addAction("HelpIndex", tr("&Index"), {}, &M::nothing);
-    addAction("HelpSearch", tr("Search"), {}, &M::nothing);
-    addAction("HelpAbout", tr("About..."), {}, &M::nothing);
+    addAction(cmd::HelpIndex, tr("&Index"), {}, &M::nothing);
+    addAction(cmd::HelpSearch, tr("Search"), {}, &M::nothing);
+    addAction(cmd::HelpAbout, tr("About..."), {}, &M::nothing);
 
-    addAction("ShowPreview", tr("Preview"), {}, &M::showPreview)->setCheckable(true);
-    addAction("ShowNotes", tr("Notes"), {}, &M::showNotes)->setCheckable(true);
-    addAction("ShowEditor", tr("Editor"), {}, &M::nothing)->setCheckable(true);
-    QAction* changeView = addAction("ChangeView", tr("Change View"), {}, &M::changeView);
+    addAction(cmd::ShowPreview, tr("Preview"), {}, &M::showPreview)->setCheckable(true);
+    addAction(cmd::ShowNotes, tr("Notes"), {}, &M::showNotes)->setCheckable(true);
+    addAction(cmd::ShowEditor, tr("Editor"), {}, &M::nothing)->setCheckable(true);
+    QAction* changeView = addAction(cmd::ChangeView, tr("Change View"), {}, &M::changeView);
     changeView->setToolTip(tr("Default view"));
     changeView->setIcon(ThemeIcon("view-restore", QStyle::SP_TitleBarNormalButton));
-    for (const char* name : {"ViewTree", "ViewPreview", "ViewNotes"}) {
-        QAction* a = addAction(name, tr(name + 4), {}, nullptr);
+    for (const auto& [id, caption] : {std::pair{cmd::ViewTree, "Tree"}, std::pair{cmd::ViewPreview, "Preview"},
+                                      std::pair{cmd::ViewNotes, "Notes"}}) {
+        QAction* a = addAction(id, tr(caption), {}, nullptr);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, &TMainForm::setLayoutFromChecks);
     }
 
     // Ctrl+N belongs to "&New Presentation"; the tool tab command only
     // shows it.
-    QAction* newTab = addAction("NewToolTab", tr("New tool tab"), {}, &M::newToolTab);
+    QAction* newTab = addAction(cmd::NewToolTab, tr("New tool tab"), {}, &M::newToolTab);
     newTab->setIcon(ThemeIcon("tab-new", QStyle::SP_FileDialogNewFolder));
-    QAction* addTabs = addAction("AddToolTabs", tr("Add tool tabs(s)..."), {}, &M::addToolTabs);
+    QAction* addTabs = addAction(cmd::AddToolTabs, tr("Add tool tabs(s)..."), {}, &M::addToolTabs);
     addTabs->setToolTip(tr("Add tool tab(s) from file..."));
     addTabs->setIcon(ThemeIcon("list-add", QStyle::SP_DialogOpenButton));
-    addAction("RemoveToolTab", tr("Remove tool tab"), {}, &M::removeToolTabCommand)
+    addAction(cmd::RemoveToolTab, tr("Remove tool tab"), {}, &M::removeToolTabCommand)
         ->setIcon(ThemeIcon("list-remove", QStyle::SP_DialogDiscardButton));
 
-    addAction("WebBack", tr("Back"), {}, &M::webBack)->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
-    addAction("WebForward", tr("Forward"), {}, &M::webForward)
+    addAction(cmd::WebBack, tr("Back"), {}, &M::webBack)->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
+    addAction(cmd::WebForward, tr("Forward"), {}, &M::webForward)
         ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
-    addAction("WebStop", tr("Stop"), {}, &M::webStop)->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
-    addAction("WebRefresh", tr("Refresh"), {}, &M::webRefresh)
+    addAction(cmd::WebStop, tr("Stop"), {}, &M::webStop)->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
+    addAction(cmd::WebRefresh, tr("Refresh"), {}, &M::webRefresh)
         ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
-    addAction("WebHome", tr("Home"), {}, &M::webHome)->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
+    addAction(cmd::WebHome, tr("Home"), {}, &M::webHome)->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
 
-    addAction("WindowClose", tr("Close"), {}, &M::nothing);
-    addAction("WindowTile", tr("&Tile"), {}, &M::nothing);
-    addAction("WindowCascade", tr("&Cascade"), {}, &M::nothing);
-    addAction("WindowArrange", tr("&Arrange Icons"), {}, &M::nothing);
-    addAction("ClosePresentation", tr("Close Presentation"), {}, &M::closePresentationCommand);
+    addAction(cmd::WindowClose, tr("Close"), {}, &M::nothing);
+    addAction(cmd::WindowTile, tr("&Tile"), {}, &M::nothing);
+    addAction(cmd::WindowCascade, tr("&Cascade"), {}, &M::nothing);
+    addAction(cmd::WindowArrange, tr("&Arrange Icons"), {}, &M::nothing);
+    addAction(cmd::ClosePresentation, tr("Close Presentation"), {}, &M::closePresentationCommand);
 
-    // The insert commands of the active tree; hidden in this configuration.
-    for (const auto& [name, caption, action] :
-         {std::tuple{"InsertPage", "Page", taInsertPage}, std::tuple{"InsertLink", "Link", taInsertLink},
-          std::tuple{"InsertApplication", "Application", taInsertApplication}}) {
-        QAction* a = addAction(name, tr(caption), {}, nullptr);
+    // The insert commands of the active view host's tree, which decides
+    // where the new node goes and whether it may.
+    for (const auto& [id, caption, action] :
+         {std::tuple{cmd::InsertPage, "Page", taInsertPage}, std::tuple{cmd::InsertLink, "Link", taInsertLink},
+          std::tuple{cmd::InsertApplication, "Application", taInsertApplication}}) {
+        QAction* a = addAction(id, tr(caption), {}, nullptr);
         const TTreeAction treeAction = action;
         connect(a, &QAction::triggered, this, [this, treeAction] {
-            if (TNodeTreeView* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
+            if (TNodeTreeView* tree = activeTree()) {
+                tree->UpdateActions();
                 tree->Action(treeAction)->trigger();
+            }
+        });
+        m_commands.AddUpdate([this, a, treeAction] {
+            TNodeTreeView* tree = activeTree();
+            if (tree)
+                tree->UpdateActions();
+            a->setEnabled(tree && tree->Action(treeAction)->isEnabled());
         });
     }
+}
+
+TNodeTreeView* TMainForm::activeTree() const
+{
+    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
+        return tree;
+    return m_activeSplitterView && m_activeSplitterView->isVisible() ? m_activeSplitterView->Tree() : nullptr;
 }
 
 void TMainForm::createMenus()
@@ -399,69 +392,35 @@ void TMainForm::createMenus()
         m_menus.insert(title, m);
         return m;
     };
+    constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
     QMenu* file = menu(tr("&File"));
-    file->addAction(Action("FileNew"));
-    file->addAction(Action("FileNewToolbox"));
-    file->addAction(Action("FileOpen"));
+    m_commands.Fill(file, {cmd::FileNew, cmd::FileNewToolbox, cmd::FileOpen});
     m_reopenMenu = file->addMenu(tr("&Reopen"));
-    file->addSeparator();
-    file->addAction(Action("FileSave"));
-    file->addAction(Action("FileSaveAs"));
-    file->addAction(Action("FileClose"));
-    file->addSeparator();
-    file->addAction(Action("FileImport"));
-    file->addAction(Action("FileExport"));
-    file->addAction(Action("FileWebPublish"));
-    file->addSeparator();
-    file->addAction(Action("FilePageSetup"));
-    file->addAction(Action("FilePrintSel"));
-    file->addSeparator();
-    file->addAction(Action("FileExit"));
+    m_commands.Fill(file, {separator, cmd::FileSave, cmd::FileSaveAs, cmd::FileClose, separator, cmd::FileImport,
+                           cmd::FileExport, cmd::FileWebPublish, separator, cmd::FilePageSetup, cmd::FilePrintSel,
+                           separator, cmd::FileExit});
     connect(file, &QMenu::aboutToShow, this, [this] { fillReopenMenu(m_reopenMenu); });
 
     QMenu* edit = menu(tr("&Edit"));
-    for (const char* name : {"EditUndo", "EditRedo", "", "EditCut", "EditCopy", "EditPaste", "EditDelete",
-                             "EditSelectAll", "", "EditSearch"}) {
-        if (*name)
-            edit->addAction(Action(name));
-        else
-            edit->addSeparator();
-    }
+    m_commands.Fill(edit, {cmd::EditUndo, cmd::EditRedo, separator, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
+                           cmd::EditDelete, cmd::EditSelectAll, separator, cmd::EditSearch});
 
     QMenu* insert = menu(tr("&Insert"));
-    insert->addAction(Action("NewToolTab"));
-    insert->addAction(Action("AddToolTabs"));
-    insert->addSeparator()->setVisible(false);
-    insert->addAction(Action("InsertPage"));
-    insert->addAction(Action("InsertLink"));
-    insert->addAction(Action("InsertApplication"));
+    m_commands.Fill(insert, {cmd::NewToolTab, cmd::AddToolTabs, separator, cmd::InsertPage, cmd::InsertLink,
+                             cmd::InsertApplication});
 
     QMenu* window = menu(tr("&Window"));
-    window->addAction(Action("FullScreenBrowser"));
-    window->addSeparator();
-    window->addAction(Action("ShowPreview"));
-    window->addAction(Action("ShowNotes"));
-    window->addAction(Action("ShowEditor"));
-    window->addSeparator();
-    window->addAction(Action("ShowProperties"));
-    window->addSeparator();
+    m_commands.Fill(window, {cmd::FullScreenBrowser, separator, cmd::ShowPreview, cmd::ShowNotes, cmd::ShowEditor,
+                             separator, cmd::ShowProperties, separator});
     QMenu* toolbars = window->addMenu(tr("Toolbars"));
     m_menus.insert("Toolbars", toolbars);
     connect(window, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
 
-    QMenu* help = menu(tr("&Help"));
-    help->addAction(Action("HelpContents"));
-    help->addAction(Action("HelpIndex"));
-    help->addAction(Action("HelpSearch"));
-    help->addSeparator();
-    help->addAction(Action("HelpAbout"));
+    m_commands.Fill(menu(tr("&Help")),
+                    {cmd::HelpContents, cmd::HelpIndex, cmd::HelpSearch, separator, cmd::HelpAbout});
 
     m_viewMenu = new QMenu(this);
-    m_viewMenu->addAction(Action("ViewTree"));
-    m_viewMenu->addAction(Action("ViewPreview"));
-    m_viewMenu->addAction(Action("ViewNotes"));
-    m_viewMenu->addSeparator();
-    m_viewMenu->addAction(Action("FullScreenBrowser"));
+    m_commands.Fill(m_viewMenu, {cmd::ViewTree, cmd::ViewPreview, cmd::ViewNotes, separator, cmd::FullScreenBrowser});
     connect(m_viewMenu, &QMenu::aboutToShow, this, &TMainForm::fillViewMenu);
 
     m_removeMenu = new QMenu(this);
@@ -475,20 +434,26 @@ void TMainForm::createToolbars()
     struct TToolbarInfo {
         const char* Title;
         const char* Toggle;
-        std::vector<const char*> Actions;
+        std::initializer_list<cmd::TCommandId> Commands;
     };
+    constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
     const TToolbarInfo bars[] = {
         {"Main Toolbar",
          "Main",
-         {"FileNew", "FileNewToolbox", "FileOpen", "FileSave", "FileClose", "", "FilePrint", "", "EditCut",
-          "EditCopy", "EditPaste", "", "EditUndo", "EditRedo", "", "ShowProperties", "", "HelpContents"}},
+         {cmd::FileNew, cmd::FileNewToolbox, cmd::FileOpen, cmd::FileSave, cmd::FileClose, separator, cmd::FilePrint,
+          separator, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, separator, cmd::EditUndo, cmd::EditRedo, separator,
+          cmd::ShowProperties, separator, cmd::HelpContents}},
         {"Navigation Toolbar",
          "Navigation",
-         {"WebBack", "WebForward", "WebStop", "WebRefresh", "WebHome", "", "FullScreenBrowser"}},
+         {cmd::WebBack, cmd::WebForward, cmd::WebStop, cmd::WebRefresh, cmd::WebHome, separator,
+          cmd::FullScreenBrowser}},
         {"View Toolbar",
          "View",
-         {"ShowNotes", "ShowPreview", "ChangeView", "ShowEditor", "ShowProperties", "FileRun", "FullScreenBrowser"}},
-        {"Toolbox Toolbar", "Toolbox", {"NewToolTab", "AddToolTabs", "RemoveToolTab", "", "ChangeView"}},
+         {cmd::ShowNotes, cmd::ShowPreview, cmd::ChangeView, cmd::ShowEditor, cmd::ShowProperties, cmd::FileRun,
+          cmd::FullScreenBrowser}},
+        {"Toolbox Toolbar",
+         "Toolbox",
+         {cmd::NewToolTab, cmd::AddToolTabs, cmd::RemoveToolTab, separator, cmd::ChangeView}},
         {"Text Formatting", "Text Formatting", {}},
         {"Object Palette", "Object Palette", {}},
         {"Design Toolbar", "Design", {}},
@@ -498,30 +463,23 @@ void TMainForm::createToolbars()
         QToolBar* bar = addToolBar(tr(info.Title));
         bar->setObjectName(info.Title);
         m_toolbars.insert(info.Title, bar);
-        for (const char* name : info.Actions) {
-            if (!*name) {
-                bar->addSeparator();
-                continue;
-            }
-            bar->addAction(Action(name));
-        }
+        m_commands.Fill(bar, info.Commands);
         QAction* toggle = bar->toggleViewAction();
         toggle->setText(tr(info.Toggle));
         toggle->setObjectName(QString("Toggle") + info.Toggle);
-        m_actions.insert(toggle->objectName(), toggle);
         toggles->addAction(toggle);
     }
     // Drop-downs: the reopen list on Open, the tabs on Remove, the View
     // menu on Change View.
-    auto dropDown = [this](const char* bar, const char* action, QMenu* menu) {
+    auto dropDown = [this](const char* bar, cmd::TCommandId action, QMenu* menu) {
         if (auto* button = qobject_cast<QToolButton*>(m_toolbars.value(bar)->widgetForAction(Action(action)))) {
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     };
-    dropDown("Main Toolbar", "FileOpen", m_openDropDown);
-    dropDown("Toolbox Toolbar", "RemoveToolTab", m_removeMenu);
-    dropDown("Toolbox Toolbar", "ChangeView", m_viewMenu);
+    dropDown("Main Toolbar", cmd::FileOpen, m_openDropDown);
+    dropDown("Toolbox Toolbar", cmd::RemoveToolTab, m_removeMenu);
+    dropDown("Toolbox Toolbar", cmd::ChangeView, m_viewMenu);
 }
 
 QToolBar* TMainForm::Toolbar(const QString& title) const
@@ -548,17 +506,13 @@ void TMainForm::SetUI_Layout(TUI_Layout layout)
 
 void TMainForm::applyFirstShowingConfiguration()
 {
-    for (const char* name : {"ShowEditor", "FileExport", "FileWebPublish", "InsertPage", "InsertLink",
-                             "InsertApplication"})
-        Action(name)->setVisible(false);
+    for (cmd::TCommandId id : {cmd::ShowEditor, cmd::FileExport, cmd::FileWebPublish})
+        Action(id)->setVisible(false);
     for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
         m_toolbars.value(bar)->hide();
         m_toolbars.value(bar)->toggleViewAction()->setVisible(false);
     }
     m_toolbars.value("Toolbox Toolbar")->show();
-    for (QAction* a : m_menus.value(tr("&Insert"))->actions())
-        if (a->isSeparator())
-            a->setVisible(false);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -1280,11 +1234,11 @@ void TMainForm::ShowToolbox(TFileCollectionItem* document)
     view->SetDocumentId(document->ID());
     view->SetFileItem(document);
     auto* popup = new QMenu(view);
-    popup->addAction(Action("NewToolTab"));
-    popup->addAction(Action("AddToolTabs"));
-    popup->addAction(Action("RemoveToolTab"));
+    popup->addAction(Action(cmd::NewToolTab));
+    popup->addAction(Action(cmd::AddToolTabs));
+    popup->addAction(Action(cmd::RemoveToolTab));
     popup->addSeparator();
-    popup->addAction(Action("ShowProperties"));
+    popup->addAction(Action(cmd::ShowProperties));
     view->SetPopupMenu(popup);
     layout->addWidget(view);
     const int index = m_pageControl->addTab(page, Q(document->DisplayName()));
@@ -1315,15 +1269,15 @@ void TMainForm::pageChanging(int from)
     if (m_layout != uiPageControl || from < 0 || from >= m_pageControl->count())
         return;
     if (from == fpPreview) {
-        Action("ShowPreview")->setChecked(false);
+        Action(cmd::ShowPreview)->setChecked(false);
         if (m_presentationView && m_presentationView->Preview())
             m_presentationView->Preview()->hide();
     } else if (from == fpNotes) {
-        Action("ShowNotes")->setChecked(false);
+        Action(cmd::ShowNotes)->setChecked(false);
         if (m_presentationView && m_presentationView->Notes())
             m_presentationView->Notes()->hide();
     } else if (from == fpEditor) {
-        Action("ShowEditor")->setChecked(false);
+        Action(cmd::ShowEditor)->setChecked(false);
     } else if (TToolboxView2* view = m_pageControl->widget(from)->findChild<TToolboxView2*>()) {
         view->hide();
     }
@@ -1562,7 +1516,7 @@ bool TMainForm::PrintEnabled()
 
 void TMainForm::ExecutePrint() {}
 
-void TMainForm::showPresentationPage(int page, const QString& command, QWidget* view)
+void TMainForm::showPresentationPage(int page, cmd::TCommandId command, QWidget* view)
 {
     Action(command)->setChecked(true);
     if (m_pageControl->currentIndex() != page) {
@@ -1579,13 +1533,13 @@ void TMainForm::showPresentationPage(int page, const QString& command, QWidget* 
 void TMainForm::showPreview()
 {
     if (m_presentationView)
-        showPresentationPage(fpPreview, "ShowPreview", m_presentationView->Preview());
+        showPresentationPage(fpPreview, cmd::ShowPreview, m_presentationView->Preview());
 }
 
 void TMainForm::showNotes()
 {
     if (m_presentationView)
-        showPresentationPage(fpNotes, "ShowNotes", m_presentationView->Notes());
+        showPresentationPage(fpNotes, cmd::ShowNotes, m_presentationView->Notes());
 }
 
 TFileCollectionItem* TMainForm::activeToolbox() const
@@ -1736,9 +1690,9 @@ void TMainForm::fillViewMenu()
     const int layout = m_activeSplitterView->Layout();
     if (layout < 1 || layout > 8)
         return;
-    Action("ViewTree")->setChecked(kChecks[layout][0]);
-    Action("ViewPreview")->setChecked(kChecks[layout][1]);
-    Action("ViewNotes")->setChecked(kChecks[layout][2]);
+    Action(cmd::ViewTree)->setChecked(kChecks[layout][0]);
+    Action(cmd::ViewPreview)->setChecked(kChecks[layout][1]);
+    Action(cmd::ViewNotes)->setChecked(kChecks[layout][2]);
 }
 
 void TMainForm::setLayoutFromChecks()
@@ -1746,9 +1700,9 @@ void TMainForm::setLayoutFromChecks()
     // The presentation's views live in the main window's pages, not in its host.
     if (!m_activeSplitterView || !m_activeSplitterView->isVisible() || m_activeSplitterView == m_presentationView)
         return;
-    const bool tree = Action("ViewTree")->isChecked();
-    const bool preview = Action("ViewPreview")->isChecked();
-    const bool notes = Action("ViewNotes")->isChecked();
+    const bool tree = Action(cmd::ViewTree)->isChecked();
+    const bool preview = Action(cmd::ViewPreview)->isChecked();
+    const bool notes = Action(cmd::ViewNotes)->isChecked();
     const int layout = tree ? (preview ? (notes ? 6 : 4) : (notes ? 5 : 1)) : (preview ? (notes ? 8 : 2) : (notes ? 3 : 7));
     m_activeSplitterView->SetLayout(layout);
 }
@@ -1808,152 +1762,6 @@ void TMainForm::webRefresh()
 }
 
 // ---------------------------------------------------------------------------
-// Edit forwarding
-
-namespace {
-
-// The edit commands on a text control: cut, copy, paste, clear the
-// selection, undo (Redo undoes as well). A line edit and the two text edits
-// differ only in how they reach their selection and history.
-bool HasSelection(const QLineEdit* edit)
-{
-    return edit->hasSelectedText();
-}
-
-template <class TTextEdit>
-bool HasSelection(const TTextEdit* edit)
-{
-    return edit->textCursor().hasSelection();
-}
-
-void ClearSelection(QLineEdit* edit)
-{
-    // del() would remove the character after the cursor.
-    if (edit->hasSelectedText())
-        edit->del();
-}
-
-template <class TTextEdit>
-void ClearSelection(TTextEdit* edit)
-{
-    edit->textCursor().removeSelectedText();
-}
-
-bool CanUndo(const QLineEdit* edit)
-{
-    return edit->isUndoAvailable();
-}
-
-template <class TTextEdit>
-bool CanUndo(const TTextEdit* edit)
-{
-    return edit->document()->isUndoAvailable();
-}
-
-template <class TEdit>
-void RunTextCommand(TEdit* edit, const QString& name)
-{
-    if (name == "EditCut")
-        edit->cut();
-    else if (name == "EditCopy")
-        edit->copy();
-    else if (name == "EditPaste")
-        edit->paste();
-    else if (name == "EditDelete")
-        ClearSelection(edit);
-    else
-        edit->undo();
-}
-
-template <class TEdit>
-bool TextCommandEnabled(const TEdit* edit, const QString& name)
-{
-    if (name == "EditCut" || name == "EditCopy")
-        return HasSelection(edit);
-    if (name == "EditPaste")
-        return !QApplication::clipboard()->text().isEmpty();
-    if (name == "EditUndo")
-        return CanUndo(edit);
-    return name == "EditDelete";
-}
-
-// Runs the command on a line or text edit; false for any other control.
-bool RunOnTextControl(QWidget* control, const QString& name)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        RunTextCommand(edit, name);
-    else if (auto* text = qobject_cast<QTextEdit*>(control))
-        RunTextCommand(text, name);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        RunTextCommand(plain, name);
-    else
-        return false;
-    return true;
-}
-
-bool TextControlCommandEnabled(const QWidget* control, const QString& name)
-{
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        return TextCommandEnabled(edit, name);
-    if (auto* text = qobject_cast<const QTextEdit*>(control))
-        return TextCommandEnabled(text, name);
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return TextCommandEnabled(plain, name);
-    return false;
-}
-
-// The tree's own action behind a main-window edit command.
-TTreeAction TreeEditAction(const QString& name)
-{
-    static const QHash<QString, TTreeAction> kTreeActions = {
-        {"EditUndo", taUndo}, {"EditRedo", taRedo},   {"EditCut", taCut},
-        {"EditCopy", taCopy}, {"EditPaste", taPaste}, {"EditDelete", taDelete}};
-    return kTreeActions.value(name);
-}
-
-} // namespace
-
-void TMainForm::executeEdit(const QString& name)
-{
-    if ((name == "EditUndo" && m_undoOnDocument) || (name == "EditRedo" && m_redoOnDocument)) {
-        if (TFileCollectionItem* document = m_activeFileItem; isOpen(document))
-            document->TransactionManager().EndTransaction(name == "EditRedo");
-        return;
-    }
-    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm())) {
-        if (tree->IsRenaming()) {
-            RunTextCommand(tree->RenameEdit(), name);
-            return;
-        }
-        tree->UpdateActions();
-        if (QAction* a = tree->Action(TreeEditAction(name)); a && a->isEnabled())
-            a->trigger();
-        return;
-    }
-    RunOnTextControl(m_activeControl, name);
-}
-
-bool TMainForm::updateEdit(const QString& name)
-{
-    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm())) {
-        if (tree->IsRenaming()) {
-            // The rename box: its selection decides, and it has no history
-            // of its own to offer.
-            if (name == "EditPaste")
-                return !QApplication::clipboard()->text().isEmpty();
-            if (name == "EditUndo" || name == "EditRedo")
-                return false;
-            QLineEdit* edit = tree->RenameEdit();
-            return edit && edit->hasSelectedText();
-        }
-        tree->UpdateActions();
-        QAction* a = tree->Action(TreeEditAction(name));
-        return a && a->isEnabled();
-    }
-    return TextControlCommandEnabled(m_activeControl, name);
-}
-
-// ---------------------------------------------------------------------------
 // The update pass
 
 void TMainForm::UpdateActions()
@@ -1967,49 +1775,33 @@ void TMainForm::UpdateActions()
     const bool hasDocument = document != nullptr;
     const QString shown = hasDocument ? Q(document->DisplayName()) : QString();
 
-    Action("FileSave")->setEnabled(hasDocument);
-    Action("FileSave")->setToolTip(hasDocument ? tr("Save %1").arg(shown) : tr("Save"));
-    Action("FileSaveAs")->setEnabled(hasDocument);
-    Action("FileClose")->setEnabled(hasDocument);
-    Action("FileClose")->setToolTip(hasDocument ? tr("Close %1").arg(shown) : tr("Close"));
-    Action("EditSearch")->setEnabled(false);
-    Action("EditSelectAll")->setEnabled(false);
-    Action("EditUnselect")->setEnabled(false);
+    Action(cmd::FileSave)->setEnabled(hasDocument);
+    Action(cmd::FileSave)->setToolTip(hasDocument ? tr("Save %1").arg(shown) : tr("Save"));
+    Action(cmd::FileSaveAs)->setEnabled(hasDocument);
+    Action(cmd::FileClose)->setEnabled(hasDocument);
+    Action(cmd::FileClose)->setToolTip(hasDocument ? tr("Close %1").arg(shown) : tr("Close"));
+    m_commands.Update();
 
-    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditDelete"})
-        Action(name)->setEnabled(updateEdit(name));
-    // Undo and redo fall back to the document's history.
-    m_undoOnDocument = false;
-    m_redoOnDocument = false;
-    bool undo = updateEdit("EditUndo");
-    bool redo = updateEdit("EditRedo");
-    if (!undo && document && document->TransactionManager().CanUndo())
-        undo = m_undoOnDocument = true;
-    if (!redo && document && document->TransactionManager().CanRedo())
-        redo = m_redoOnDocument = true;
-    Action("EditUndo")->setEnabled(undo);
-    Action("EditRedo")->setEnabled(redo);
-
-    Action("ShowProperties")->setEnabled(m_activeSplitterView && m_activeSplitterView->TreeHost());
-    Action("FullScreenBrowser")->setEnabled(m_activeNodeLink->GetNode() != nullptr);
+    Action(cmd::ShowProperties)->setEnabled(m_activeSplitterView && m_activeSplitterView->TreeHost());
+    Action(cmd::FullScreenBrowser)->setEnabled(m_activeNodeLink->GetNode() != nullptr);
     const bool presentationTree = NodeTreeView() != nullptr;
-    Action("ShowPreview")->setEnabled(presentationTree);
-    Action("ShowNotes")->setEnabled(presentationTree);
-    Action("ShowEditor")->setEnabled(false);
-    Action("ChangeView")->setEnabled(m_activeSplitterView && m_activeSplitterView->isVisible() &&
+    Action(cmd::ShowPreview)->setEnabled(presentationTree);
+    Action(cmd::ShowNotes)->setEnabled(presentationTree);
+    Action(cmd::ShowEditor)->setEnabled(false);
+    Action(cmd::ChangeView)->setEnabled(m_activeSplitterView && m_activeSplitterView->isVisible() &&
                                      m_activeSplitterView != m_presentationView);
     TFileCollectionItem* toolbox = activeToolbox();
-    Action("NewToolTab")->setEnabled(toolbox != nullptr);
-    Action("AddToolTabs")->setEnabled(toolbox != nullptr);
-    Action("RemoveToolTab")->setEnabled(toolbox && toolbox->Node()->HasChildren());
-    Action("ClosePresentation")->setEnabled(qobject_cast<TNodeTreeView*>(ActiveForm()) != nullptr);
-    Action("FilePrint")->setEnabled(PrintEnabled());
-    Action("FilePrintSel")->setEnabled(PrintEnabled());
+    Action(cmd::NewToolTab)->setEnabled(toolbox != nullptr);
+    Action(cmd::AddToolTabs)->setEnabled(toolbox != nullptr);
+    Action(cmd::RemoveToolTab)->setEnabled(toolbox && toolbox->Node()->HasChildren());
+    Action(cmd::ClosePresentation)->setEnabled(qobject_cast<TNodeTreeView*>(ActiveForm()) != nullptr);
+    Action(cmd::FilePrint)->setEnabled(PrintEnabled());
+    Action(cmd::FilePrintSel)->setEnabled(PrintEnabled());
     if (TNodeTreeView* presentation = NodeTreeView()) {
         TNode* root = presentation->RootNode();
-        Action("FileRun")->setEnabled(root && root->HasChildren());
+        Action(cmd::FileRun)->setEnabled(root && root->HasChildren());
     } else {
-        Action("FileRun")->setEnabled(false);
+        Action(cmd::FileRun)->setEnabled(false);
     }
 
     // Navigation in show order from the active tree's current node.
@@ -2020,14 +1812,14 @@ void TMainForm::UpdateActions()
         const auto* content = dynamic_cast<const TPVNode*>(target);
         action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : plain);
     };
-    hint(Action("WebBack"), current ? PrevInShow(current) : nullptr, tr("Go back"));
-    hint(Action("WebForward"), current ? NextInShow(current) : nullptr, tr("Go forward"));
+    hint(Action(cmd::WebBack), current ? PrevInShow(current) : nullptr, tr("Go back"));
+    hint(Action(cmd::WebForward), current ? NextInShow(current) : nullptr, tr("Go forward"));
     TNode* first = current ? FirstInShow(current) : (tree && tree->RootNode() ? tree->RootNode()->FirstChild() : nullptr);
-    hint(Action("WebHome"), first, tr("Go to start"));
+    hint(Action(cmd::WebHome), first, tr("Go to start"));
     TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
     const bool browser = preview && preview->HeldBrowser();
-    Action("WebStop")->setEnabled(browser);
-    Action("WebRefresh")->setEnabled(browser);
+    Action(cmd::WebStop)->setEnabled(browser);
+    Action(cmd::WebRefresh)->setEnabled(browser);
 
     m_statusPanels[0]->setText(document && document->Modified() ? tr("Modified") : QString());
     m_statusPanels[1]->setText(shown);

@@ -21,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/RunMode.h"
 #include "shell/ui/NodeTreeView.h"
+#include "shell/ui/CommandRegistry.h"
 #include "tools/ui/SplitterView.h"
 
 class QLabel;
@@ -37,6 +38,7 @@ class TBrowserView;
 class TFormState;
 class TNodeTreeView;
 class TPropertyDialog;
+class TEditCommands;
 class TRecoveryKeeper;
 class TSettingsStore;
 class TToolboxView2;
@@ -96,9 +98,9 @@ public:
     void ShowToolbox(TFileCollectionItem* document);
     TToolboxView2* ToolboxViewOf(int documentId) const;
 
-    // Every command, by its name ("FileNew", "EditUndo", "WebBack",
-    // "ShowPreview", ...); none for an unknown name.
-    QAction* Action(const QString& name) const;
+    // Every command's action.
+    QAction* Action(cmd::TCommandId id) const;
+    const TCommandRegistry& Commands() const { return m_commands; }
     // The update pass: every command's enabled state (and hints, status).
     void UpdateActions();
     // The reopen list as the File menu shows it.
@@ -150,7 +152,7 @@ public:
     TNodeTreeView* PresentationTree() override { return NodeTreeView(); }
     QWidget* ActiveControl() override { return m_activeControl; }
     void ShowProperties(TNode* node) override;
-    QAction* OwnerAction(const QString& name) override { return Action(name); }
+    QAction* OwnerAction(const QString& name) override { return m_commands.Find(name.toStdString()); }
 
     // TFormStateOwner
     std::string ClassName() const override { return "TMainForm"; }
@@ -167,7 +169,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addAction(const QString& name, const QString& caption, const QKeySequence& key,
+    QAction* addAction(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
                        void (TMainForm::*execute)());
     void createActions();
     void createMenus();
@@ -175,8 +177,6 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     void pageChanging(int from);
     void pageChanged(int to);
-    void executeEdit(const QString& name);
-    bool updateEdit(const QString& name);
     void saveState();
     void restorePlacement();
     // The one question after a run that ended badly: recover its edits or not.
@@ -194,6 +194,8 @@ private:
     bool isOpen(const TFileCollectionItem* document) const;
     void navigate(int which);
     TToolboxView2* activeToolboxView() const;
+    // The tree of the active view: the focused one, else the active view host's.
+    TNodeTreeView* activeTree() const;
     TFileCollectionItem* activeToolbox() const;
     void fillReopenMenu(QMenu* menu);
     void fillWindowMenu();
@@ -211,19 +213,13 @@ private:
     void fileClose();
     void fileExportXml();
     void fileExit();
-    void editUndo() { executeEdit("EditUndo"); }
-    void editRedo() { executeEdit("EditRedo"); }
-    void editCut() { executeEdit("EditCut"); }
-    void editCopy() { executeEdit("EditCopy"); }
-    void editPaste() { executeEdit("EditPaste"); }
-    void editDelete() { executeEdit("EditDelete"); }
     void showPropertiesCommand();
     void present();
     void showPreview();
     void showNotes();
     // Shows a presentation page ("Preview", "Notes") with its view, its
     // command pressed, and the presentation as the active view host.
-    void showPresentationPage(int page, const QString& command, QWidget* view);
+    void showPresentationPage(int page, cmd::TCommandId command, QWidget* view);
     void newToolTab();
     void addToolTabs();
     void removeToolTabCommand();
@@ -241,6 +237,8 @@ private:
     std::unique_ptr<TApplicationState> m_windowStates;
     std::unique_ptr<TFormState> m_formState;
     std::unique_ptr<TPropertyDialog> m_propertyDialog;
+    TCommandRegistry m_commands{this};
+    std::unique_ptr<TEditCommands> m_editCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;
     QMenu* m_reopenMenu = nullptr;
@@ -249,8 +247,6 @@ private:
     QMenu* m_removeMenu = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_updating = false;
-    bool m_undoOnDocument = false;
-    bool m_redoOnDocument = false;
     bool m_closing = false;
     bool m_listSavedAtSessionEnd = false;
     std::unique_ptr<TNodeLink> m_activeNodeLink;
@@ -263,7 +259,6 @@ private:
     QSplitter* m_clientSplitter = nullptr;
     QWidget* m_leftPane = nullptr;
     QTabWidget* m_pageControl = nullptr;
-    QHash<QString, QAction*> m_actions;
     TCommandLine m_commandLine;
     std::unique_ptr<TRecoveryKeeper> m_recovery;
     bool m_firstShowingDone = false;

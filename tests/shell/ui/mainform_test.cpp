@@ -365,15 +365,15 @@ TEST_F(MainFormTest, UndoFallsBackToTheDocument)
     TFileCollectionItem* toolbox = form.ActiveFileItem();
     ASSERT_NE(toolbox, nullptr);
     // A tab added through the document's own history; the tree has none.
-    form.Action("NewToolTab")->trigger();
+    form.Action(cmd::NewToolTab)->trigger();
     ASSERT_EQ(toolbox->Node()->Count(), 2);
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("EditUndo")->isEnabled());
-    form.Action("EditUndo")->trigger();
+    ASSERT_TRUE(form.Action(cmd::EditUndo)->isEnabled());
+    form.Action(cmd::EditUndo)->trigger();
     EXPECT_EQ(toolbox->Node()->Count(), 1);
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("EditRedo")->isEnabled());
-    form.Action("EditRedo")->trigger();
+    ASSERT_TRUE(form.Action(cmd::EditRedo)->isEnabled());
+    form.Action(cmd::EditRedo)->trigger();
     EXPECT_EQ(toolbox->Node()->Count(), 2);
 }
 
@@ -413,17 +413,17 @@ TEST_F(MainFormTest, EditCommandsReachAFocusedLineEdit)
 
     // Delete clears a selection only; with none it leaves text and history alone.
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("EditDelete")->isEnabled());
-    form.Action("EditDelete")->trigger();
+    ASSERT_TRUE(form.Action(cmd::EditDelete)->isEnabled());
+    form.Action(cmd::EditDelete)->trigger();
     EXPECT_EQ(edit->text(), "abc");
     edit->setSelection(1, 1);
     form.UpdateActions();
-    EXPECT_TRUE(form.Action("EditCut")->isEnabled());
-    form.Action("EditDelete")->trigger();
+    EXPECT_TRUE(form.Action(cmd::EditCut)->isEnabled());
+    form.Action(cmd::EditDelete)->trigger();
     EXPECT_EQ(edit->text(), "ac");
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("EditUndo")->isEnabled());
-    form.Action("EditUndo")->trigger();
+    ASSERT_TRUE(form.Action(cmd::EditUndo)->isEnabled());
+    form.Action(cmd::EditUndo)->trigger();
     EXPECT_EQ(edit->text(), "abc");
 }
 
@@ -435,7 +435,7 @@ TEST_F(MainFormTest, CtrlNGoesToNewPresentation)
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     ASSERT_NE(form.NodeTreeView(), nullptr);
     EXPECT_EQ(form.NodeTreeView()->FileItem()->FileName(), "?Untitled.pvp");
-    EXPECT_EQ(form.Action("FileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(form.Action(cmd::FileNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
 }
 
 TEST_F(MainFormTest, DroppedDocumentsOpenAsOpenWould)
@@ -462,7 +462,7 @@ TEST_F(MainFormTest, ToolboxTabsFollowTheModel)
     EXPECT_EQ(view->TabCount(), 1);
     EXPECT_TRUE(view->ToolPageControl()->isVisible());
 
-    form.Action("NewToolTab")->trigger();
+    form.Action(cmd::NewToolTab)->trigger();
     ASSERT_EQ(view->TabCount(), 2);
     auto* second = dynamic_cast<TRootNode*>(toolbox->Node()->Items(1));
     second->SetTitle("Second");
@@ -477,8 +477,8 @@ TEST_F(MainFormTest, ToolboxTabsFollowTheModel)
     ASSERT_EQ(view->ActiveNodeView(), view->NodeViewOf(0));
     form.SetActiveSplitterView(view->NodeViewOf(0));
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("RemoveToolTab")->isEnabled());
-    form.Action("RemoveToolTab")->trigger();
+    ASSERT_TRUE(form.Action(cmd::RemoveToolTab)->isEnabled());
+    form.Action(cmd::RemoveToolTab)->trigger();
     ASSERT_EQ(toolbox->Node()->Count(), 1);
     ASSERT_EQ(view->TabCount(), 1);
     EXPECT_EQ(view->ActiveNodeView(), view->NodeViewOf(0));
@@ -536,13 +536,13 @@ TEST_F(MainFormTest, ChangeViewIsDisabledForThePresentation)
     form.OpenDocument(Tour());
     form.SetActiveSplitterView(form.PresentationView());
     form.UpdateActions();
-    EXPECT_FALSE(form.Action("ChangeView")->isEnabled());
+    EXPECT_FALSE(form.Action(cmd::ChangeView)->isEnabled());
 
     form.OpenDocument(Toolbox());
     TToolboxView2* view = form.ToolboxViewOf(form.ActiveFileItem()->ID());
     form.SetActiveSplitterView(view->ActiveNodeView());
     form.UpdateActions();
-    EXPECT_TRUE(form.Action("ChangeView")->isEnabled());
+    EXPECT_TRUE(form.Action(cmd::ChangeView)->isEnabled());
 }
 
 TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
@@ -552,7 +552,7 @@ TEST_F(MainFormTest, ClosingThePresentationMovesToTheFirstToolboxTab)
     form.OpenDocument(Toolbox());
     form.PageControl()->setCurrentIndex(fpPreview);
     form.SetActiveSplitterView(form.PresentationView());
-    form.Action("FileClose")->trigger();
+    form.Action(cmd::FileClose)->trigger();
     EXPECT_EQ(form.NodeTreeView(), nullptr);
     EXPECT_EQ(form.PageControl()->currentIndex(), kFixedPages);
     EXPECT_FALSE(form.PageControl()->isTabVisible(fpPreview));
@@ -652,30 +652,32 @@ TEST_F(MainFormTest, PreviewAndNavigationFollowTheTreesCurrentNode)
 
     // Home goes to the first node in show order, Forward and Back step.
     form.UpdateActions();
-    ASSERT_TRUE(form.Action("WebHome")->isEnabled());
-    form.Action("WebHome")->trigger();
+    ASSERT_TRUE(form.Action(cmd::WebHome)->isEnabled());
+    form.Action(cmd::WebHome)->trigger();
     EXPECT_EQ(tree->CurrentNodeLink().GetNode(), root->Items(0));
     form.UpdateActions();
-    EXPECT_FALSE(form.Action("WebBack")->isEnabled());
+    EXPECT_FALSE(form.Action(cmd::WebBack)->isEnabled());
     const auto* next = dynamic_cast<const TPVNode*>(NextInShow(root->Items(0)));
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(form.Action("WebForward")->toolTip(), "Go to " + QString::fromStdString(next->Title()));
-    form.Action("WebForward")->trigger();
+    EXPECT_EQ(form.Action(cmd::WebForward)->toolTip(), "Go to " + QString::fromStdString(next->Title()));
+    form.Action(cmd::WebForward)->trigger();
     EXPECT_EQ(tree->CurrentNodeLink().GetNode(), next);
 
     // Print follows what the visible preview shows.
     preview->NavigationTimerTimer();
     form.UpdateActions();
-    EXPECT_EQ(form.Action("FilePrint")->isEnabled(), preview->Node() == next);
+    EXPECT_EQ(form.Action(cmd::FilePrint)->isEnabled(), preview->Node() == next);
 }
 
 TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
 {
     TMainForm& form = MakeForm();
     EXPECT_EQ(form.UI_Layout(), uiPageControl);
-    for (const char* hidden : {"ShowEditor", "FileExport", "FileWebPublish", "InsertPage", "InsertLink",
-                               "InsertApplication"})
-        EXPECT_FALSE(form.Action(hidden)->isVisible()) << hidden;
+    for (cmd::TCommandId hidden : {cmd::ShowEditor, cmd::FileExport, cmd::FileWebPublish})
+        EXPECT_FALSE(form.Action(hidden)->isVisible()) << cmd::CommandName(hidden);
+    // A new presentation can get its first page without a toolbox.
+    for (cmd::TCommandId shown : {cmd::InsertPage, cmd::InsertLink, cmd::InsertApplication})
+        EXPECT_TRUE(form.Action(shown)->isVisible()) << cmd::CommandName(shown);
     for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
         EXPECT_FALSE(form.Toolbar(bar)->isVisible()) << bar;
         EXPECT_FALSE(form.Toolbar(bar)->toggleViewAction()->isVisible()) << bar;
@@ -685,8 +687,8 @@ TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
     EXPECT_FALSE(form.PageControl()->isVisible());
     EXPECT_FALSE(form.PageControl()->isTabVisible(fpEditor));
     // No presentation: no preview or notes to show.
-    EXPECT_FALSE(form.Action("ShowPreview")->isEnabled());
-    EXPECT_FALSE(form.Action("FileSave")->isEnabled());
+    EXPECT_FALSE(form.Action(cmd::ShowPreview)->isEnabled());
+    EXPECT_FALSE(form.Action(cmd::FileSave)->isEnabled());
 }
 
 TEST_F(MainFormTest, ToolbarPositionsAreKeptUnderToolbars)
@@ -721,15 +723,15 @@ TEST_F(MainFormTest, ViewMenuChecksMapToLayouts)
     for (const TCase& c : {TCase{true, false, false, 1}, TCase{false, true, false, 2}, TCase{true, true, false, 4},
                            TCase{true, false, true, 5}, TCase{true, true, true, 6}, TCase{false, true, true, 8},
                            TCase{false, false, true, 3}}) {
-        form.Action("ViewTree")->setChecked(c.Tree);
-        form.Action("ViewPreview")->setChecked(c.Preview);
-        form.Action("ViewNotes")->setChecked(!c.Notes); // triggering toggles it
-        form.Action("ViewNotes")->trigger();
+        form.Action(cmd::ViewTree)->setChecked(c.Tree);
+        form.Action(cmd::ViewPreview)->setChecked(c.Preview);
+        form.Action(cmd::ViewNotes)->setChecked(!c.Notes); // triggering toggles it
+        form.Action(cmd::ViewNotes)->trigger();
         EXPECT_EQ(host->Layout(), c.Layout);
     }
     // "Change View" goes back to the root's default view.
     form.UpdateActions();
-    form.Action("ChangeView")->trigger();
+    form.Action(cmd::ChangeView)->trigger();
     EXPECT_EQ(host->Layout(), dynamic_cast<TRootNode*>(host->Node())->DefaultView());
 }
 
@@ -740,7 +742,7 @@ TEST_F(MainFormTest, AToolboxWithoutTabsShowsNoTabControlUntilItsFirstRoot)
     TFileCollectionItem* toolbox = form.ActiveFileItem();
     TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
     form.UpdateActions();
-    form.Action("RemoveToolTab")->trigger();
+    form.Action(cmd::RemoveToolTab)->trigger();
     QApplication::processEvents(); // the tab's views go later
     EXPECT_EQ(view->TabCount(), 0);
     EXPECT_FALSE(view->ToolPageControl()->isVisible());
@@ -748,9 +750,9 @@ TEST_F(MainFormTest, AToolboxWithoutTabsShowsNoTabControlUntilItsFirstRoot)
     form.PageControl()->setCurrentIndex(form.PageControl()->currentIndex());
     form.UpdateActions();
     EXPECT_EQ(form.ActiveFileItem(), toolbox);
-    EXPECT_TRUE(form.Action("FileSave")->isEnabled());
-    ASSERT_TRUE(form.Action("NewToolTab")->isEnabled());
-    form.Action("NewToolTab")->trigger();
+    EXPECT_TRUE(form.Action(cmd::FileSave)->isEnabled());
+    ASSERT_TRUE(form.Action(cmd::NewToolTab)->isEnabled());
+    form.Action(cmd::NewToolTab)->trigger();
     EXPECT_EQ(view->TabCount(), 1);
     EXPECT_TRUE(view->ToolPageControl()->isVisible());
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The main window's commands, named as the program's actions. Each id
+// stands for one QAction built once by the command registry; a misspelt
+// command is a compile error, never a missing action.
+
+#include <array>
+#include <string_view>
+
+namespace pavilo::cmd {
+
+enum TCommandId : int {
+    FileNew, FileNewToolbox, FileOpen, FileSave, FileSaveAs, FileClose, FileImport, FileExport, FileWebPublish,
+    FilePageSetup, FilePrinterSetup, FilePrintSel, FilePrint, FileRun, FileExportXML, FileExit,
+    EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditDelete, EditSelectAll, EditUnselect, EditSearch,
+    EditMoveUp, EditMoveDown, EditIndent, EditOutdent,
+    ShowProperties, FullScreenBrowser, ShowPreview, ShowNotes, ShowEditor, ChangeView, ViewTree, ViewPreview,
+    ViewNotes,
+    NewToolTab, AddToolTabs, RemoveToolTab,
+    WebBack, WebForward, WebStop, WebRefresh, WebHome,
+    WindowClose, WindowTile, WindowCascade, WindowArrange, ClosePresentation,
+    InsertPage, InsertLink, InsertApplication,
+    HelpContents, HelpIndex, HelpSearch, HelpAbout,
+    kCommandCount
+};
+
+inline constexpr std::array<std::string_view, kCommandCount> kCommandNames = {
+    "FileNew", "FileNewToolbox", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "FileImport", "FileExport",
+    "FileWebPublish", "FilePageSetup", "FilePrinterSetup", "FilePrintSel", "FilePrint", "FileRun", "FileExportXML",
+    "FileExit",
+    "EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditDelete", "EditSelectAll", "EditUnselect",
+    "EditSearch", "EditMoveUp", "EditMoveDown", "EditIndent", "EditOutdent",
+    "ShowProperties", "FullScreenBrowser", "ShowPreview", "ShowNotes", "ShowEditor", "ChangeView", "ViewTree",
+    "ViewPreview", "ViewNotes",
+    "NewToolTab", "AddToolTabs", "RemoveToolTab",
+    "WebBack", "WebForward", "WebStop", "WebRefresh", "WebHome",
+    "WindowClose", "WindowTile", "WindowCascade", "WindowArrange", "ClosePresentation",
+    "InsertPage", "InsertLink", "InsertApplication",
+    "HelpContents", "HelpIndex", "HelpSearch", "HelpAbout",
+};
+
+// The command's name, its QAction's object name ("FileNew").
+constexpr std::string_view CommandName(TCommandId id)
+{
+    return kCommandNames[static_cast<size_t>(id)];
+}
+
+// The id of a name; kCommandCount for none.
+constexpr TCommandId CommandOfName(std::string_view name)
+{
+    for (size_t i = 0; i < kCommandNames.size(); ++i)
+        if (kCommandNames[i] == name)
+            return static_cast<TCommandId>(i);
+    return kCommandCount;
+}
+
+static_assert(CommandName(FileNew) == "FileNew" && CommandName(HelpAbout) == "HelpAbout" &&
+                  CommandName(WebHome) == "WebHome" && CommandName(InsertApplication) == "InsertApplication",
+              "one name per command, in the order of the ids");
+
+} // namespace pavilo::cmd

@@ -1,0 +1,225 @@
+#include "shell/ui/EditCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "documents/PVPStore.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/NodeTreeView.h"
+#include "shell/ui/ThemeIcon.h"
+#include "transactions/TM.h"
+
+namespace pavilo {
+
+namespace {
+
+// The edit commands on a text control: cut, copy, paste, clear the
+// selection, undo (Redo undoes as well). A line edit and the two text edits
+// differ only in how they reach their selection and history.
+bool HasSelection(const QLineEdit* edit)
+{
+    return edit->hasSelectedText();
+}
+
+template <class TTextEdit>
+bool HasSelection(const TTextEdit* edit)
+{
+    return edit->textCursor().hasSelection();
+}
+
+void ClearSelection(QLineEdit* edit)
+{
+    // del() would remove the character after the cursor.
+    if (edit->hasSelectedText())
+        edit->del();
+}
+
+template <class TTextEdit>
+void ClearSelection(TTextEdit* edit)
+{
+    edit->textCursor().removeSelectedText();
+}
+
+bool CanUndo(const QLineEdit* edit)
+{
+    return edit->isUndoAvailable();
+}
+
+template <class TTextEdit>
+bool CanUndo(const TTextEdit* edit)
+{
+    return edit->document()->isUndoAvailable();
+}
+
+template <class TEdit>
+void RunTextCommand(TEdit* edit, cmd::TCommandId id)
+{
+    if (id == cmd::EditCut)
+        edit->cut();
+    else if (id == cmd::EditCopy)
+        edit->copy();
+    else if (id == cmd::EditPaste)
+        edit->paste();
+    else if (id == cmd::EditDelete)
+        ClearSelection(edit);
+    else
+        edit->undo();
+}
+
+template <class TEdit>
+bool TextCommandEnabled(const TEdit* edit, cmd::TCommandId id)
+{
+    if (id == cmd::EditCut || id == cmd::EditCopy)
+        return HasSelection(edit);
+    if (id == cmd::EditPaste)
+        return !QApplication::clipboard()->text().isEmpty();
+    if (id == cmd::EditUndo)
+        return CanUndo(edit);
+    return id == cmd::EditDelete;
+}
+
+// Runs the command on a line or text edit; false for any other control.
+bool RunOnTextControl(QWidget* control, cmd::TCommandId id)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        RunTextCommand(edit, id);
+    else if (auto* text = qobject_cast<QTextEdit*>(control))
+        RunTextCommand(text, id);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        RunTextCommand(plain, id);
+    else
+        return false;
+    return true;
+}
+
+bool TextControlCommandEnabled(const QWidget* control, cmd::TCommandId id)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return TextCommandEnabled(edit, id);
+    if (auto* text = qobject_cast<const QTextEdit*>(control))
+        return TextCommandEnabled(text, id);
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return TextCommandEnabled(plain, id);
+    return false;
+}
+
+// The document itself, when it is open.
+TFileCollectionItem* openDocument(TFileCollectionItem* item)
+{
+    return item && !item->Closed() && item->Node() ? item : nullptr;
+}
+
+// The tree's own action behind a main-window edit command.
+TTreeAction TreeEditAction(cmd::TCommandId id)
+{
+    switch (id) {
+    case cmd::EditUndo:
+        return taUndo;
+    case cmd::EditRedo:
+        return taRedo;
+    case cmd::EditCut:
+        return taCut;
+    case cmd::EditCopy:
+        return taCopy;
+    case cmd::EditPaste:
+        return taPaste;
+    default:
+        return taDelete;
+    }
+}
+
+} // namespace
+
+void TEditCommands::Execute(cmd::TCommandId id)
+{
+    if ((id == cmd::EditUndo && m_undoOnDocument) || (id == cmd::EditRedo && m_redoOnDocument)) {
+        if (TFileCollectionItem* document = openDocument(m_form.ActiveFileItem()))
+            document->TransactionManager().EndTransaction(id == cmd::EditRedo);
+        return;
+    }
+    if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
+        if (tree->IsRenaming()) {
+            RunTextCommand(tree->RenameEdit(), id);
+            return;
+        }
+        tree->UpdateActions();
+        if (QAction* a = tree->Action(TreeEditAction(id)); a && a->isEnabled())
+            a->trigger();
+        return;
+    }
+    RunOnTextControl(m_form.ActiveControl(), id);
+}
+
+bool TEditCommands::Enabled(cmd::TCommandId id)
+{
+    if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
+        if (tree->IsRenaming()) {
+            // The rename box: its selection decides, and it has no history
+            // of its own to offer.
+            if (id == cmd::EditPaste)
+                return !QApplication::clipboard()->text().isEmpty();
+            if (id == cmd::EditUndo || id == cmd::EditRedo)
+                return false;
+            QLineEdit* edit = tree->RenameEdit();
+            return edit && edit->hasSelectedText();
+        }
+        tree->UpdateActions();
+        QAction* a = tree->Action(TreeEditAction(id));
+        return a && a->isEnabled();
+    }
+    return TextControlCommandEnabled(m_form.ActiveControl(), id);
+}
+
+
+TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
+{
+    struct TEntry {
+        cmd::TCommandId Id;
+        const char* Caption;
+        QKeySequence Key;
+        const char* Icon;
+        QStyle::StandardPixmap Fallback;
+    };
+    const TEntry entries[] = {
+        {cmd::EditUndo, QT_TR_NOOP("&Undo"), QKeySequence::Undo, "edit-undo", QStyle::SP_ArrowBack},
+        {cmd::EditRedo, QT_TR_NOOP("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), "edit-redo", QStyle::SP_ArrowForward},
+        {cmd::EditCut, QT_TR_NOOP("Cu&t"), QKeySequence::Cut, "edit-cut", QStyle::SP_TrashIcon},
+        {cmd::EditCopy, QT_TR_NOOP("&Copy"), QKeySequence::Copy, "edit-copy", QStyle::SP_FileIcon},
+        {cmd::EditPaste, QT_TR_NOOP("&Paste"), QKeySequence::Paste, "edit-paste", QStyle::SP_FileIcon},
+        {cmd::EditDelete, QT_TR_NOOP("&Delete"), QKeySequence(Qt::Key_Delete), "edit-delete", QStyle::SP_TrashIcon},
+    };
+    for (const TEntry& e : entries)
+        commands.Add(e.Id, QApplication::translate("TMainForm", e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+            ->setIcon(ThemeIcon(e.Icon, e.Fallback));
+    // Not offered by this configuration; they stay disabled.
+    commands.Add(cmd::EditSelectAll, QApplication::translate("TMainForm", "Se&lect All"), QKeySequence::SelectAll);
+    commands.Add(cmd::EditUnselect, QApplication::translate("TMainForm", "&Unselect"));
+    commands.Add(cmd::EditSearch, QApplication::translate("TMainForm", "&Search..."), QKeySequence::Find);
+    commands.AddUpdate([this] { update(); });
+}
+
+void TEditCommands::update()
+{
+    for (cmd::TCommandId id : {cmd::EditSearch, cmd::EditSelectAll, cmd::EditUnselect})
+        m_commands.Action(id)->setEnabled(false);
+    for (cmd::TCommandId id : {cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete})
+        m_commands.Action(id)->setEnabled(Enabled(id));
+    // Undo and redo fall back to the document's history.
+    TFileCollectionItem* document = openDocument(m_form.ActiveFileItem());
+    m_undoOnDocument = false;
+    m_redoOnDocument = false;
+    bool undo = Enabled(cmd::EditUndo);
+    bool redo = Enabled(cmd::EditRedo);
+    if (!undo && document && document->TransactionManager().CanUndo())
+        undo = m_undoOnDocument = true;
+    if (!redo && document && document->TransactionManager().CanRedo())
+        redo = m_redoOnDocument = true;
+    m_commands.Action(cmd::EditUndo)->setEnabled(undo);
+    m_commands.Action(cmd::EditRedo)->setEnabled(redo);
+}
+
+} // namespace pavilo
