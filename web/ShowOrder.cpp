@@ -83,4 +83,17 @@ TNode* FirstInShow(TNode* n)
     return nullptr;
 }
 
+TNode* ShowStepTarget(TShowStep step, TNode* current, TNode* root)
+{
+    switch (step) {
+    case ssBack:
+        return current ? PrevInShow(current) : nullptr;
+    case ssForward:
+        return current ? NextInShow(current) : nullptr;
+    case ssHome:
+        return current ? FirstInShow(current) : root ? root->FirstChild() : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace pavilo

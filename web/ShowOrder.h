@@ -22,4 +22,12 @@ TNode* OutermostMenu(TNode* q, TNode* stop);
 // The first child of the nearest root at or above n, or none.
 TNode* FirstInShow(TNode* n);
 
+// A step of the show's navigation (back, forward, home), as the editor's
+// navigation commands and the player take it.
+enum TShowStep { ssBack, ssForward, ssHome };
+// Where the step leads from current; without a current node, home is the
+// root's first child and the other steps lead nowhere. None: the command is
+// disabled.
+TNode* ShowStepTarget(TShowStep step, TNode* current, TNode* root);
+
 } // namespace pavilo

@@ -39,6 +39,7 @@
 #include "model/NodeId.h"
 #include "model/export/XmlExport.h"
 #include "playback/ui/BrowserView.h"
+#include "playback/ui/NavigationCommands.h"
 #include "shell/ProductInfo.h"
 #include "shell/TreeSelection.h"
 #include "shell/ui/Application.h"
@@ -342,13 +343,7 @@ void TMainForm::createActions()
     addAction(cmd::RemoveToolTab, tr("Remove tool tab"), {}, &M::removeToolTabCommand)
         ->setIcon(ThemeIcon("list-remove", QStyle::SP_DialogDiscardButton));
 
-    addAction(cmd::WebBack, tr("Back"), {}, &M::webBack)->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
-    addAction(cmd::WebForward, tr("Forward"), {}, &M::webForward)
-        ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
-    addAction(cmd::WebStop, tr("Stop"), {}, &M::webStop)->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
-    addAction(cmd::WebRefresh, tr("Refresh"), {}, &M::webRefresh)
-        ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
-    addAction(cmd::WebHome, tr("Home"), {}, &M::webHome)->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
+    m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
 
     addAction(cmd::WindowClose, tr("Close"), {}, &M::nothing);
     addAction(cmd::WindowTile, tr("&Tile"), {}, &M::nothing);
@@ -1724,41 +1719,27 @@ void TMainForm::closePresentationCommand()
         tree->window()->close();
 }
 
-void TMainForm::navigate(int which)
+TNode* TMainForm::ShowNode()
 {
-    TSplitterView* host = m_activeSplitterView;
-    TNodeTreeView* tree = host ? host->Tree() : nullptr;
-    if (!tree)
-        return;
-    TNode* current = tree->CurrentNodeLink().GetNode();
-    TNode* target = nullptr;
-    switch (which) {
-    case 0:
-        target = current ? PrevInShow(current) : nullptr;
-        break;
-    case 1:
-        target = current ? NextInShow(current) : nullptr;
-        break;
-    default:
-        target = current ? FirstInShow(current) : (tree->RootNode() ? tree->RootNode()->FirstChild() : nullptr);
-        break;
-    }
-    if (target)
-        tree->MakeNodeCurrent(target);
+    TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr;
+    return tree ? tree->CurrentNodeLink().GetNode() : nullptr;
 }
 
-void TMainForm::webStop()
+TNode* TMainForm::ShowRoot()
 {
-    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
-    if (preview && preview->HeldBrowser())
-        preview->HeldBrowser()->stop();
+    TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr;
+    return tree ? tree->RootNode() : nullptr;
 }
 
-void TMainForm::webRefresh()
+void TMainForm::ShowGoTo(TNode* node)
 {
-    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
-    if (preview && preview->HeldBrowser())
-        preview->UpdateView(ukAll);
+    if (TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr)
+        tree->MakeNodeCurrent(node);
+}
+
+TBrowserView* TMainForm::ShowPreview()
+{
+    return m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1803,23 +1784,6 @@ void TMainForm::UpdateActions()
     } else {
         Action(cmd::FileRun)->setEnabled(false);
     }
-
-    // Navigation in show order from the active tree's current node.
-    TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr;
-    TNode* current = tree ? tree->CurrentNodeLink().GetNode() : nullptr;
-    auto hint = [](QAction* action, TNode* target, const QString& plain) {
-        action->setEnabled(target != nullptr);
-        const auto* content = dynamic_cast<const TPVNode*>(target);
-        action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : plain);
-    };
-    hint(Action(cmd::WebBack), current ? PrevInShow(current) : nullptr, tr("Go back"));
-    hint(Action(cmd::WebForward), current ? NextInShow(current) : nullptr, tr("Go forward"));
-    TNode* first = current ? FirstInShow(current) : (tree && tree->RootNode() ? tree->RootNode()->FirstChild() : nullptr);
-    hint(Action(cmd::WebHome), first, tr("Go to start"));
-    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
-    const bool browser = preview && preview->HeldBrowser();
-    Action(cmd::WebStop)->setEnabled(browser);
-    Action(cmd::WebRefresh)->setEnabled(browser);
 
     m_statusPanels[0]->setText(document && document->Modified() ? tr("Modified") : QString());
     m_statusPanels[1]->setText(shown);

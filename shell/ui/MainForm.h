@@ -21,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/RunMode.h"
 #include "shell/ui/NodeTreeView.h"
+#include "playback/ui/NavigationCommands.h"
 #include "shell/ui/CommandRegistry.h"
 #include "tools/ui/SplitterView.h"
 
@@ -48,7 +49,7 @@ enum TUI_Layout { uiDefault, uiPageControl, uiToolbar };
 // The fixed pages of the page control, before the toolbox pages.
 enum TFixedPage { fpPreview = 0, fpEditor = 1, fpNotes = 2, kFixedPages = 3 };
 
-class TMainForm : public QMainWindow, public ITreeViewOwner, public TFormStateOwner {
+class TMainForm : public QMainWindow, public ITreeViewOwner, public TFormStateOwner, public INavigationHost {
     Q_OBJECT
 
 public:
@@ -154,6 +155,11 @@ public:
     void ShowProperties(TNode* node) override;
     QAction* OwnerAction(const QString& name) override { return m_commands.Find(name.toStdString()); }
 
+    // INavigationHost: the show stands at the active view host's current node.
+    TNode* ShowNode() override;
+    TNode* ShowRoot() override;
+    void ShowGoTo(TNode* node) override;
+    TBrowserView* ShowPreview() override;
     // TFormStateOwner
     std::string ClassName() const override { return "TMainForm"; }
     TBounds Bounds() const override;
@@ -192,7 +198,6 @@ private:
     void removeToolboxPage(int documentId);
     void setProvenance(TFileCollectionItem* document);
     bool isOpen(const TFileCollectionItem* document) const;
-    void navigate(int which);
     TToolboxView2* activeToolboxView() const;
     // The tree of the active view: the focused one, else the active view host's.
     TNodeTreeView* activeTree() const;
@@ -225,11 +230,6 @@ private:
     void removeToolTabCommand();
     void changeView();
     void closePresentationCommand();
-    void webBack() { navigate(0); }
-    void webForward() { navigate(1); }
-    void webHome() { navigate(2); }
-    void webStop();
-    void webRefresh();
     void nothing() {}
 
     TSettingsStore& m_store;
@@ -239,6 +239,7 @@ private:
     std::unique_ptr<TPropertyDialog> m_propertyDialog;
     TCommandRegistry m_commands{this};
     std::unique_ptr<TEditCommands> m_editCommands;
+    std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;
     QMenu* m_reopenMenu = nullptr;

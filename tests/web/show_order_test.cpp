@@ -82,3 +82,22 @@ TEST(ShowOrder, WithoutMenusPreOrder)
         back += titleOf(n) + " ";
     EXPECT_EQ(back, "C B2 B1 B A2 A1 A ");
 }
+
+TEST(ShowOrder, StepTargetsOfTheNavigationCommands)
+{
+    TExampleShow s;
+    struct Case {
+        TShowStep Step;
+        TNode* Current;
+        const char* Target;
+    } cases[] = {
+        {ssBack, s.A, "-"},      {ssForward, s.A, "A1"}, {ssHome, s.A, "A"},
+        {ssBack, s.B1, "B"},     {ssForward, s.C, "-"},  {ssHome, s.C, "A"},
+        // Nothing current yet: only home leads somewhere.
+        {ssBack, nullptr, "-"}, {ssForward, nullptr, "-"}, {ssHome, nullptr, "A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(titleOf(ShowStepTarget(c.Step, c.Current, s.Root)), c.Target)
+            << c.Step << " from " << titleOf(c.Current);
+    EXPECT_EQ(ShowStepTarget(ssHome, nullptr, nullptr), nullptr);
+}

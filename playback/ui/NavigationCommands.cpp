@@ -1,0 +1,80 @@
+#include "playback/ui/NavigationCommands.h"
+
+#include <QApplication>
+
+#include "model/ContentNodes.h"
+#include "playback/ui/BrowserView.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/ShownText.h"
+#include "shell/ui/ThemeIcon.h"
+#include "web/qt/CustomWebBrowser.h"
+
+namespace pavilo {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
+
+} // namespace
+
+TNavigationCommands::TNavigationCommands(INavigationHost& host, TCommandRegistry& commands)
+    : m_host(host), m_commands(commands)
+{
+    commands.Add(cmd::WebBack, tr("Back"), {}, [this] { Go(ssBack); })
+        ->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
+    commands.Add(cmd::WebForward, tr("Forward"), {}, [this] { Go(ssForward); })
+        ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
+    commands.Add(cmd::WebStop, tr("Stop"), {}, [this] { Stop(); })
+        ->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
+    commands.Add(cmd::WebRefresh, tr("Refresh"), {}, [this] { Refresh(); })
+        ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
+    commands.Add(cmd::WebHome, tr("Home"), {}, [this] { Go(ssHome); })
+        ->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
+    commands.AddUpdate([this] { update(); });
+}
+
+void TNavigationCommands::Go(TShowStep step)
+{
+    if (TNode* target = ShowStepTarget(step, m_host.ShowNode(), m_host.ShowRoot()))
+        m_host.ShowGoTo(target);
+}
+
+void TNavigationCommands::Stop()
+{
+    TBrowserView* preview = m_host.ShowPreview();
+    if (preview && preview->HeldBrowser())
+        preview->HeldBrowser()->stop();
+}
+
+void TNavigationCommands::Refresh()
+{
+    TBrowserView* preview = m_host.ShowPreview();
+    if (preview && preview->HeldBrowser())
+        preview->UpdateView(ukAll);
+}
+
+void TNavigationCommands::update()
+{
+    TNode* current = m_host.ShowNode();
+    TNode* root = m_host.ShowRoot();
+    // Each step's target names the command's hint: "Go to <title>".
+    auto hint = [&](cmd::TCommandId id, TShowStep step, const char* plain) {
+        TNode* target = ShowStepTarget(step, current, root);
+        QAction* action = m_commands.Action(id);
+        action->setEnabled(target != nullptr);
+        const auto* content = dynamic_cast<const TPVNode*>(target);
+        action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : tr(plain));
+    };
+    hint(cmd::WebBack, ssBack, "Go back");
+    hint(cmd::WebForward, ssForward, "Go forward");
+    hint(cmd::WebHome, ssHome, "Go to start");
+    TBrowserView* preview = m_host.ShowPreview();
+    const bool browser = preview && preview->HeldBrowser();
+    m_commands.Action(cmd::WebStop)->setEnabled(browser);
+    m_commands.Action(cmd::WebRefresh)->setEnabled(browser);
+}
+
+} // namespace pavilo

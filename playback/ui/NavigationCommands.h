@@ -1,0 +1,42 @@
+#pragma once
+// The navigation commands (back, forward, home in show order; stop and
+// refresh of the page shown) with their hints. They act on a host that says
+// where the show stands; the main window is one, the player the next.
+
+#include "web/ShowOrder.h"
+
+namespace pavilo {
+
+class TBrowserView;
+class TCommandRegistry;
+class TNode;
+
+class INavigationHost {
+public:
+    virtual ~INavigationHost() = default;
+    // The node the show stands at, or none, and the root it plays.
+    virtual TNode* ShowNode() = 0;
+    virtual TNode* ShowRoot() = 0;
+    // Makes node the one the show stands at.
+    virtual void ShowGoTo(TNode* node) = 0;
+    // The view showing the page, or none.
+    virtual TBrowserView* ShowPreview() = 0;
+};
+
+class TNavigationCommands {
+public:
+    // Adds WebBack, WebForward, WebHome, WebStop and WebRefresh.
+    TNavigationCommands(INavigationHost& host, TCommandRegistry& commands);
+
+    void Go(TShowStep step);
+    void Stop();
+    void Refresh();
+
+private:
+    void update();
+
+    INavigationHost& m_host;
+    TCommandRegistry& m_commands;
+};
+
+} // namespace pavilo
