@@ -918,6 +918,8 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
         if (!quiet)
             MessageDlg(WithReason(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), item->LastError()),
                        mtError, mbOK);
+        // A file that does not open is nothing to offer again.
+        m_files->Delete(item);
         return false;
     }
     if (!showDocumentView(item)) {
@@ -1785,8 +1787,16 @@ void TMainForm::UpdateActions()
         Action(cmd::FileRun)->setEnabled(false);
     }
 
-    m_statusPanels[0]->setText(document && document->Modified() ? tr("Modified") : QString());
+    const bool modified = document && document->Modified();
+    m_statusPanels[0]->setText(modified ? tr("Modified") : QString());
     m_statusPanels[1]->setText(shown);
+    // The title bar names the document ("Tour — Pavilo", the desktop adding
+    // the program's name) and marks it modified.
+    const QString title = hasDocument ? shown + QStringLiteral("[*]") : QApplication::applicationDisplayName();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowFilePath(document && !IsUntitled(document->FileName()) ? Q(document->FileName()) : QString());
+    setWindowModified(modified);
     m_updating = false;
 }
 

@@ -980,3 +980,61 @@ TEST_F(MainFormTest, LongWindows1252TitlesShowDecodedAndElidedEverywhere)
 
 } // namespace
 } // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, TheTitleBarNamesTheDocumentAndMarksItModified)
+{
+    TMainForm& form = MakeForm();
+    form.UpdateActions();
+    EXPECT_EQ(form.windowTitle(), QApplication::applicationDisplayName());
+    form.OpenDocument(Tour());
+    form.UpdateActions();
+    EXPECT_EQ(form.windowTitle(), "Tour[*]");
+    EXPECT_EQ(form.windowFilePath(), Tour());
+    EXPECT_FALSE(form.isWindowModified());
+    dynamic_cast<TPVNode*>(RootOf(form.NodeTreeView()->FileItem()->Node())->FirstChild())->SetTitle("Changed");
+    form.UpdateActions();
+    EXPECT_TRUE(form.isWindowModified());
+    form.CreateNewPresentation();
+    form.UpdateActions();
+    EXPECT_EQ(form.windowTitle(), "Untitled[*]");
+    EXPECT_TRUE(form.windowFilePath().isEmpty());
+}
+
+} // namespace
+} // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, FilesThatFailToOpenLeaveNoReopenEntry)
+{
+    WriteFileEntry(0, Dir / "gone.pvp", true);
+    {
+        TMainForm& form = MakeForm();
+        QFile(QString::fromStdString(Dir / "broken.pvp")).open(QIODevice::WriteOnly);
+        form.OpenDocument(QString::fromStdString(Dir / "broken.pvp"));
+        form.OpenDocument(QString::fromStdString(Dir / "gone.pvp"));
+        ASSERT_EQ(Answers.Messages.size(), 2u);
+        QStringList captions;
+        const QList<QAction*> items = form.ReopenActions();
+        for (QAction* a : items)
+            captions << a->text();
+        qDeleteAll(items);
+        EXPECT_FALSE(captions.join(",").contains("broken.pvp")) << captions.join(",").toStdString();
+        EXPECT_FALSE(captions.join(",").contains("gone.pvp")) << captions.join(",").toStdString();
+        form.close();
+    }
+    Form.reset();
+    // Nor after a restart.
+    for (int n = 0; auto key = Store.OpenKey(registry::FileKeyPath(n), false); ++n) {
+        const std::string name = key->ReadString(registry::FileFileName).value_or("");
+        EXPECT_EQ(name.find("broken.pvp"), std::string::npos);
+        EXPECT_EQ(name.find("gone.pvp"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace pavilo
