@@ -7,6 +7,7 @@
 #include "model/PVPObjModel.h"
 #include "shell/TreeCommands.h"
 #include "shell/ui/Colors.h"
+#include "shell/ui/NodeTreeControl.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/TreeArtwork.h"
@@ -96,7 +97,7 @@ void TNodeTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     if (!focused) {
         if (!selected) {
-            if (index == QModelIndex(m_view->m_hotItem))
+            if (index == m_view->m_tree->HotItem())
                 qDrawShadeRect(painter, item, palette, false, 1);
             else {
                 painter->setPen(mix(background, palette.color(QPalette::Mid)));

@@ -3,33 +3,17 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QDrag>
-#include <QFrame>
-#include <QIcon>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
-#include "shell/ui/ShownText.h"
-#include "base/Exception.h"
-#include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/ClipStrm.h"
-#include "model/stream/StrmPers.h"
 #include "model/wizards/wizobj.h"
 #include "platform/qt/QtClipboard.h"
 #include "shell/TreeDrop.h"
@@ -40,7 +24,7 @@
 #include "shell/ui/NodeTreeControl.h"
 #include "shell/ui/NodeTreeDelegate.h"
 #include "shell/ui/NodeTreeModel.h"
-#include "shell/ui/TreeArtwork.h"
+#include "shell/ui/ShownText.h"
 #include "tools/ui/ScanDocumentDialog.h"
 #include "tools/ui/WizardUI.h"
 
@@ -177,6 +161,18 @@ void SetTreeViewOwner(ITreeViewOwner* owner)
     g_owner = owner;
 }
 
+void TNodeTreeView::SetOwner(ITreeViewOwner* owner)
+{
+    m_owner = owner;
+    yieldSharedKeys();
+    m_actionsStale = true;
+}
+
+ITreeViewOwner* TNodeTreeView::Owner() const
+{
+    return m_owner ? m_owner : TreeViewOwner();
+}
+
 // ---------------------------------------------------------------------------
 // Construction
 
@@ -294,12 +290,7 @@ void TNodeTreeView::connectModel()
     connect(m_model, &TNodeTreeModel::ViewStateChanged, this, [this] { m_actionsStale = true; });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TNodeTreeView::rowsInserted);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_currentCheckTimer.start(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_hotItem = QPersistentModelIndex();
-        m_dragCandidate = QPersistentModelIndex();
-        m_markItem = QPersistentModelIndex();
-        m_mark = imNone;
-    });
+    connect(m_model, &QAbstractItemModel::modelReset, m_tree, &TNodeTreeControl::ForgetItems);
     connect(m_tree, &QTreeView::expanded, this, &TNodeTreeView::itemExpanded);
     connect(m_tree, &QTreeView::collapsed, this, &TNodeTreeView::itemCollapsed);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -343,7 +334,7 @@ QMenu* TNodeTreeView::PopupMenu()
     UpdateActions();
     // The edit commands are the main window's when there is one: they
     // forward to this tree while it is the active view.
-    ITreeViewOwner* owner = TreeViewOwner();
+    ITreeViewOwner* owner = Owner();
     auto pick = [&](const char* ownerName, TTreeAction own) {
         QAction* action = owner ? owner->OwnerAction(QString::fromLatin1(ownerName)) : nullptr;
         return action ? action : m_actions[own];
@@ -443,12 +434,12 @@ TNode* TNodeTreeView::focusedNode() const
 
 TNode* TNodeTreeView::HotNode() const
 {
-    return m_model->NodeOf(m_hotItem);
+    return m_model->NodeOf(m_tree->HotItem());
 }
 
 bool TNodeTreeView::IsActiveControl() const
 {
-    if (ITreeViewOwner* owner = TreeViewOwner())
+    if (ITreeViewOwner* owner = Owner())
         return owner->ActiveControl() == m_tree;
     return m_tree->hasFocus();
 }
@@ -480,7 +471,7 @@ void TNodeTreeView::yieldSharedKeys()
         {taCopy, "EditCopy"},   {taPaste, "EditPaste"},   {taDelete, "EditDelete"},
         {taProperties, "ShowProperties"},
     };
-    ITreeViewOwner* owner = TreeViewOwner();
+    ITreeViewOwner* owner = Owner();
     QWidget* top = window();
     for (const auto& [action, ownerName] : kShared) {
         QAction* own = m_actions[action];
@@ -507,8 +498,7 @@ void TNodeTreeView::EnsureBuilt()
             setItemExpanded(index, true);
     }
     adoptCurrent(current);
-    m_hotItem = QPersistentModelIndex();
-    m_dragCandidate = QPersistentModelIndex();
+    m_tree->ForgetPointerItems();
     QApplication::restoreOverrideCursor();
 }
 
@@ -730,195 +720,12 @@ void TNodeTreeView::selectItem(const QModelIndex& index)
 // The tree control's own selection change: only the keyboard moves it.
 void TNodeTreeView::currentItemChanged(const QModelIndex& current)
 {
-    if (m_selectingItem || !m_keyboardSelecting || !m_nativeSelectionAllowed)
+    if (m_selectingItem || !m_tree->KeyboardSelecting() || !m_tree->NativeSelectionAllowed())
         return;
     TNode* node = m_model->NodeOf(current);
     TNode* old = m_currentNodeLink->GetNode();
     if (KeyboardSelect(old ? old : focusedNode(), node))
         adoptCurrent(node);
-}
-
-// ---------------------------------------------------------------------------
-// Mouse and keyboard
-
-bool TNodeTreeView::onButton(const QModelIndex& index, const QPoint& pos) const
-{
-    return index.isValid() && m_model->hasChildren(index) && m_tree->ButtonRect(index).contains(pos);
-}
-
-bool TNodeTreeView::onLabel(const QModelIndex& index, const QPoint& pos) const
-{
-    if (!index.isValid())
-        return false;
-    const QRect item = m_tree->visualRect(index);
-    return TNodeTreeDelegate::TextRect(item, m_tree->fontMetrics(), index.data().toString()).contains(pos);
-}
-
-void TNodeTreeView::setHotItem(const QModelIndex& index)
-{
-    if (index == QModelIndex(m_hotItem))
-        return;
-    if (m_hotItem.isValid())
-        m_tree->update(m_hotItem);
-    m_hotItem = index;
-    if (m_hotItem.isValid())
-        m_tree->update(m_hotItem);
-}
-
-void TNodeTreeView::updateCursor(const QPoint& pos)
-{
-    QWidget* viewport = m_tree->viewport();
-    const QModelIndex index = m_tree->indexAt(pos);
-    if (onButton(index, pos)) {
-        TNode* node = m_model->NodeOf(index);
-        const bool expanded = node && (node->ViewFlags() & vfExpanded);
-        viewport->setCursor(TreeCursor(expanded ? tcMinusArrow : tcPlusArrow));
-    } else if (index.isValid()) {
-        // Over an item's row: its label, right of it, or its indent.
-        viewport->setCursor(Qt::PointingHandCursor);
-    } else {
-        viewport->unsetCursor();
-    }
-}
-
-void TNodeTreeView::treeMousePress(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    m_renameArmed = true;
-    m_renameTimer.stop();
-    m_tree->setFocus(Qt::MouseFocusReason);
-    cancelRename();
-    updateCursor(pos);
-    setHotItem({});
-    m_dragCandidate = QPersistentModelIndex();
-    m_pressOnButton = false;
-    const QModelIndex index = m_tree->indexAt(pos);
-    TNode* node = m_model->NodeOf(index);
-    if (!node)
-        return;
-    if (onButton(index, pos)) {
-        m_pressOnButton = true;
-        if (TNode* current = ToggleExpanded(node, selectedNode()))
-            adoptCurrent(current);
-        m_tree->viewport()->repaint();
-        return;
-    }
-    m_nativeSelectionAllowed = false;
-    if (event->button() == Qt::LeftButton)
-        m_dragCandidate = index;
-    m_mouseDownPoint = pos;
-    if (node != selectedNode())
-        MoveSelectedBit(selectedNode(), node);
-}
-
-void TNodeTreeView::treeMouseMove(QMouseEvent* event)
-{
-    if (IsRenaming())
-        return;
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = m_tree->indexAt(pos);
-    setHotItem(index);
-    updateCursor(pos);
-    if (event->buttons() == Qt::NoButton || m_nativeSelectionAllowed || m_dragging)
-        return;
-    const int distance = QApplication::startDragDistance();
-    const QPoint moved = pos - m_mouseDownPoint;
-    if (m_dragCandidate.isValid() && m_editable &&
-        (std::abs(moved.x()) > distance || std::abs(moved.y()) > distance)) {
-        runDrag();
-        return;
-    }
-    if (TNode* node = m_model->NodeOf(index); node && node != selectedNode())
-        MoveSelectedBit(selectedNode(), node);
-}
-
-void TNodeTreeView::treeMouseRelease(QMouseEvent* event)
-{
-    if (m_dragging)
-        return;
-    const QPoint pos = event->position().toPoint();
-    updateCursor(pos);
-    setHotItem({});
-    m_nativeSelectionAllowed = true;
-    m_dragCandidate = QPersistentModelIndex();
-    if (event->buttons() & Qt::LeftButton)
-        return;
-    // The press on an expand button opened or closed the branch; the
-    // release then selects as any release does.
-    m_pressOnButton = false;
-    const QModelIndex index = m_tree->indexAt(pos);
-    TNode* node = m_model->NodeOf(index);
-    const bool left = event->button() == Qt::LeftButton;
-    const bool renameEnabled = m_editable && CanRename(selectedNode(), RootNode());
-    if (RenameOnMouseUp(m_renameArmed, left, onLabel(index, pos), node && node == focusedNode(), renameEnabled))
-        m_renameTimer.start();
-    if (node) {
-        MakeCurrent(selectedNode(), focusedNode(), node);
-        adoptCurrent(node);
-    }
-    if (left)
-        setCurrentNode(focusedNode() ? focusedNode() : RootNode());
-    else if (event->button() == Qt::RightButton && m_editable)
-        PopupMenu()->popup(event->globalPosition().toPoint());
-    m_renameArmed = false;
-}
-
-void TNodeTreeView::treeDoubleClick(QMouseEvent* event)
-{
-    m_renameTimer.stop();
-    m_renameArmed = false;
-    ITreeViewOwner* owner = TreeViewOwner();
-    TNode* node = m_model->NodeOf(m_tree->indexAt(event->position().toPoint()));
-    if (!owner || !node || event->button() != Qt::LeftButton)
-        return;
-    TNodeTreeView* presentation = owner->PresentationTree();
-    switch (DoubleClickAction(m_isToolTab, node, presentation && presentation != this)) {
-    case dcPreview:
-        owner->ExecutePreview();
-        break;
-    case dcInsertCopy:
-        presentation->insertTool(node);
-        break;
-    case dcNothing:
-        break;
-    }
-}
-
-void TNodeTreeView::treeMouseLeave()
-{
-    m_nativeSelectionAllowed = true;
-    setHotItem({});
-    if (m_dragging)
-        return;
-    if (TNode* focused = focusedNode(); focused && focused != selectedNode())
-        MoveSelectedBit(selectedNode(), focused);
-}
-
-void TNodeTreeView::treeKeyPress(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        if (m_editable) {
-            const QRect item = m_tree->visualRect(m_tree->currentIndex());
-            const QPoint at = item.isValid() ? item.bottomLeft() + QPoint(kTreeTextLeft, 0) : QPoint(0, 0);
-            PopupMenu()->popup(m_tree->viewport()->mapToGlobal(at));
-        }
-        event->accept();
-        return;
-    }
-    m_keyboardSelecting = true;
-    m_tree->BaseKeyPress(event);
-    m_keyboardSelecting = false;
-}
-
-void TNodeTreeView::treeContextMenu(QContextMenuEvent* event)
-{
-    // The mouse's popup opens on the button's release; the keyboard's here.
-    if (event->reason() == QContextMenuEvent::Keyboard && m_editable) {
-        const QRect item = m_tree->visualRect(m_tree->currentIndex());
-        const QPoint at = item.isValid() ? item.bottomLeft() + QPoint(kTreeTextLeft, 0) : QPoint(0, 0);
-        PopupMenu()->popup(m_tree->viewport()->mapToGlobal(at));
-    }
-    event->accept();
 }
 
 // ---------------------------------------------------------------------------
@@ -984,7 +791,7 @@ IClipboardService& TNodeTreeView::clipboard()
 
 void TNodeTreeView::UpdateActions()
 {
-    ITreeViewOwner* owner = TreeViewOwner();
+    ITreeViewOwner* owner = Owner();
     TTreeCommandInputs inputs;
     inputs.ClipboardHasNode = clipboardHasNode(clipboard());
     inputs.PrintEnabled = owner && owner->PrintEnabled();
@@ -1049,7 +856,7 @@ void TNodeTreeView::afterEdit(TNode* placed)
 
 void TNodeTreeView::executeAction(TTreeAction action)
 {
-    ITreeViewOwner* owner = TreeViewOwner();
+    ITreeViewOwner* owner = Owner();
     TNode* placed = nullptr;
     switch (action) {
     case taUndo:
@@ -1113,6 +920,24 @@ void TNodeTreeView::executeAction(TTreeAction action)
     }
 }
 
+void TNodeTreeView::activateNode(TNode* node)
+{
+    ITreeViewOwner* owner = Owner();
+    if (!owner || !node)
+        return;
+    TNodeTreeView* presentation = owner->PresentationTree();
+    switch (DoubleClickAction(m_isToolTab, node, presentation && presentation != this)) {
+    case dcPreview:
+        owner->ExecutePreview();
+        break;
+    case dcInsertCopy:
+        presentation->insertTool(node);
+        break;
+    case dcNothing:
+        break;
+    }
+}
+
 // The double-click on a tool of a toolbox: a copy lands in this tree, the
 // presentation's.
 void TNodeTreeView::insertTool(const TNode* tool)
@@ -1124,185 +949,51 @@ void TNodeTreeView::insertTool(const TNode* tool)
 }
 
 // ---------------------------------------------------------------------------
-// Drag and drop
+// Drag and drop, as the tree control runs it
 
-std::unique_ptr<TNodeDragObject> TNodeTreeView::BeginDrag()
+bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
 {
-    TNode* node = m_model->NodeOf(m_dragCandidate);
-    m_dragCandidate = QPersistentModelIndex();
-    if (!node)
-        return nullptr;
-    auto drag = std::make_unique<TNodeDragObject>(node, this);
-    QPointer<TNodeTreeView> self(this);
-    drag->OnEndDrag = [self](TNodeDragObject& object, bool) {
-        if (self)
-            self->endDrag(object);
-    };
-    node->SetTransactionManager(m_viewTransactions.get());
-    return drag;
-}
-
-void TNodeTreeView::runDrag()
-{
-    std::unique_ptr<TNodeDragObject> object = BeginDrag();
-    if (!object)
-        return;
-    m_dragging = true;
-    // The drag's own event loop may close the tree's host (its root went,
-    // its tool tab was removed): nothing the view owns is used after it
-    // unless the view is still there.
-    QPointer<TNodeTreeView> self(this);
-    QPointer<TNodeDragObject> dragObject = object.get();
-    auto* drag = new QDrag(qApp);
-    if (TNode* node = dragObject->Node(); node && node->InheritsFrom(TNodeClass::ncPVNode))
-        drag->setPixmap(TreeImage(TreeImageOf(node)));
-    drag->setMimeData(object.release());
-    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    drag->deleteLater();
-    if (!self)
-        return;
-    if (dragObject)
-        dragObject->EndDrag(done != Qt::IgnoreAction);
-    if (!self)
-        return;
-    self->m_dragging = false;
-    self->m_nativeSelectionAllowed = true;
-    self->m_dragCandidate = QPersistentModelIndex();
-}
-
-void TNodeTreeView::endDrag(TNodeDragObject& drag)
-{
-    // The selected bit goes back from the dragged node to the current one.
-    TNode* focused = focusedNode();
-    TNode* dragged = drag.Node();
-    if (focused)
-        MoveSelectedBit(dragged && dragged != focused ? dragged : selectedNode(), focused);
-    else
-        clearBits(dragged, vfSelected);
-    UpdateActions();
-}
-
-// The dragged node: the node itself for a drag of this program, else a copy
-// read from the record (none when it cannot be read). Another program's
-// block is fetched and read once per drag.
-TNode* TNodeTreeView::draggedNodeOf(const QMimeData* data)
-{
-    if (const auto* drag = qobject_cast<const TNodeDragObject*>(data); drag && drag->Node())
-        return drag->Node();
-    fetchForeign(data);
-    return m_foreignNode.get();
-}
-
-void TNodeTreeView::fetchForeign(const QMimeData* data)
-{
-    if (m_foreignFetched && data == m_foreignData)
-        return;
-    m_foreignFetched = true;
-    m_foreignData = data;
-    m_foreignNode.reset();
-    m_foreignRecord = NodeRecordOf(data);
-    if (m_foreignRecord.empty())
-        return;
-    try {
-        TValueReader reader(m_foreignRecord, "drop", kCurrentVersion);
-        m_foreignNode = ReadNodeFromStream(reader);
-    } catch (const std::exception&) {
-        m_foreignNode.reset();
-    }
+    return m_tree->DragOver(data, pos);
 }
 
 void TNodeTreeView::DragEnter(const QMimeData* data)
 {
-    forgetForeign();
-    if (m_editable && data)
-        fetchForeign(data);
-}
-
-void TNodeTreeView::forgetForeign()
-{
-    m_foreignFetched = false;
-    m_foreignData = nullptr;
-    m_foreignNode.reset();
-    m_foreignRecord.clear();
-}
-
-namespace {
-
-TDropQuery queryAt(TNodeTreeControl* tree, TNodeTreeModel* model, TNode* dragged, const QPoint& pos,
-                   QModelIndex* item)
-{
-    TDropQuery query;
-    query.Dragged = dragged;
-    const QModelIndex index = tree->indexAt(pos);
-    query.Target = model->NodeOf(index);
-    if (query.Target) {
-        const QRect rect = tree->visualRect(index);
-        query.Band = DropBandAt(pos.y(), rect.top(), rect.height());
-        *item = index;
-    }
-    return query;
-}
-
-} // namespace
-
-bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
-{
-    const QModelIndex oldMark = m_markItem;
-    const TInsertMark oldKind = m_mark;
-    m_markItem = QPersistentModelIndex();
-    m_mark = imNone;
-    bool accepted = false;
-    if (m_editable && data && RootNode()) {
-        if (TNode* dragged = draggedNodeOf(data)) {
-            QModelIndex item;
-            const TDropQuery query = queryAt(m_tree, m_model, dragged, pos, &item);
-            accepted = DropAccepted(State(), query);
-            if (accepted && query.Target) {
-                m_mark = InsertMarkFor(query.Band);
-                if (m_mark != imNone)
-                    m_markItem = item;
-            }
-        } else {
-            // A block that cannot be read is let through, for the drop to
-            // say why nothing arrives.
-            accepted = RootNode()->AllowChange() && !m_foreignRecord.empty();
-        }
-    }
-    if (oldMark != QModelIndex(m_markItem) || oldKind != m_mark)
-        m_tree->viewport()->update();
-    return accepted;
+    m_tree->DragEnter(data);
 }
 
 void TNodeTreeView::DragLeave()
 {
-    if (m_mark != imNone)
-        m_tree->viewport()->update();
-    m_markItem = QPersistentModelIndex();
-    m_mark = imNone;
-    forgetForeign();
+    m_tree->DragLeave();
 }
 
 TNode* TNodeTreeView::Drop(const QMimeData* data, const QPoint& pos)
 {
-    TNode* dragged = m_editable ? draggedNodeOf(data) : nullptr;
-    // A copy read from another program's record stands in for the dragged
-    // node until the drop is done.
-    std::unique_ptr<TNode> foreign = std::move(m_foreignNode);
-    std::string record;
-    if (const auto* drag = qobject_cast<const TNodeDragObject*>(data))
-        record = drag->Stream();
-    else if (m_editable)
-        record = std::move(m_foreignRecord);
-    DragLeave();
-    if (!m_editable || !RootNode())
-        return nullptr;
-    if (!dragged) {
+    return m_tree->Drop(data, pos);
+}
+
+TInsertMark TNodeTreeView::InsertMark() const
+{
+    return m_tree->InsertMark();
+}
+
+QModelIndex TNodeTreeView::InsertMarkItem() const
+{
+    return m_tree->InsertMarkItem();
+}
+
+std::unique_ptr<TNodeDragObject> TNodeTreeView::BeginDrag()
+{
+    return m_tree->BeginDrag();
+}
+
+// A record that cannot be read (no dragged node) places nothing and says so.
+TNode* TNodeTreeView::dropNode(const TDropQuery& query, const std::string& record)
+{
+    if (!query.Dragged) {
         if (!record.empty())
             showFailure("Invalid node class");
         return nullptr;
     }
-    QModelIndex item;
-    const TDropQuery query = queryAt(m_tree, m_model, dragged, pos, &item);
     TNode* placed = nullptr;
     const TWizardRunner runner = wizardRunner();
     if (!runEdit([&] { placed = DropNode(State(), query, record, runner); }))
@@ -1310,148 +1001,6 @@ TNode* TNodeTreeView::Drop(const QMimeData* data, const QPoint& pos)
     if (placed)
         afterEdit(placed);
     return placed;
-}
-
-// ---------------------------------------------------------------------------
-// TNodeTreeView2
-
-TNodeTreeView2::TNodeTreeView2(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_captionStrip = new QWidget(this);
-    m_captionStrip->setObjectName(QStringLiteral("CaptionStrip"));
-    m_captionStrip->setFixedHeight(22);
-    m_captionStrip->installEventFilter(this);
-    auto* strip = new QHBoxLayout(m_captionStrip);
-    // The button keeps 2 px from the right edge, the label 2 px from it.
-    strip->setContentsMargins(4, 0, 2, 0);
-    strip->setSpacing(2);
-    m_captionLabel = new QLabel(m_captionStrip);
-    m_captionLabel->setAccessibleName(tr("Caption"));
-    m_captionLabel->installEventFilter(this);
-    strip->addWidget(m_captionLabel, 1);
-    m_closeButton = new QToolButton(m_captionStrip);
-    m_closeButton->setFixedSize(16, 16);
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
-                                            style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
-    m_closeButton->setToolTip(tr("Close View"));
-    m_closeButton->setAccessibleName(tr("Close View"));
-    connect(m_closeButton, &QToolButton::clicked, this, &TNodeTreeView2::closeClicked);
-    strip->addWidget(m_closeButton);
-    layout->addWidget(m_captionStrip);
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-
-    m_innerTree = new TNodeTreeView(this);
-    m_innerTree->setWindowFlags(Qt::Widget);
-    layout->addWidget(m_innerTree);
-
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { setActive(now && isAncestorOf(now)); });
-    setActive(false);
-}
-
-TNodeTreeView2::~TNodeTreeView2()
-{
-    disconnect(qApp, nullptr, this, nullptr);
-}
-
-void TNodeTreeView2::SetCaptionVisible(bool visible)
-{
-    m_captionStrip->setVisible(visible);
-}
-
-void TNodeTreeView2::SetCloseButtonVisible(bool visible)
-{
-    m_closeButton->setVisible(visible);
-}
-
-QString TNodeTreeView2::Caption() const
-{
-    return m_captionLabel->text();
-}
-
-void TNodeTreeView2::setActive(bool active)
-{
-    QFont font = m_captionLabel->font();
-    if (font.bold() == active)
-        return;
-    font.setBold(active);
-    m_captionLabel->setFont(font);
-}
-
-void TNodeTreeView2::UpdateView(int)
-{
-    if (auto* root = dynamic_cast<TRootNode*>(Node())) {
-        const QString title = ShownText(root->Title());
-        m_captionLabel->setText(title);
-        setWindowTitle(title);
-    }
-}
-
-void TNodeTreeView2::NodeLinkChanged()
-{
-    TNode* node = Node();
-    const bool alive = node && !node->Destroying() && node->Parent() && !node->Parent()->Destroying();
-    if (alive) {
-        UpdateView(ukAll);
-        return;
-    }
-    if (m_innerTree->IsToolTab())
-        hide();
-    else
-        close();
-}
-
-void TNodeTreeView2::closeClicked()
-{
-    // Inside the main window the host stays where it is.
-    if (qobject_cast<QMainWindow*>(window()))
-        return;
-    close();
-}
-
-bool TNodeTreeView2::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_captionStrip && watched != m_captionLabel)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_captionPressed = true;
-            m_captionPressPoint = mouse->globalPosition().toPoint();
-        }
-        m_innerTree->Tree()->setFocus(Qt::MouseFocusReason);
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint moved = mouse->globalPosition().toPoint() - m_captionPressPoint;
-        const int distance = QApplication::startDragDistance();
-        if (m_captionPressed && (std::abs(moved.x()) > distance || std::abs(moved.y()) > distance)) {
-            m_captionPressed = false;
-            // A floating host moves with the caption; a docked one stays.
-            if (isWindow() && windowHandle())
-                windowHandle()->startSystemMove();
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        m_captionPressed = false;
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pavilo

@@ -1,21 +1,20 @@
 #pragma once
 // The structure tree: TNodeTreeView, the tree window over one root of a
-// document, and TNodeTreeView2, the captioned host it sits in inside a
-// view host.
+// document. Its captioned host is TNodeTreeView2 (NodeTreeView2.h) and the
+// main window it serves is an ITreeViewOwner (TreeViewOwner.h); this header
+// brings both.
 //
-// The tree is a QTreeView over a TNodeTreeModel; the selected, focused and
-// expanded state lives in the nodes' ViewFlags. Every structural edit is one
-// transaction of the view's own ViewTransactions (the rules are in
+// The tree is a TNodeTreeControl (a QTreeView, which runs the mouse,
+// keyboard and drag and drop) over a TNodeTreeModel; the selected, focused
+// and expanded state lives in the nodes' ViewFlags. Every structural edit
+// is one transaction of the view's own ViewTransactions (the rules are in
 // shell/TreeEdits.h, shell/TreeDrop.h and shell/TreeSelection.h); the view
 // mirrors the model's notices and never edits node properties itself, but
 // for renaming.
 
 #include <QAction>
-#include <QLabel>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -26,7 +25,8 @@
 #include "model/NodeLink.h"
 #include "shell/TreeCommands.h"
 #include "shell/TreeEdits.h"
-#include "shell/ui/NodeLinkForm.h"
+#include "shell/ui/NodeTreeView2.h"
+#include "shell/ui/TreeViewOwner.h"
 #include "transactions/TM.h"
 
 class QLineEdit;
@@ -42,31 +42,6 @@ class TNodeTreeControl;
 class TNodeTreeDelegate;
 class TNodeTreeView;
 
-// What a tree asks of the main window around it. A tree without one (none
-// installed) previews nothing, prints nothing and inserts tools nowhere.
-class ITreeViewOwner {
-public:
-    virtual ~ITreeViewOwner() = default;
-    // The main window's "Preview" command (double-click outside a tool tab).
-    virtual void ExecutePreview() = 0;
-    // The main window's print command: enabled, and run.
-    virtual bool PrintEnabled() = 0;
-    virtual void ExecutePrint() = 0;
-    // The structure tree of the presentation shown, or none.
-    virtual TNodeTreeView* PresentationTree() = 0;
-    // The control that last received the focus anywhere in the program.
-    virtual QWidget* ActiveControl() = 0;
-    // The node property dialog bound to node, shown modally.
-    virtual void ShowProperties(TNode* node) = 0;
-    // The main window's command of that name ("EditUndo", "EditCut", ...)
-    // for the popup menu, or none.
-    virtual QAction* OwnerAction(const QString& name) = 0;
-};
-
-// The run's owner (the main window), or none.
-ITreeViewOwner* TreeViewOwner();
-void SetTreeViewOwner(ITreeViewOwner* owner);
-
 // The MIME format of a node record on the clipboard and in drags.
 inline constexpr const char* kNodeMimeFormat = "Pavilo Node Object";
 
@@ -76,6 +51,12 @@ class TNodeTreeView : public QWidget {
 public:
     explicit TNodeTreeView(QWidget* parent = nullptr);
     ~TNodeTreeView() override;
+
+    // The main window this tree serves, handed by whoever makes the tree;
+    // it must outlive the tree or hand it none before it goes. Without one
+    // the tree asks the run's owner (TreeViewOwner), if any.
+    void SetOwner(ITreeViewOwner* owner);
+    ITreeViewOwner* Owner() const;
 
     // The root shown (a TRootNode), or none.
     void SetRootNode(TNode* root);
@@ -127,26 +108,16 @@ public:
     void SetWizardRunner(TWizardRunner runner) { m_wizardRunner = std::move(runner); }
     void SetGenerator(TGenerator generator) { m_generator = std::move(generator); }
 
-    // Drag and drop as the tree control runs it; data is a TNodeDragObject
-    // of this program, or another program's block under kNodeMimeFormat,
-    // which is always copied. pos is in the tree's viewport.
-    // Whether a drop there would be taken; shows or removes the insertion
-    // mark.
+    // Drag and drop as the tree control runs it (TNodeTreeControl); data is
+    // a TNodeDragObject of this program, or another program's block under
+    // kNodeMimeFormat, which is always copied. pos is in the tree's
+    // viewport.
     bool DragOver(const QMimeData* data, const QPoint& pos);
-    // A drag entered: another program's block is fetched here, once per
-    // drag (its transfer is synchronous), and kept until leave or drop.
     void DragEnter(const QMimeData* data);
     void DragLeave();
-    // Carries the drop out: the placed node, or none when refused or when
-    // the wizard was cancelled. A record that cannot be read places nothing
-    // and is reported as "Invalid node class".
     TNode* Drop(const QMimeData* data, const QPoint& pos);
-    // The insertion mark shown, and the item it is drawn before or after.
-    TInsertMark InsertMark() const { return m_mark; }
-    QModelIndex InsertMarkItem() const { return m_markItem; }
-    // Starts a drag from the pressed item (DragCandidate): the drag object,
-    // or none without a candidate. The tree's own drags run it through a
-    // QDrag; its EndDrag gives the selected bit back to the current node.
+    TInsertMark InsertMark() const;
+    QModelIndex InsertMarkItem() const;
     std::unique_ptr<TNodeDragObject> BeginDrag();
 
     // The popup menu, brought up to date as when it opens.
@@ -206,23 +177,6 @@ private:
     TNode* selectedNode() const;
     TNode* focusedNode() const;
 
-    // The tree control's events.
-    void treeMousePress(QMouseEvent* event);
-    void treeMouseMove(QMouseEvent* event);
-    void treeMouseRelease(QMouseEvent* event);
-    void treeDoubleClick(QMouseEvent* event);
-    void treeMouseLeave();
-    void treeKeyPress(QKeyEvent* event);
-    void treeContextMenu(QContextMenuEvent* event);
-    void setHotItem(const QModelIndex& index);
-    void updateCursor(const QPoint& pos);
-    bool onButton(const QModelIndex& index, const QPoint& pos) const;
-    bool onLabel(const QModelIndex& index, const QPoint& pos) const;
-    void runDrag();
-    void endDrag(TNodeDragObject& drag);
-    TNode* draggedNodeOf(const QMimeData* data);
-    void fetchForeign(const QMimeData* data);
-    void forgetForeign();
     void beginRename();
     void cancelRename();
     void renameEnded(const QModelIndex& index, const QString& text);
@@ -235,8 +189,14 @@ private:
     TWizardRunner wizardRunner();
     TGenerator generator();
     void afterEdit(TNode* placed);
+    // What a double-click on node does: a preview, or a tool's copy into
+    // the presentation.
+    void activateNode(TNode* node);
     void insertTool(const TNode* tool);
+    // The drop the control judged: the placed node, or none.
+    TNode* dropNode(const TDropQuery& query, const std::string& record);
 
+    ITreeViewOwner* m_owner = nullptr;
     TNodeTreeModel* m_model = nullptr;
     TNodeTreeControl* m_tree = nullptr;
     TNodeTreeDelegate* m_delegate = nullptr;
@@ -257,70 +217,15 @@ private:
     bool m_isToolTab = false;
     bool m_built = false;
     bool m_actionsStale = true;
+    bool m_selectingItem = false;
+    bool m_applyingExpansion = false;
 
     TWizardRunner m_wizardRunner;
     TGenerator m_generator;
 
-    // Mouse state.
-    QPersistentModelIndex m_hotItem;
-    QPersistentModelIndex m_dragCandidate;
-    QPoint m_mouseDownPoint;
-    bool m_nativeSelectionAllowed = true;
-    bool m_renameArmed = false;
-    bool m_pressOnButton = false;
-    bool m_dragging = false;
-    bool m_keyboardSelecting = false;
-    bool m_selectingItem = false;
-    bool m_applyingExpansion = false;
     QTimer m_renameTimer;
     QTimer m_currentCheckTimer;
     QTimer m_markTimer;
-
-    // Drag over this tree.
-    QPersistentModelIndex m_markItem;
-    TInsertMark m_mark = imNone;
-    // Another program's block, fetched once per drag; an unreadable one is
-    // kept with no node, so it is not read again.
-    bool m_foreignFetched = false;
-    const QMimeData* m_foreignData = nullptr; // compared only
-    std::string m_foreignRecord;
-    std::unique_ptr<TNode> m_foreignNode;
-};
-
-// The host of a structure tree inside a view host: a caption strip (label,
-// and a close button "Close View") above the tree. Its NodeLink targets the
-// document's root.
-class TNodeTreeView2 : public QWidget, public TNodeLinkForm {
-    Q_OBJECT
-
-public:
-    explicit TNodeTreeView2(QWidget* parent = nullptr);
-    ~TNodeTreeView2() override;
-
-    TNodeTreeView* InnerTree() const { return m_innerTree; }
-    void SetCaptionVisible(bool visible);
-    void SetCloseButtonVisible(bool visible);
-    QString Caption() const;
-    QLabel* CaptionLabel() const { return m_captionLabel; }
-    QToolButton* CloseButton() const { return m_closeButton; }
-
-    // Caption strip and window title from the root's Title.
-    void UpdateView(int kind) override;
-
-protected:
-    void NodeLinkChanged() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void setActive(bool active);
-    void closeClicked();
-
-    QWidget* m_captionStrip = nullptr;
-    QLabel* m_captionLabel = nullptr;
-    QToolButton* m_closeButton = nullptr;
-    TNodeTreeView* m_innerTree = nullptr;
-    QPoint m_captionPressPoint;
-    bool m_captionPressed = false;
 };
 
 } // namespace pavilo
