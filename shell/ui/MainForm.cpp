@@ -1385,7 +1385,12 @@ bool TMainForm::HasDroppableDocuments(const QMimeData* data)
 
 void TMainForm::OpenDroppedDocuments(const QMimeData* data)
 {
-    for (const QString& path : DocumentPaths(data))
+    openDocuments(DocumentPaths(data));
+}
+
+void TMainForm::openDocuments(const QStringList& paths)
+{
+    for (const QString& path : paths)
         OpenDocument(path);
 }
 
@@ -1400,7 +1405,10 @@ void TMainForm::dropEvent(QDropEvent* event)
     if (!HasDroppableDocuments(event->mimeData()))
         return;
     event->acceptProposedAction();
-    OpenDroppedDocuments(event->mimeData());
+    // Opened once the drop has returned: a save prompt must not run while
+    // the file manager's drag is still unfinished.
+    const QStringList paths = DocumentPaths(event->mimeData());
+    QTimer::singleShot(0, this, [this, paths] { openDocuments(paths); });
 }
 
 // ---------------------------------------------------------------------------

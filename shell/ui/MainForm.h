@@ -191,6 +191,7 @@ private:
     void saveToolbars();
     void applyFirstShowingConfiguration();
     bool openDocument(const QString& path, bool quiet);
+    void openDocuments(const QStringList& paths);
     bool showDocumentView(TFileCollectionItem* document);
     std::vector<TFileCollectionItem*> openDocuments() const;
     void activateToolboxView(TToolboxView2* view);

@@ -1,5 +1,6 @@
 #include "web/qt/CustomWebBrowser.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 
 #include "web/External.h"
@@ -11,6 +12,18 @@ TOleControlWithDocHostUIHandler::TOleControlWithDocHostUIHandler(QWidget* parent
     : QWebEngineView(parent), m_page(new TPvpWebPage(this))
 {
     setPage(m_page);
+    // Files dropped on a page are the window's to open, never the page's
+    // to swallow; the engine's own widget comes and goes with the renderer.
+    setAcceptDrops(false);
+    installEventFilter(this);
+}
+
+bool TOleControlWithDocHostUIHandler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::ChildPolished)
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->setAcceptDrops(false);
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void TOleControlWithDocHostUIHandler::SetExternal(std::shared_ptr<TExternal> external)

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
@@ -1034,6 +1035,42 @@ TEST_F(MainFormTest, FilesThatFailToOpenLeaveNoReopenEntry)
         EXPECT_EQ(name.find("broken.pvp"), std::string::npos);
         EXPECT_EQ(name.find("gone.pvp"), std::string::npos);
     }
+}
+
+} // namespace
+} // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, ADropOpensOnceItHasReturnedAndThePreviewTakesNone)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    TBrowserView* preview = form.PresentationView()->Preview();
+    preview->ShowHandler();
+    TCustomWebBrowser* browser = preview->HeldBrowser();
+    ASSERT_NE(browser, nullptr);
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    preview->UpdateView(ukAll);
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_FALSE(browser->findChildren<QWidget*>().isEmpty());
+    // The page's widgets leave a dropped file to the window.
+    EXPECT_FALSE(browser->acceptDrops());
+    for (QWidget* child : browser->findChildren<QWidget*>())
+        EXPECT_FALSE(child->acceptDrops()) << child->metaObject()->className();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Toolbox())});
+    // As a drag from the file manager arrives: enter, then the drop.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(OpenCount(), 1); // not yet: the drag is still the file manager's
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenCount() == 2; }, 10000));
 }
 
 } // namespace
