@@ -1335,11 +1335,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
+            // A drag resting on a tab switches to it; only documents may be
+            // dropped there. The enter is taken so that the moves come.
             auto* drag = static_cast<QDragMoveEvent*>(event);
             DragOverPage(m_pageControl->tabBar()->tabAt(drag->position().toPoint()));
-            drag->accept();
+            if (event->type() == QEvent::DragEnter || HasDroppableDocuments(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
             return true;
         }
+        case QEvent::Drop:
+            TabSwitchTimer.stop();
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
         case QEvent::DragLeave:
             TabSwitchTimer.stop();
             break;

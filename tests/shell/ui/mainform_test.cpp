@@ -1075,3 +1075,66 @@ TEST_F(MainFormTest, ADropOpensOnceItHasReturnedAndThePreviewTakesNone)
 
 } // namespace
 } // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, ALayoutChosenForAToolboxKeepsTheToolboxActive)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    TToolboxView2* toolbox = form.ToolboxViewOf(form.ActiveFileItem()->ID());
+    TSplitterView* host = toolbox->ActiveNodeView();
+    ASSERT_NE(host, nullptr);
+    form.activateWindow();
+    host->Tree()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ActiveSplitterView(), host);
+    // The tree that had the focus goes with the layout.
+    form.Action(cmd::ViewTree)->setChecked(false);
+    form.Action(cmd::ViewPreview)->setChecked(true);
+    form.Action(cmd::ViewNotes)->setChecked(true);
+    form.Action(cmd::ViewNotes)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(host->Layout(), 2);
+    EXPECT_EQ(form.ActiveSplitterView(), host);
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action(cmd::ChangeView)->isEnabled());
+}
+
+} // namespace
+} // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, ThePageControlsTabsTakeOnlyDocumentDrops)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    QTabBar* tabs = form.PageControl()->tabBar();
+    const QPoint onTab = tabs->tabRect(0).center();
+    QMimeData node;
+    node.setData("Pavilo Node Object", QByteArray("block"));
+    QMimeData documents;
+    documents.setUrls({QUrl::fromLocalFile(Toolbox())});
+    struct TCase {
+        QMimeData* Data;
+        bool Droppable;
+    } cases[] = {{&node, false}, {&documents, true}};
+    for (const TCase& c : cases) {
+        QDragEnterEvent enter(onTab, Qt::CopyAction, c.Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &enter);
+        // The drag may rest on a tab to switch to it, whatever it carries.
+        EXPECT_TRUE(form.TabSwitchTimer.isActive());
+        QDragMoveEvent move(onTab, Qt::CopyAction, c.Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &move);
+        EXPECT_EQ(move.isAccepted(), c.Droppable) << c.Data->formats().join(",").toStdString();
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tabs, &leave);
+    }
+}
+
+} // namespace
+} // namespace pavilo
