@@ -1138,3 +1138,45 @@ TEST_F(MainFormTest, ThePageControlsTabsTakeOnlyDocumentDrops)
 
 } // namespace
 } // namespace pavilo
+
+namespace pavilo {
+namespace {
+
+TEST_F(MainFormTest, AToolboxWhoseLastTabWentStaysWorking)
+{
+    TMainForm& form = MakeForm();
+    form.CreateNewToolbox();
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    TToolboxView2* view = form.ToolboxViewOf(toolbox->ID());
+    ASSERT_EQ(view->TabCount(), 1);
+    // As a user does it: the tool tab's tree has the focus.
+    form.activateWindow();
+    view->ActiveNodeView()->Tree()->setFocus();
+    QApplication::processEvents();
+    form.UpdateActions();
+    form.Action(cmd::RemoveToolTab)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(view->TabCount(), 0);
+    form.UpdateActions();
+    EXPECT_EQ(form.ActiveFileItem(), toolbox);
+    // Undo brings the tab back; a new one can be made; the toolbox closes.
+    ASSERT_TRUE(form.Action(cmd::EditUndo)->isEnabled());
+    form.Action(cmd::EditUndo)->trigger();
+    EXPECT_EQ(view->TabCount(), 1);
+    form.UpdateActions();
+    form.Action(cmd::RemoveToolTab)->trigger();
+    QApplication::processEvents();
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::NewToolTab)->isEnabled());
+    ASSERT_TRUE(form.Action(cmd::AddToolTabs)->isEnabled());
+    form.Action(cmd::NewToolTab)->trigger();
+    EXPECT_EQ(view->TabCount(), 1);
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::FileClose)->isEnabled());
+    Answers.Answers = {mrNo};
+    form.Action(cmd::FileClose)->trigger();
+    EXPECT_EQ(OpenCount(), 0);
+}
+
+} // namespace
+} // namespace pavilo
