@@ -51,6 +51,7 @@
 #include "tools/ui/PropertyDialog.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
+#include "tools/views/ViewLayout.h"
 #include "web/ShowOrder.h"
 #include "web/qt/PvpWebPage.h"
 
@@ -1692,21 +1693,13 @@ void TMainForm::fillViewMenu()
 {
     if (!m_activeSplitterView)
         return;
-    static const std::array<std::array<bool, 3>, 9> kChecks = {{{false, false, false},
-                                                                {true, false, false},
-                                                                {false, true, false},
-                                                                {false, false, true},
-                                                                {true, true, false},
-                                                                {true, false, true},
-                                                                {true, true, true},
-                                                                {false, false, false},
-                                                                {false, true, true}}};
     const int layout = m_activeSplitterView->Layout();
     if (layout < 1 || layout > 8)
         return;
-    Action(cmd::ViewTree)->setChecked(kChecks[layout][0]);
-    Action(cmd::ViewPreview)->setChecked(kChecks[layout][1]);
-    Action(cmd::ViewNotes)->setChecked(kChecks[layout][2]);
+    const TLayoutPanes panes = PanesOfLayout(layout);
+    Action(cmd::ViewTree)->setChecked(panes.Tree);
+    Action(cmd::ViewPreview)->setChecked(panes.Preview);
+    Action(cmd::ViewNotes)->setChecked(panes.Notes);
 }
 
 void TMainForm::setLayoutFromChecks()
@@ -1714,11 +1707,8 @@ void TMainForm::setLayoutFromChecks()
     // The presentation's views live in the main window's pages, not in its host.
     if (!m_activeSplitterView || !m_activeSplitterView->isVisible() || m_activeSplitterView == m_presentationView)
         return;
-    const bool tree = Action(cmd::ViewTree)->isChecked();
-    const bool preview = Action(cmd::ViewPreview)->isChecked();
-    const bool notes = Action(cmd::ViewNotes)->isChecked();
-    const int layout = tree ? (preview ? (notes ? 6 : 4) : (notes ? 5 : 1)) : (preview ? (notes ? 8 : 2) : (notes ? 3 : 7));
-    m_activeSplitterView->SetLayout(layout);
+    m_activeSplitterView->SetLayout(LayoutOfPanes(
+        {Action(cmd::ViewTree)->isChecked(), Action(cmd::ViewPreview)->isChecked(), Action(cmd::ViewNotes)->isChecked()}));
 }
 
 void TMainForm::changeView()
