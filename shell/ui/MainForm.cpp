@@ -41,6 +41,7 @@
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/NavigationCommands.h"
 #include "shell/ProductInfo.h"
+#include "shell/ToolTabEdits.h"
 #include "shell/TreeSelection.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Colors.h"
@@ -90,44 +91,6 @@ bool IsUntitled(const std::string& fileName)
 bool IsToolboxName(const std::string& fileName)
 {
     return HasExtension(fileName, ".pvt");
-}
-
-// The branch glyphs of a new root: a small box with a plus or a minus, as
-// BMP, the format documents keep pictures in. A tool tab's glyphs take the
-// top-left pixel's colour as transparent.
-std::string GlyphBitmap(bool expanded)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    QPainter painter(&image);
-    painter.setPen(QColor(128, 128, 128));
-    painter.setBrush(Qt::white);
-    painter.drawRect(3, 3, 9, 9);
-    painter.setPen(Qt::black);
-    painter.drawLine(5, 8, 10, 8);
-    if (!expanded)
-        painter.drawLine(8, 5, 8, 10);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::unique_ptr<TRootNode> NewRoot(TTransactionManager& manager, uint8_t defaultView)
-{
-    auto root = std::make_unique<TRootNode>();
-    root->SetTransactionManager(&manager);
-    root->SetID(NewNodeId());
-    root->SetTitle("Untitled");
-    root->SetBgColor(clBtnFace);
-    root->SetSelectionColor(clHighlight);
-    root->SetFontColor(clBlack);
-    root->SetDefaultView(defaultView);
-    root->CollapsedGlyph().SetBitmap(GlyphBitmap(false));
-    root->ExpandedGlyph().SetBitmap(GlyphBitmap(true));
-    return root;
 }
 
 void ClearModified(TNode* node)
@@ -1564,17 +1527,8 @@ TFileCollectionItem* TMainForm::activeToolbox() const
 
 void TMainForm::newToolTab()
 {
-    TFileCollectionItem* toolbox = activeToolbox();
-    if (!toolbox)
-        return;
-    TNode* file = toolbox->Node();
-    TTransactionManager& manager = toolbox->TransactionManager();
-    TRootNode* root = NewRoot(manager, 4).release();
-    manager.BeginTransaction();
-    root->SetParent(file);
-    manager.EndTransaction(true);
-    ClearModified(root);
-    ClearModified(file);
+    if (TFileCollectionItem* toolbox = activeToolbox())
+        AddToolTab(toolbox->Node(), toolbox->TransactionManager());
 }
 
 void TMainForm::addToolTabs()
@@ -1594,15 +1548,7 @@ void TMainForm::addToolTabs()
     TFileCollectionItem* extra = m_files->OpenFile(S(*chosen), true);
     if (TNode* source = extra->Node()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        TTransactionManager& manager = toolbox->TransactionManager();
-        manager.BeginTransaction();
-        for (TNode* root : std::vector<TNode*>(source->Children())) {
-            root->SetTransactionManager(&manager);
-            if (auto* r = dynamic_cast<TRootNode*>(root); r && r->DefaultView() == 0)
-                r->SetDefaultView(1);
-            root->SetParent(toolbox->Node());
-        }
-        manager.EndTransaction(true);
+        MoveToolTabs(source, toolbox->Node(), toolbox->TransactionManager());
         QApplication::restoreOverrideCursor();
     } else {
         MessageDlg(WithReason(tr("Unable to open file  '%1'").arg(*chosen), extra->LastError()), mtError, mbOK);
@@ -1612,15 +1558,8 @@ void TMainForm::addToolTabs()
 
 void TMainForm::removeToolTab(TFileCollectionItem* toolbox, int index)
 {
-    if (!isOpen(toolbox) || index < 0 || index >= toolbox->Node()->Count())
-        return;
-    TNode* root = toolbox->Node()->Items(index);
-    TTransactionManager& manager = toolbox->TransactionManager();
-    root->SetTransactionManager(&manager);
-    manager.BeginTransaction();
-    root->SetParent(nullptr);
-    root->SetIndex(-1);
-    manager.EndTransaction(true);
+    if (isOpen(toolbox))
+        RemoveToolTab(toolbox->Node(), index, toolbox->TransactionManager());
 }
 
 void TMainForm::removeToolTabCommand()
