@@ -81,10 +81,20 @@ bool DropIsMove(const TTreeState& tree, const TNode* dragged)
            nearestRoot(dragged) == tree.Root;
 }
 
+bool DropPossible(const TTreeState& tree, const TNode* dragged)
+{
+    if (!tree.Root || !dragged || !tree.Root->AllowChange())
+        return false;
+    if (dragged->InheritsFrom(TNodeClass::ncElementNode) && !tree.IsToolTab)
+        return false;
+    // Roots and file nodes never hang inside a tree.
+    return dragged->InheritsFrom(TNodeClass::ncPVNode);
+}
+
 bool DropAccepted(const TTreeState& tree, const TDropQuery& query)
 {
     TNode* dragged = query.Dragged;
-    if (!tree.Root || !dragged)
+    if (!DropPossible(tree, dragged))
         return false;
     const TNode* target = query.Target ? query.Target : tree.Root;
     if (IsInside(target, dragged))
@@ -92,13 +102,6 @@ bool DropAccepted(const TTreeState& tree, const TDropQuery& query)
     if (dropsInPlace(query))
         return false;
     if (!query.Target && dragged->Parent() == tree.Root && !dragged->NextSibling())
-        return false;
-    if (dragged->InheritsFrom(TNodeClass::ncElementNode) && !tree.IsToolTab)
-        return false;
-    // Roots and file nodes never hang inside a tree.
-    if (!dragged->InheritsFrom(TNodeClass::ncPVNode))
-        return false;
-    if (!tree.Root->AllowChange())
         return false;
     if (query.Target && !IsInside(query.Target, tree.Root))
         return false;

@@ -32,6 +32,12 @@ struct TDropQuery {
     TDropBand Band = dbOnto;  // ignored on empty space
 };
 
+// Whether the tree could take the dragged node anywhere at all: a content
+// node, no element or element wizard outside toolbox context, and a root
+// that may change. A drag the tree could take is let in, wherever it enters
+// (a drag that starts in the tree enters over the dragged node itself).
+bool DropPossible(const TTreeState& tree, const TNode* dragged);
+
 // Whether the tree accepts the dragged node there. Refused: a target that
 // is the dragged node or lies inside it; a drop beside a neighbour that
 // would leave the node where it is; the root's last child on empty space;

@@ -356,11 +356,24 @@ void TNodeTreeControl::forgetForeign()
     m_foreignRecord.clear();
 }
 
-void TNodeTreeControl::DragEnter(const QMimeData* data)
+bool TNodeTreeControl::DragEnter(const QMimeData* data)
 {
     forgetForeign();
     if (m_view->Editable() && data)
         fetchForeign(data);
+    return takesBlock(data);
+}
+
+bool TNodeTreeControl::takesBlock(const QMimeData* data)
+{
+    TNode* root = m_view->RootNode();
+    if (!m_view->Editable() || !data || !root)
+        return false;
+    if (TNode* dragged = draggedNodeOf(data))
+        return DropPossible(m_view->State(), dragged);
+    // A block that cannot be read is let through, for the drop to say why
+    // nothing arrives.
+    return root->AllowChange() && !m_foreignRecord.empty();
 }
 
 TDropQuery TNodeTreeControl::queryAt(TNode* dragged, const QPoint& pos, QModelIndex* item) const
@@ -383,22 +396,15 @@ bool TNodeTreeControl::DragOver(const QMimeData* data, const QPoint& pos)
     const TInsertMark oldKind = m_mark;
     m_markItem = QPersistentModelIndex();
     m_mark = imNone;
-    bool accepted = false;
-    TNode* root = m_view->RootNode();
-    if (m_view->Editable() && data && root) {
-        if (TNode* dragged = draggedNodeOf(data)) {
-            QModelIndex item;
-            const TDropQuery query = queryAt(dragged, pos, &item);
-            accepted = DropAccepted(m_view->State(), query);
-            if (accepted && query.Target) {
-                m_mark = InsertMarkFor(query.Band);
-                if (m_mark != imNone)
-                    m_markItem = item;
-            }
-        } else {
-            // A block that cannot be read is let through, for the drop to
-            // say why nothing arrives.
-            accepted = root->AllowChange() && !m_foreignRecord.empty();
+    bool accepted = takesBlock(data);
+    if (TNode* dragged = accepted ? draggedNodeOf(data) : nullptr) {
+        QModelIndex item;
+        const TDropQuery query = queryAt(dragged, pos, &item);
+        accepted = DropAccepted(m_view->State(), query);
+        if (accepted && query.Target) {
+            m_mark = InsertMarkFor(query.Band);
+            if (m_mark != imNone)
+                m_markItem = item;
         }
     }
     if (oldMark != QModelIndex(m_markItem) || oldKind != m_mark)
@@ -438,15 +444,19 @@ TNode* TNodeTreeControl::Drop(const QMimeData* data, const QPoint& pos)
 
 void TNodeTreeControl::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Objects of any other kind end the drag here.
-    if (!carriesNode(event->mimeData())) {
+    // Objects of any other kind end the drag here, as does a block this
+    // tree could take nowhere.
+    if (!carriesNode(event->mimeData()) || !DragEnter(event->mimeData())) {
         event->ignore();
         return;
     }
     setState(DraggingState);
-    event->acceptProposedAction();
-    DragEnter(event->mimeData());
+    // The enter comes where the pointer is: for a drag that starts in this
+    // tree, over the dragged item, where nothing drops. A refused enter
+    // would leave the tree without any further drag event, so the drag is
+    // taken in and its place judged as on every move.
     dragMoveEvent(event);
+    event->accept();
 }
 
 void TNodeTreeControl::dragMoveEvent(QDragMoveEvent* event)
@@ -458,6 +468,7 @@ void TNodeTreeControl::dragMoveEvent(QDragMoveEvent* event)
             startAutoScroll();
     }
     if (!DragOver(event->mimeData(), pos)) {
+        event->setDropAction(Qt::IgnoreAction);
         event->ignore();
         return;
     }

@@ -50,7 +50,8 @@ public:
     bool DragOver(const QMimeData* data, const QPoint& pos);
     // A drag entered: another program's block is fetched here, once per
     // drag (its transfer is synchronous), and kept until leave or drop.
-    void DragEnter(const QMimeData* data);
+    // Answers whether the tree could take the block anywhere at all.
+    bool DragEnter(const QMimeData* data);
     void DragLeave();
     // Carries the drop out: the placed node, or none when refused or when
     // the wizard was cancelled. A record that cannot be read places nothing
@@ -90,6 +91,10 @@ private:
     void popupAtCurrentItem();
     void runDrag();
     void endDrag(TNodeDragObject& drag);
+    // The block is one this tree could take somewhere: a content node it
+    // may hold, or another program's block that cannot be read (the drop
+    // says why nothing arrives).
+    bool takesBlock(const QMimeData* data);
     TDropQuery queryAt(TNode* dragged, const QPoint& pos, QModelIndex* item) const;
     TNode* draggedNodeOf(const QMimeData* data);
     void fetchForeign(const QMimeData* data);

@@ -956,9 +956,9 @@ bool TNodeTreeView::DragOver(const QMimeData* data, const QPoint& pos)
     return m_tree->DragOver(data, pos);
 }
 
-void TNodeTreeView::DragEnter(const QMimeData* data)
+bool TNodeTreeView::DragEnter(const QMimeData* data)
 {
-    m_tree->DragEnter(data);
+    return m_tree->DragEnter(data);
 }
 
 void TNodeTreeView::DragLeave()

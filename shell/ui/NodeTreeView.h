@@ -113,7 +113,7 @@ public:
     // kNodeMimeFormat, which is always copied. pos is in the tree's
     // viewport.
     bool DragOver(const QMimeData* data, const QPoint& pos);
-    void DragEnter(const QMimeData* data);
+    bool DragEnter(const QMimeData* data);
     void DragLeave();
     TNode* Drop(const QMimeData* data, const QPoint& pos);
     TInsertMark InsertMark() const;

@@ -106,28 +106,37 @@ TEST(TreeDrop, KindsContextAndReadOnlyParents)
         TDropBand Band;
         bool ToolTab;
         bool Accepted;
+        bool Possible; // the tree could take it somewhere
     };
     const TCase cases[] = {
-        {"page into a presentation", page, show.A, dbOnto, false, true},
-        {"page wizard into a presentation", pageWizard, nullptr, dbOnto, false, true},
-        {"element into a presentation", element, show.A, dbBelow, false, false},
-        {"element wizard into a presentation", elemWizard, show.A, dbOnto, false, false},
-        {"element into a tool tab", element, show.A, dbBelow, true, true},
-        {"element wizard into a tool tab", elemWizard, nullptr, dbOnto, true, true},
-        {"a root is no content", otherRoot, show.A, dbBelow, false, false},
-        {"onto a read-only node", page, locked, dbOnto, false, false},
-        {"beside a read-only node", page, locked, dbAbove, false, true},
-        {"beside a child of a read-only node", page, locked->Items(0), dbBelow, false, false},
+        {"page into a presentation", page, show.A, dbOnto, false, true, true},
+        {"page wizard into a presentation", pageWizard, nullptr, dbOnto, false, true, true},
+        {"element into a presentation", element, show.A, dbBelow, false, false, false},
+        {"element wizard into a presentation", elemWizard, show.A, dbOnto, false, false, false},
+        {"element into a tool tab", element, show.A, dbBelow, true, true, true},
+        {"element wizard into a tool tab", elemWizard, nullptr, dbOnto, true, true, true},
+        {"a root is no content", otherRoot, show.A, dbBelow, false, false, false},
+        {"onto a read-only node", page, locked, dbOnto, false, false, true},
+        {"beside a read-only node", page, locked, dbAbove, false, true, true},
+        {"beside a child of a read-only node", page, locked->Items(0), dbBelow, false, false, true},
     };
     for (const TCase& c : cases) {
         TTreeState tree = show.Tree();
         tree.IsToolTab = c.ToolTab;
         EXPECT_EQ(DropAccepted(tree, {c.Dragged, c.Target, c.Band}), c.Accepted) << c.What;
+        EXPECT_EQ(DropPossible(tree, c.Dragged), c.Possible) << c.What;
         EXPECT_FALSE(DropIsMove(tree, c.Dragged)) << c.What;
     }
+    // A node of the tree itself can go elsewhere in it, wherever it is now.
+    EXPECT_TRUE(DropPossible(show.Tree(), show.A));
+    EXPECT_FALSE(DropAccepted(show.Tree(), {show.A, show.A, dbOnto}));
+    EXPECT_FALSE(DropPossible(show.Tree(), nullptr));
+    EXPECT_FALSE(DropPossible({}, page)) << "no root";
 
     // A root that may not change takes nothing.
     show.Root->SetAllowChange(false);
     EXPECT_FALSE(DropAccepted(show.Tree(), {page, show.A, dbOnto}));
     EXPECT_FALSE(DropAccepted(show.Tree(), {show.A, nullptr, dbOnto}));
+    EXPECT_FALSE(DropPossible(show.Tree(), page));
+    EXPECT_FALSE(DropPossible(show.Tree(), show.A));
 }

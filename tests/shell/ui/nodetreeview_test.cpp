@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -269,6 +270,65 @@ TEST_F(NodeTreeViewTest, AMoveAndItsUndoRestorePlaceAndId)
     ASSERT_TRUE(view->Action(taRedo)->isEnabled());
     view->Action(taRedo)->trigger();
     EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2", "C"}));
+}
+
+// A drag that starts in a tree and stays there: Qt's first event to the
+// tree, the enter, comes where the drag began, over the dragged item
+// itself; a refused enter would leave the tree without any further event.
+TEST_F(NodeTreeViewTest, ADragWithinItsOwnTreeShowsTheMarkAndDrops)
+{
+    auto* tool1 = AddNode(toolbox.Root, "Tool 1", 40);
+    AddNode(toolbox.Root, "Tool 2", 41);
+    auto* tool3 = AddNode(toolbox.Root, "Tool 3", 42);
+    auto tools = makeView(toolbox.Root, true);
+    struct TCase {
+        const char* Name;
+        TNodeTreeView* Tree;
+        TNode* Dragged;
+        TNode* Target;
+        std::vector<std::string> After;
+    };
+    const TCase cases[] = {
+        {"presentation", view.get(), show.A, show.C, {"B", "C", "A"}},
+        {"toolbox", tools.get(), tool3, tool1, {"Tool 1", "Tool 3", "Tool 2"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget* viewport = c.Tree->Tree()->viewport();
+        const QPoint from = label(*c.Tree, c.Dragged);
+        const int32_t id = c.Dragged->ID();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        std::unique_ptr<TNodeDragObject> drag = c.Tree->BeginDrag();
+        ASSERT_NE(drag, nullptr);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+
+        QDragEnterEvent enter(from, actions, drag.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the tree takes the drag in";
+        EXPECT_EQ(c.Tree->InsertMark(), imNone) << "no mark over the dragged item";
+
+        const QPoint to = spot(*c.Tree, c.Target, spBottom);
+        QDragMoveEvent move(to, actions, drag.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        EXPECT_TRUE(move.isAccepted());
+        EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+        EXPECT_EQ(c.Tree->InsertMark(), imAfter);
+        EXPECT_EQ(c.Tree->Model()->NodeOf(c.Tree->InsertMarkItem()), c.Target);
+
+        QDropEvent drop(QPointF(to), actions, drag.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        drag->EndDrag(drop.isAccepted());
+        EXPECT_EQ(c.Tree->InsertMark(), imNone);
+        EXPECT_EQ(ChildTitles(c.Tree->RootNode()), c.After);
+        TNode* moved = c.Tree->CurrentNodeLink().GetNode();
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->ID(), id) << "a move keeps the id";
+        EXPECT_EQ(moved->Parent(), c.Tree->RootNode());
+        // The drag ate the release; the pointer leaves.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.Tree->Tree(), &leave);
+    }
 }
 
 TEST_F(NodeTreeViewTest, ACopyBetweenTreesGetsNewIds)
