@@ -28,6 +28,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
+#include "shell/ui/ThemeIcon.h"
 #include "tools/links/ScanDoc.h"
 #include "model/ReferencedFiles.h"
 #include "web/PvpMon.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     SetReferencedFilesLister(ReferencedLocalFiles);
     TApplication app(argc, argv);
     SetNames(app);
+    UseFallbackIconTheme();
 
     // 1. The run mode and the documents, before anything is shown; Qt's own
     // options (-platform, -style, ...) are gone from the list by now.

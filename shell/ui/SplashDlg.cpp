@@ -1,5 +1,7 @@
 #include "shell/ui/SplashDlg.h"
 
+#include <QHideEvent>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -112,7 +114,10 @@ void TSplashDlg::mousePressEvent(QMouseEvent*)
 
 void TSplashDlg::hideEvent(QHideEvent* event)
 {
-    CloseTimer.stop();
+    // A window manager hides and shows the splash again as it restacks
+    // windows; only the program's own hiding ends it.
+    if (!event->spontaneous())
+        CloseTimer.stop();
     QWidget::hideEvent(event);
 }
 

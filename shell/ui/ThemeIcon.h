@@ -9,4 +9,9 @@ namespace pavilo {
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback);
 
+// Where the desktop names no icon theme, the command icons come from the
+// freedesktop theme the program installs with it (breeze). Call once the
+// application object exists.
+void UseFallbackIconTheme();
+
 } // namespace pavilo
