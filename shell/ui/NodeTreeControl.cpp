@@ -181,17 +181,31 @@ void TNodeTreeControl::mouseReleaseEvent(QMouseEvent* event)
     const bool renameEnabled = m_view->Editable() && CanRename(selected, m_view->RootNode());
     if (RenameOnMouseUp(m_renameArmed, left, onLabel(index, pos), node && node == focused, renameEnabled))
         m_view->m_renameTimer.start();
+    m_renameArmed = false;
+    if (!left) {
+        // Only the left button makes a node current. The right one shows
+        // the popup for the node under the pointer, which keeps the
+        // selected bit the press gave it while the popup is open.
+        if (event->button() == Qt::RightButton && m_view->Editable()) {
+            m_popupOpen = true;
+            m_view->PopupMenu()->popup(event->globalPosition().toPoint());
+        } else {
+            m_view->returnSelectedBit();
+        }
+        return;
+    }
     if (node) {
         MakeCurrent(selected, focused, node);
         m_view->adoptCurrent(node);
     }
-    if (left) {
-        focused = m_view->focusedNode();
-        m_view->setCurrentNode(focused ? focused : m_view->RootNode());
-    } else if (event->button() == Qt::RightButton && m_view->Editable()) {
-        m_view->PopupMenu()->popup(event->globalPosition().toPoint());
-    }
-    m_renameArmed = false;
+    focused = m_view->focusedNode();
+    m_view->setCurrentNode(focused ? focused : m_view->RootNode());
+}
+
+void TNodeTreeControl::PopupClosed()
+{
+    m_popupOpen = false;
+    m_view->returnSelectedBit();
 }
 
 void TNodeTreeControl::mouseDoubleClickEvent(QMouseEvent* event)
@@ -207,10 +221,10 @@ void TNodeTreeControl::leaveEvent(QEvent* event)
     QTreeView::leaveEvent(event);
     m_nativeSelectionAllowed = true;
     setHotItem({});
-    if (m_dragging)
-        return;
-    if (TNode* focused = m_view->focusedNode(); focused && focused != m_view->selectedNode())
-        MoveSelectedBit(m_view->selectedNode(), focused);
+    // The popup of a right-click takes the pointer while its node keeps
+    // the selected bit.
+    if (!m_dragging && !m_popupOpen)
+        m_view->returnSelectedBit();
 }
 
 // ---------------------------------------------------------------------------

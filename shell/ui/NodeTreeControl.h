@@ -40,6 +40,9 @@ public:
     bool NativeSelectionAllowed() const { return m_nativeSelectionAllowed; }
     // A key press is moving the tree control's selection.
     bool KeyboardSelecting() const { return m_keyboardSelecting; }
+    // The popup menu closed, its command (if one was picked) carried out:
+    // the selected bit goes back to the current node.
+    void PopupClosed();
     // The items of the model went (reset): none is hot, pressed or marked.
     void ForgetItems();
     // The rows were built anew: none is hot or pressed.
@@ -111,6 +114,7 @@ private:
     bool m_pressOnButton = false;
     bool m_dragging = false;
     bool m_keyboardSelecting = false;
+    bool m_popupOpen = false; // the popup of a right-click is open
 
     // Drag over this tree.
     QPersistentModelIndex m_markItem;

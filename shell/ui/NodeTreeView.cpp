@@ -327,6 +327,8 @@ void TNodeTreeView::createPopupMenu()
     m_newMenu->addSeparator();
     m_newMenu->addAction(m_actions[taInsertElement]);
     m_newMenu->addAction(m_actions[taInsertElemWizard]);
+    // Queued: a command picked in the popup runs after the popup hid.
+    connect(m_popupMenu, &QMenu::aboutToHide, m_tree, &TNodeTreeControl::PopupClosed, Qt::QueuedConnection);
 }
 
 QMenu* TNodeTreeView::PopupMenu()
@@ -430,6 +432,12 @@ TNode* TNodeTreeView::selectedNode() const
 TNode* TNodeTreeView::focusedNode() const
 {
     return m_focusedLink->GetNode();
+}
+
+void TNodeTreeView::returnSelectedBit()
+{
+    if (TNode* focused = focusedNode(); focused && focused != selectedNode())
+        MoveSelectedBit(selectedNode(), focused);
 }
 
 TNode* TNodeTreeView::HotNode() const

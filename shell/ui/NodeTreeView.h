@@ -176,6 +176,9 @@ private:
     void revealItem(const QModelIndex& index);
     TNode* selectedNode() const;
     TNode* focusedNode() const;
+    // The selected bit goes back to the current node (the pointer left, the
+    // popup of a right-click closed).
+    void returnSelectedBit();
 
     void beginRename();
     void cancelRename();

@@ -478,6 +478,45 @@ TEST_F(NodeTreeViewTest, ASlowSecondClickOnTheCurrentItemStartsRenaming)
     EXPECT_FALSE(view->IsRenaming());
 }
 
+// Only the left button makes a node current: the preview, the show and the
+// navigation stay where they are while a right-click shows the popup for
+// the node under the pointer, whose commands act on that node.
+TEST_F(NodeTreeViewTest, ARightClickShowsThePopupWithoutMakingTheNodeCurrent)
+{
+    TTestOwner owner;
+    view->SetOwner(&owner);
+    // A click on the current node: no button is held from an earlier test.
+    click(*view, label(*view, show.A));
+    QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
+    click(*view, label(*view, show.C), Qt::RightButton);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(has(show.A, vfFocused));
+    EXPECT_FALSE(show.C->ViewFlags() & vfFocused);
+    EXPECT_EQ(view->State().Selected, show.C);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the popup shows";
+
+    // Properties, picked in the popup, is about the node under the pointer;
+    // once the popup has gone the selection is the current node's again.
+    const QRect properties = menu->actionGeometry(view->Action(taProperties));
+    ASSERT_TRUE(properties.isValid());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, properties.center());
+    ASSERT_EQ(owner.Properties.size(), 1u);
+    EXPECT_EQ(owner.Properties[0], show.C);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+    EXPECT_FALSE(show.C->ViewFlags() & (vfSelected | vfFocused));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+    EXPECT_EQ(changed.count(), 0);
+
+    // The left button makes it current.
+    click(*view, label(*view, show.C));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(NodeTreeViewTest, TheMouseMovesTheSelectedBitAndLeavingGivesItBack)
 {
     QTest::mousePress(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.C));
