@@ -547,7 +547,7 @@ void TNodeTreeControl::drawBranches(QPainter* painter, const QRect& rect, const 
     const bool expanded = node->ViewFlags() & vfExpanded;
     QPixmap glyph;
     if (root)
-        glyph = PicturePixmap(expanded ? root->ExpandedGlyph() : root->CollapsedGlyph());
+        glyph = GlyphPixmap(expanded ? root->ExpandedGlyph() : root->CollapsedGlyph());
     if (glyph.isNull())
         glyph = TreeImage(expanded ? tiExpanded : tiCollapsed);
     // The square left of the icon, in the item's own indent step.

@@ -1,6 +1,7 @@
 #include "shell/ui/TreeArtwork.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPixmapCache>
 
 #include "model/Node.h"
@@ -91,26 +92,56 @@ TTreeImage TreeImageOf(const TNode* node)
     return tiOther;
 }
 
-QPixmap PicturePixmap(const TPicture& picture)
+namespace {
+
+// The picture decoded, with its key colour transparent when keyed; cached
+// per content and keying.
+QPixmap decodedPicture(const TPicture& picture, bool keyed)
 {
     if (picture.Empty())
         return {};
     const char* format = formatOf(picture.ImageClass());
     if (!format)
         return {};
+    keyed = keyed && picture.ImageClass() == "TBitmap";
     const std::string_view bytes = picture.ImageBytes();
     const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const QString key = QStringLiteral("pavilo-picture:%1:%2:%3")
+    const QString key = QStringLiteral("pavilo-picture:%1:%2:%3:%4")
                             .arg(QLatin1String(format))
                             .arg(bytes.size())
-                            .arg(qHash(data), 0, 16);
+                            .arg(qHash(data), 0, 16)
+                            .arg(keyed ? 'k' : 'p');
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    if (!pixmap.loadFromData(data, format))
-        pixmap.loadFromData(data); // a picture stored under another class's name
+    QImage image;
+    if (!image.loadFromData(data, format))
+        image.loadFromData(data); // a picture stored under another class's name
+    if (keyed && !image.isNull()) {
+        const QRgb transparent = image.pixel(0, image.height() - 1);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == transparent)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    pixmap = QPixmap::fromImage(image);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap PicturePixmap(const TPicture& picture)
+{
+    return decodedPicture(picture, false);
+}
+
+QPixmap GlyphPixmap(const TPicture& picture)
+{
+    return decodedPicture(picture, true);
 }
 
 QCursor TreeCursor(TTreeCursor cursor)

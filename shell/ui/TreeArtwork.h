@@ -31,6 +31,10 @@ TTreeImage TreeImageOf(const TNode* node);
 // The decoded picture (bitmap, JPEG or icon), a null pixmap when it is
 // empty or cannot be read here. Decoded once per content.
 QPixmap PicturePixmap(const TPicture& picture);
+// A root's branch glyph: the picture, with a bitmap's key colour (the
+// colour of its bottom-left pixel; magenta as the program writes them)
+// transparent.
+QPixmap GlyphPixmap(const TPicture& picture);
 
 enum TTreeCursor { tcPlusArrow, tcMinusArrow };
 // The arrow with a plus or minus, shown over a collapsed or expanded

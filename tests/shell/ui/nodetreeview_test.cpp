@@ -4,12 +4,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -953,6 +955,60 @@ TEST_F(NodeTreeViewTest, ScreenshotOfTheSamples)
     EXPECT_FALSE(left->HasModifiedNodes());
     static_cast<TPVNode*>(left->Model()->NodeOf(left->Model()->index(0, 0)))->SetTitle("Hello");
     EXPECT_TRUE(left->HasModifiedNodes());
+}
+
+namespace {
+
+// A branch glyph as a document holds it: a 16 x 16 BMP on its key colour
+// (the program writes magenta), a box with a minus or a plus on it.
+std::string glyphBitmap(QColor key, bool expanded)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(key);
+    QPainter painter(&image);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(Qt::white);
+    painter.drawRect(3, 3, 9, 9);
+    painter.setPen(Qt::black);
+    painter.drawLine(5, 8, 10, 8);
+    if (!expanded)
+        painter.drawLine(8, 5, 8, 10);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+} // namespace
+
+// The key colour of a root's branch glyphs, the colour of their
+// bottom-left pixel, is drawn transparent: the tree's background shows.
+TEST_F(NodeTreeViewTest, ARootsBranchGlyphsAreDrawnWithoutTheirKeyColour)
+{
+    const QColor background(0xF0, 0xF0, 0xE0);
+    show.Root->SetBgColor(TColor(background.red() | background.green() << 8 | background.blue() << 16));
+    SetExpanded(show.B, true);
+    for (const QColor key : {QColor(255, 0, 255), QColor(0, 128, 128)}) {
+        SCOPED_TRACE(key.name().toStdString());
+        show.Root->CollapsedGlyph().SetBitmap(glyphBitmap(key, false));
+        show.Root->ExpandedGlyph().SetBitmap(glyphBitmap(key, true));
+        view->Tree()->viewport()->update();
+        const QImage shot = view->Tree()->viewport()->grab().toImage();
+        int keyPixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                keyPixels += shot.pixelColor(x, y).rgb() == key.rgb();
+        EXPECT_EQ(keyPixels, 0);
+        // The glyphs are drawn: their boxes' grey edges show left of A and B.
+        for (TNode* branch : {static_cast<TNode*>(show.A), static_cast<TNode*>(show.B)}) {
+            const QRect item = view->Tree()->visualRect(view->Model()->IndexOf(branch));
+            const QRect square(item.left() - 17, item.top() + 4, 16, 16);
+            EXPECT_EQ(shot.pixelColor(square.left() + 3, square.top() + 3), QColor(128, 128, 128));
+            EXPECT_EQ(shot.pixelColor(square.left(), square.bottom()), background) << "the key colour's corner";
+        }
+    }
 }
 
 namespace {
