@@ -201,10 +201,7 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std:
 
 std::string DocumentDisplayName(const std::string& fileName)
 {
-    std::string name = fileName;
-    if (!name.empty() && name[0] == '?')
-        name.erase(0, 1);
-    name = WithoutExtension(FileNamePart(name));
+    const std::string name(WithoutExtension(FileNamePart(WithoutUntitledMark(fileName))));
     return name.empty() ? "Untitled" : name;
 }
 

@@ -50,6 +50,18 @@ void TFileNode::AssignNode(const TNode* source)
     }
 }
 
+bool IsUntitledName(std::string_view fileName)
+{
+    return fileName.empty() || fileName.front() == '?';
+}
+
+std::string_view WithoutUntitledMark(std::string_view fileName)
+{
+    if (!fileName.empty() && fileName.front() == '?')
+        fileName.remove_prefix(1);
+    return fileName;
+}
+
 TFileNode* DocumentOf(TNode* node)
 {
     while (node && node->Parent())

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Node.h"
@@ -69,6 +70,11 @@ private:
     uint64_t m_scriptBytesWritten = 0;
     uint64_t m_editGeneration = 0;
 };
+
+// Untitled documents carry a file name beginning with "?" ("?Untitled.pvp"):
+// whether the name is one (an empty name counts), and the name without it.
+bool IsUntitledName(std::string_view fileName);
+std::string_view WithoutUntitledMark(std::string_view fileName);
 
 // The document a node belongs to: the TFileNode at the top of its tree, or
 // none for a tree without one.

@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -13,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSessionManager>
@@ -83,10 +81,6 @@ std::string S(const QString& text)
     return text.toStdString();
 }
 
-bool IsUntitled(const std::string& fileName)
-{
-    return fileName.empty() || fileName.front() == '?';
-}
 
 bool IsToolboxName(const std::string& fileName)
 {
@@ -531,7 +525,7 @@ void TMainForm::FirstShowing()
     for (TFileCollectionItem* item : open) {
         const QString name = Q(item->FileName());
         // Already open from the command line: one entry is enough.
-        bool duplicate = IsUntitled(item->FileName());
+        bool duplicate = IsUntitledName(item->FileName());
         for (int i = 0; i < m_files->Count() && !duplicate; ++i)
             duplicate = m_files->Items(i) != item && isOpen(m_files->Items(i)) &&
                         EqualsIgnoringCase(m_files->Items(i)->FileName(), item->FileName());
@@ -602,7 +596,7 @@ bool TMainForm::CloseQuery()
     const std::vector<TFileCollectionItem*> open = openDocuments();
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         TFileCollectionItem* item = *it;
-        if (!IsUntitled(item->FileName()))
+        if (!IsUntitledName(item->FileName()))
             continue;
         const int answer =
             MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
@@ -614,7 +608,7 @@ bool TMainForm::CloseQuery()
             continue;
         }
         SaveOpenDocument(item);
-        if (IsUntitled(item->FileName()) || item->Modified())
+        if (IsUntitledName(item->FileName()) || item->Modified())
             return false; // not saved: keep it rather than lose it
     }
     // The list of the run, once: a session that ended and came back must not
@@ -689,7 +683,7 @@ void TMainForm::offerRecovery()
         return;
     QStringList names;
     for (const TRecoveryEntry& entry : entries)
-        names << (IsUntitled(entry.FileName) ? Q(DocumentDisplayName(entry.FileName)) : Q(entry.FileName));
+        names << (IsUntitledName(entry.FileName) ? Q(DocumentDisplayName(entry.FileName)) : Q(entry.FileName));
     const int answer =
         MessageDlg(tr("Pavilo was not closed properly. Recover the unsaved changes of: %1").arg(names.join(", ")),
                    mtConfirmation, mbRecover | mbDiscard);
@@ -931,7 +925,7 @@ void TMainForm::SaveOpenDocument(TFileCollectionItem* document)
     if (!isOpen(document))
         return;
     setProvenance(document);
-    if (IsUntitled(document->FileName())) {
+    if (IsUntitledName(document->FileName())) {
         SaveOpenDocumentAs(document);
         return;
     }
@@ -961,7 +955,7 @@ void TMainForm::SaveOpenDocumentAs(TFileCollectionItem* document)
     request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
     request.DefaultExt = "*.pvt";
     request.FileName = Q(document->DisplayName());
-    if (!IsUntitled(document->FileName())) {
+    if (!IsUntitledName(document->FileName())) {
         const QString folder = Q(FolderOf(document->FileName()));
         if (QDir(folder).exists())
             request.InitialDir = folder;
@@ -1445,7 +1439,7 @@ void TMainForm::fileExportXml()
     request.Title = tr("Export to XML");
     request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
     request.DefaultExt = "*.xml";
-    const std::string name = IsUntitled(document->FileName()) ? std::string() : document->FileName();
+    const std::string name = IsUntitledName(document->FileName()) ? std::string() : document->FileName();
     request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
     const QString folder = Q(FolderOf(name));
     request.InitialDir = !name.empty() && QDir(folder).exists() ? folder : QApplication::applicationDirPath();
@@ -1741,7 +1735,7 @@ void TMainForm::UpdateActions()
     const QString title = hasDocument ? shown + QStringLiteral("[*]") : QApplication::applicationDisplayName();
     if (windowTitle() != title)
         setWindowTitle(title);
-    setWindowFilePath(document && !IsUntitled(document->FileName()) ? Q(document->FileName()) : QString());
+    setWindowFilePath(document && !IsUntitledName(document->FileName()) ? Q(document->FileName()) : QString());
     setWindowModified(modified);
     m_updating = false;
 }
@@ -1768,7 +1762,7 @@ void TMainForm::fillReopenMenu(QMenu* menu)
     QList<TFileCollectionItem*> toolboxes;
     for (int i = 0; i < m_files->Count(); ++i) {
         TFileCollectionItem* item = m_files->Items(i);
-        if (!item->Closed() || item->FileName().empty() || IsUntitled(item->FileName()))
+        if (!item->Closed() || item->FileName().empty() || IsUntitledName(item->FileName()))
             continue;
         if (IsToolboxName(item->FileName())) {
             if (toolboxes.size() < kMaxReopenToolboxes)

@@ -25,10 +25,7 @@ bool IsToolbox(const TFileNode* file)
 {
     if (!file)
         return false;
-    std::string_view name = file->FileName();
-    if (!name.empty() && name.front() == '?')
-        name.remove_prefix(1);
-    return HasExtension(name, ".pvt") || file->Count() > 1;
+    return HasExtension(WithoutUntitledMark(file->FileName()), ".pvt") || file->Count() > 1;
 }
 
 std::string GeneralTabCaption(const TNode* node)
@@ -78,10 +75,7 @@ std::string ShownFileName(const TFileNode* file)
 {
     if (!file)
         return {};
-    std::string_view name = file->FileName();
-    if (!name.empty() && name.front() == '?')
-        name.remove_prefix(1);
-    return std::string(FileNamePart(name));
+    return std::string(FileNamePart(WithoutUntitledMark(file->FileName())));
 }
 
 std::string CreatedWithVersion(const TFileNode* file)
