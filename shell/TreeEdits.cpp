@@ -109,10 +109,16 @@ bool writable(const TDestination& destination)
     return destination.Parent && destination.Parent->AllowChange();
 }
 
+// Which ids a node gets anew as it lands.
+enum TIdRenewal {
+    irSubtree, // every node of the subtree (insert, paste)
+    irTopNode, // the node itself (a tool's copy)
+};
+
 // A new node at the insert destination once the wizard's or generator's
-// dialogs are over: judged again as the tree is now, with new ids through
-// its subtree.
-TNode* placeAtInsertDestination(const TTreeFollower& followed, std::unique_ptr<TNode> node)
+// dialogs are over: judged again as the tree is now, with new ids as the
+// arrival says.
+TNode* placeAtInsertDestination(const TTreeFollower& followed, std::unique_ptr<TNode> node, TIdRenewal renewal)
 {
     if (!node || followed.Lost())
         return nullptr;
@@ -120,7 +126,10 @@ TNode* placeAtInsertDestination(const TTreeFollower& followed, std::unique_ptr<T
     const TDestination now = InsertDestination(after);
     if (!writable(now))
         return nullptr;
-    RenumberSubtree(node.get());
+    if (renewal == irSubtree)
+        RenumberSubtree(node.get());
+    else
+        RenewTopId(node.get());
     return place(after, std::move(node), now);
 }
 
@@ -167,6 +176,14 @@ void RenumberSubtree(TNode* node)
     node->ForEachNode([](TNode* n) { n->SetID(NewNodeId()); });
 }
 
+void RenewTopId(TNode* node)
+{
+    node->ForEachNode([node](TNode* n) {
+        if (n == node || n->ID() == 0)
+            n->SetID(NewNodeId());
+    });
+}
+
 const TInsertCommandInfo& InsertCommandInfo(TInsertCommand command)
 {
     return kInsertCommands.at(static_cast<size_t>(command));
@@ -206,7 +223,7 @@ TNode* InsertNode(const TTreeState& tree, TInsertCommand command, const TGenerat
     if (!writable(InsertDestination(tree)))
         return nullptr;
     const TTreeFollower followed(tree);
-    return placeAtInsertDestination(followed, MakeInsertNode(command, generator));
+    return placeAtInsertDestination(followed, MakeInsertNode(command, generator), irSubtree);
 }
 
 bool CopyNode(const TTreeState& tree, IClipboardService& clipboard)
@@ -250,7 +267,8 @@ TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWi
         return nullptr;
     const TTreeFollower followed(tree);
     const TNode* wizard = node.get();
-    return placeAtInsertDestination(followed, expandWizard(std::move(node), arPaste, tree, wizard, runWizard));
+    return placeAtInsertDestination(followed, expandWizard(std::move(node), arPaste, tree, wizard, runWizard),
+                                    irSubtree);
 }
 
 TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
@@ -316,8 +334,8 @@ TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const T
     std::unique_ptr<TNode> copy = DuplicateNode(tool);
     const TTreeFollower followed(presentation);
     const TNode* wizard = copy.get();
-    return placeAtInsertDestination(followed,
-                                    expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard));
+    return placeAtInsertDestination(
+        followed, expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard), irTopNode);
 }
 
 } // namespace pavilo

@@ -56,6 +56,10 @@ TDestination InsertDestination(const TTreeState& tree);
 
 // Every node of the subtree gets NewNodeId, in post-order.
 void RenumberSubtree(TNode* node);
+// The node gets NewNodeId; its descendants keep theirs (the page scripts of
+// a multi-page tool jump between its pages by them), but for any that has
+// none (0).
+void RenewTopId(TNode* node);
 
 enum TInsertCommand {
     icPage,
@@ -108,9 +112,9 @@ enum TDoubleClickAction { dcNothing, dcPreview, dcInsertCopy };
 // into the presentation the main window shows, unless the tool is an
 // element or element wizard or no presentation is shown.
 TDoubleClickAction DoubleClickAction(bool isToolTab, const TNode* clicked, bool presentationShown);
-// The double-click edit: a copy of the tool, writable and with new ids
-// through its subtree (a page wizard run first), at the presentation tree's
-// insert destination, in that tree's transaction.
+// The double-click edit: a copy of the tool, writable and with a new id of
+// its own, its descendants keeping theirs (a page wizard run first), at the
+// presentation tree's insert destination, in that tree's transaction.
 TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const TWizardRunner& runWizard);
 
 } // namespace pavilo

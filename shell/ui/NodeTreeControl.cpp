@@ -246,6 +246,13 @@ void TNodeTreeControl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Enter is the keyboard's double-click.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        m_view->activateNode(m_view->Model()->NodeOf(currentIndex()));
+        event->accept();
+        return;
+    }
     m_keyboardSelecting = true;
     QTreeView::keyPressEvent(event);
     m_keyboardSelecting = false;

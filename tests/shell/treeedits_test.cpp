@@ -324,7 +324,7 @@ TEST(TreeEdits, DoubleClickOnATool)
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "Tool", "C"}));
     EXPECT_EQ(tool->Parent(), tools.Root);
     EXPECT_NE(copy->ID(), 50);
-    EXPECT_NE(copy->Items(0)->ID(), 51);
+    EXPECT_EQ(copy->Items(0)->ID(), 51) << "its descendants keep their ids";
 
     TFakeWizard fake;
     TNode* page = InsertToolCopy(show.Tree(), wizard, fake.Runner());
@@ -336,6 +336,73 @@ TEST(TreeEdits, DoubleClickOnATool)
     show.Transactions.EndTransaction(false);
     show.Transactions.EndTransaction(false);
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// Which ids a node arriving in a tree gets anew: a paste and a copy
+// dropped from another document renew every id of the subtree; the copy of
+// a tool renews only its own, for the page scripts of a multi-page tool
+// jump between its pages by their ids.
+TEST(TreeEdits, EachArrivalRenewsTheIdsItsRuleSays)
+{
+    enum TEdit { edPaste, edDrop, edDoubleClick };
+    struct TCase {
+        const char* What;
+        TEdit Edit;
+        bool DescendantsRenewed;
+    };
+    const TCase cases[] = {
+        {"paste", edPaste, true},
+        {"drop from another document", edDrop, true},
+        {"double-click on a tool", edDoubleClick, false},
+    };
+    for (const TCase& c : cases) {
+        TShowTree show;
+        TToolTab tools;
+        TMemoryClipboard clipboard;
+        auto* tool = AddNode(tools.Root, "Tool", 50);
+        auto* page2 = AddNode(tool, "Page 2", 51);
+        AddNode(page2, "Page 3", 52);
+        TNode* placed = nullptr;
+        switch (c.Edit) {
+        case edPaste:
+            ASSERT_TRUE(CopyNode(tools.Tree(tool), clipboard));
+            placed = PasteNode(show.Tree(), clipboard, kNoWizard);
+            break;
+        case edDrop:
+            placed = DropNode(show.Tree(), {tool, nullptr, dbOnto}, NodeRecord(tool), kNoWizard);
+            break;
+        case edDoubleClick:
+            placed = InsertToolCopy(show.Tree(), tool, kNoWizard);
+            break;
+        }
+        ASSERT_NE(placed, nullptr) << c.What;
+        EXPECT_NE(placed->ID(), 50) << c.What;
+        ASSERT_EQ(placed->Count(), 1) << c.What;
+        const TNode* child = placed->Items(0);
+        const TNode* grandchild = child->Items(0);
+        EXPECT_EQ(child->ID() != 51, c.DescendantsRenewed) << c.What;
+        EXPECT_EQ(grandchild->ID() != 52, c.DescendantsRenewed) << c.What;
+        EXPECT_EQ(tool->ID(), 50) << c.What << ": the tool keeps its own";
+        EXPECT_EQ(page2->ID(), 51) << c.What;
+    }
+
+    // A page wizard's result, inserted by a double-click, keeps the ids its
+    // pages were made with; a page made without one gets one.
+    TShowTree show;
+    TToolTab tools;
+    auto* wizard = AddNode<TPageWizardNode>(tools.Root, "Wiz", 60);
+    const TWizardRunner runner = [](TPageWizardNode&, const std::string&) -> std::unique_ptr<TNode> {
+        auto page = std::make_unique<TPageNode>();
+        page->SetID(70);
+        AddNode(page.get(), "Kept", 71);
+        AddNode(page.get(), "Without an id", 0);
+        return page;
+    };
+    TNode* page = InsertToolCopy(show.Tree(), wizard, runner);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Count(), 2);
+    EXPECT_EQ(page->Items(0)->ID(), 71);
+    EXPECT_NE(page->Items(1)->ID(), 0);
 }
 
 TEST(TreeEdits, SelectionOfAnUndoneInsertIsNotTouchedOnceFreed)

@@ -725,6 +725,7 @@ TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
     TNode* copy = show.Root->Items(1);
     EXPECT_NE(copy->ID(), 50);
+    EXPECT_EQ(copy->Items(0)->ID(), 51) << "the tool's pages keep their ids";
     EXPECT_EQ(view->CurrentNodeLink().GetNode(), copy);
     EXPECT_EQ(ChildTitles(toolbox.Root), (std::vector<std::string>{"Tool", "Element", "PageWizard"}));
     EXPECT_EQ(owner.Previews, 0);
@@ -739,6 +740,33 @@ TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
     QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.B));
     EXPECT_EQ(owner.Previews, 1);
     EXPECT_EQ(show.Root->Count(), 5);
+}
+
+// Enter on a node does what a double-click on it does: a tool's copy goes
+// into the presentation, any other node is previewed.
+TEST_F(NodeTreeViewTest, EnterDoesWhatADoubleClickDoes)
+{
+    TTestOwner owner;
+    owner.Presentation = view.get();
+    auto* tool = AddNode(toolbox.Root, "Tool", 50);
+    AddNode(tool, "Inner", 51);
+    auto tools = makeView(toolbox.Root, true);
+    tools->SetOwner(&owner);
+    view->SetOwner(&owner);
+
+    view->MakeNodeCurrent(show.A);
+    tools->MakeNodeCurrent(tool);
+    QTest::keyClick(tools->Tree(), Qt::Key_Return);
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
+    TNode* copy = show.Root->Items(1);
+    EXPECT_NE(copy->ID(), 50);
+    EXPECT_EQ(copy->Items(0)->ID(), 51);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), copy);
+    EXPECT_EQ(owner.Previews, 0);
+
+    QTest::keyClick(view->Tree(), Qt::Key_Enter);
+    EXPECT_EQ(owner.Previews, 1);
+    EXPECT_EQ(show.Root->Count(), 4);
 }
 
 TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
