@@ -794,11 +794,6 @@ TEST(SplitterViewTest, LayoutsShowTheirViews)
     EXPECT_EQ(view.OuterSplitter(), splitter);
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 std::string fileBytes(const std::string& path)
 {
@@ -928,11 +923,6 @@ TEST_F(MainFormTest, TheWindowClosesWhileAPageDialogShows)
     QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, LongWindows1252TitlesShowDecodedAndElidedEverywhere)
 {
@@ -979,11 +969,6 @@ TEST_F(MainFormTest, LongWindows1252TitlesShowDecodedAndElidedEverywhere)
     EXPECT_LE(preview->Caption().size(), kShownTextLimit + 20);
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, TheTitleBarNamesTheDocumentAndMarksItModified)
 {
@@ -1004,11 +989,6 @@ TEST_F(MainFormTest, TheTitleBarNamesTheDocumentAndMarksItModified)
     EXPECT_TRUE(form.windowFilePath().isEmpty());
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, FilesThatFailToOpenLeaveNoReopenEntry)
 {
@@ -1037,11 +1017,6 @@ TEST_F(MainFormTest, FilesThatFailToOpenLeaveNoReopenEntry)
     }
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, ADropOpensOnceItHasReturnedAndThePreviewTakesNone)
 {
@@ -1073,11 +1048,6 @@ TEST_F(MainFormTest, ADropOpensOnceItHasReturnedAndThePreviewTakesNone)
     EXPECT_TRUE(QTest::qWaitFor([&] { return OpenCount() == 2; }, 10000));
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, ALayoutChosenForAToolboxKeepsTheToolboxActive)
 {
@@ -1103,11 +1073,6 @@ TEST_F(MainFormTest, ALayoutChosenForAToolboxKeepsTheToolboxActive)
     EXPECT_TRUE(form.Action(cmd::ChangeView)->isEnabled());
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, ThePageControlsTabsTakeOnlyDocumentDrops)
 {
@@ -1136,11 +1101,6 @@ TEST_F(MainFormTest, ThePageControlsTabsTakeOnlyDocumentDrops)
     }
 }
 
-} // namespace
-} // namespace pavilo
-
-namespace pavilo {
-namespace {
 
 TEST_F(MainFormTest, AToolboxWhoseLastTabWentStaysWorking)
 {
