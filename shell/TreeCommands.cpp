@@ -55,7 +55,7 @@ bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCo
         return tree.ViewTransactions && tree.ViewTransactions->CanRedo();
     case taCut:
     case taDelete:
-        return mayChange(selected);
+        return CanRemoveSelected(tree);
     case taCopy:
     case taShowLinks:
         return selected != nullptr;

@@ -46,7 +46,7 @@ struct TTreeCommandInputs {
 };
 
 // Undo and redo follow ViewTransactions; cut and delete need a selected
-// node that may change, copy a selected node, paste a node on the clipboard
+// node that may change under a root that may change, copy a selected node, paste a node on the clipboard
 // and a root that may change; rename as CanRename; print the main window's
 // print command and a selection; save as HTML never; the others (every
 // insert among them) always.

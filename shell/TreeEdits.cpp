@@ -235,11 +235,17 @@ bool CopyNode(const TTreeState& tree, IClipboardService& clipboard)
     return true;
 }
 
+bool CanRemoveSelected(const TTreeState& tree)
+{
+    const TNode* selected = SelectedNode(tree);
+    return selected && selected->AllowChange() && tree.Root->AllowChange();
+}
+
 bool DeleteNode(const TTreeState& tree)
 {
-    TNode* selected = SelectedNode(tree);
-    if (!selected || !selected->AllowChange())
+    if (!CanRemoveSelected(tree))
         return false;
+    TNode* selected = SelectedNode(tree);
     TTransactionManager& tm = *tree.ViewTransactions;
     selected->SetTransactionManager(&tm);
     TTransactionGuard transaction(tm);
@@ -251,10 +257,9 @@ bool DeleteNode(const TTreeState& tree)
 
 bool CutNode(const TTreeState& tree, IClipboardService& clipboard)
 {
-    TNode* selected = SelectedNode(tree);
-    if (!selected || !selected->AllowChange())
+    if (!CanRemoveSelected(tree))
         return false;
-    CopyNodeToClipboard(clipboard, selected);
+    CopyNodeToClipboard(clipboard, SelectedNode(tree));
     return DeleteNode(tree);
 }
 

@@ -88,9 +88,12 @@ TNode* InsertNode(const TTreeState& tree, TInsertCommand command, const TGenerat
 
 // The selected node to the clipboard; false without a selection.
 bool CopyNode(const TTreeState& tree, IClipboardService& clipboard);
-// Detaches the selected node (SetParent none, SetIndex -1) when it may change.
+// The selected node may leave the tree: it and the root may change.
+bool CanRemoveSelected(const TTreeState& tree);
+// Detaches the selected node (SetParent none, SetIndex -1) when it may
+// leave the tree.
 bool DeleteNode(const TTreeState& tree);
-// Copy, then delete; nothing at all when the selected node may not change.
+// Copy, then delete; nothing at all when the selected node may not leave.
 bool CutNode(const TTreeState& tree, IClipboardService& clipboard);
 // The clipboard's node at the insert destination, writable and with new ids
 // through its subtree. An element or element wizard outside toolbox

@@ -41,8 +41,9 @@ TEST(TreeCommands, EnablingRules)
         {"selected, clipboard, no print", true, false, false, false, {true, false},
          with({taCut, taCopy, taPaste, taDelete, taRename, taShowLinks})},
         {"selected node locked", true, true, false, false, {true, false}, with({taCopy, taPaste, taShowLinks})},
-        // Paste would land in the root.
-        {"root locked", true, false, true, false, {true, false}, with({taCut, taCopy, taDelete, taShowLinks})},
+        // Paste would land in the root; cut and delete would take from it.
+        {"root locked", true, false, true, false, {true, false}, with({taCopy, taShowLinks})},
+        {"root and node locked", true, true, true, false, {true, true}, with({taCopy, taPrint, taShowLinks})},
         {"tool tab", false, false, false, true, {}, with({})},
     };
     for (const TCase& c : cases) {

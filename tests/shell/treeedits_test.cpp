@@ -226,6 +226,14 @@ TEST(TreeEdits, DeleteCutAndUndo)
     EXPECT_FALSE(ClipboardHasNode(empty));
     EXPECT_FALSE(DeleteNode(show.Tree()));
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+
+    // Nor does anything leave a root that may not change.
+    show.Root->SetAllowChange(false);
+    EXPECT_FALSE(DeleteNode(show.Tree(show.B)));
+    EXPECT_FALSE(CutNode(show.Tree(show.B1), empty));
+    EXPECT_FALSE(ClipboardHasNode(empty));
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.B), (std::vector<std::string>{"B1", "B2"}));
 }
 
 TEST(TreeEdits, InsertCommands)
