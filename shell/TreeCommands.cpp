@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/TextCodec.h"
 #include "model/ContentNodes.h"
 #include "shell/TreeEdits.h"
 #include "transactions/TM.h"
@@ -36,6 +37,13 @@ const std::array<TTreeActionInfo, 20> kActions = {{
 bool mayChange(const TNode* node)
 {
     return node && node->AllowChange();
+}
+
+// A stored title as the tree shows it: UTF-8, decoded from Windows-1252
+// where it is not.
+std::string shownTitle(const std::string& stored)
+{
+    return text::IsValidUtf8(stored) ? stored : text::ToUtf8(stored);
 }
 
 } // namespace
@@ -94,7 +102,7 @@ bool CanEditInPlace(const TNode* node)
 bool RenameNode(TNode* node, const std::string& text)
 {
     auto* content = dynamic_cast<TPVNode*>(node);
-    if (!content || text.empty() || content->Title() == text || !content->AllowChange())
+    if (!content || text.empty() || !content->AllowChange() || shownTitle(content->Title()) == text)
         return false;
     content->SetTitle(text);
     return true;

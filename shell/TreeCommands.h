@@ -60,9 +60,10 @@ TNode* PropertiesNode(const TTreeState& tree);
 bool CanRename(const TNode* node, const TNode* root);
 // In-place editing is offered for content nodes that may change.
 bool CanEditInPlace(const TNode* node);
-// The end of an in-place edit: an empty text keeps the title, any other
-// text becomes the title (a property change, not a transaction). Answers
-// whether the title changed.
+// The end of an in-place edit: an empty text keeps the title, as does the
+// title as shown (a stored Windows-1252 title decoded); any other text
+// (UTF-8) becomes the title (a property change, not a transaction).
+// Answers whether the title changed.
 bool RenameNode(TNode* node, const std::string& text);
 
 } // namespace pavilo

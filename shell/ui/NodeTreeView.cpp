@@ -782,7 +782,9 @@ void TNodeTreeView::cancelRename()
 
 void TNodeTreeView::renameEnded(const QModelIndex& index, const QString& text)
 {
-    if (!m_editable)
+    // The text the box began with is the title as shown, which may be cut
+    // short: left as it was, it is no new title.
+    if (!m_editable || text == index.data(Qt::EditRole).toString())
         return;
     if (TNode* node = m_model->NodeOf(index))
         RenameNode(node, text.toStdString());

@@ -126,4 +126,27 @@ TEST(TreeCommands, Rename)
     EXPECT_EQ(show.B->Title(), "Intro");
     EXPECT_TRUE(show.B->Modified());
     EXPECT_FALSE(RenameNode(show.Root, "New"));
+
+    // A title from the original platform (Windows-1252) is compared as it
+    // is shown: the same text leaves its bytes, and the document, alone.
+    struct TTitle {
+        const char* What;
+        std::string Stored;
+        std::string Typed; // UTF-8, as the edit box hands it over
+        bool Changed;
+        std::string After;
+    };
+    const TTitle titles[] = {
+        {"Windows-1252, unchanged", "Caf\xe9 cr\xe8me", "Caf\xc3\xa9 cr\xc3\xa8me", false, "Caf\xe9 cr\xe8me"},
+        {"Windows-1252, edited", "Caf\xe9", "Caf\xc3\xa9s", true, "Caf\xc3\xa9s"},
+        {"UTF-8, unchanged", "Z\xc3\xbcrich", "Z\xc3\xbcrich", false, "Z\xc3\xbcrich"},
+    };
+    for (const TTitle& t : titles) {
+        TExampleShow doc;
+        doc.C->SetTitle(t.Stored);
+        doc.C->SetModified(false);
+        EXPECT_EQ(RenameNode(doc.C, t.Typed), t.Changed) << t.What;
+        EXPECT_EQ(doc.C->Title(), t.After) << t.What;
+        EXPECT_EQ(doc.C->Modified(), t.Changed) << t.What;
+    }
 }

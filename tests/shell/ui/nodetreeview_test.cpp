@@ -453,6 +453,43 @@ TEST_F(NodeTreeViewTest, RenamingToEmptyTextKeepsTheTitle)
     EXPECT_FALSE(view->IsRenaming());
 }
 
+// A rename that leaves the title as shown writes nothing: a title of the
+// original platform keeps its Windows-1252 bytes, a title longer than a row
+// shows keeps its whole length, and the document stays unmodified.
+TEST_F(NodeTreeViewTest, ARenameLeavingTheTitleAsShownWritesNothing)
+{
+    const std::string longTitle(3000, 'x');
+    const struct {
+        const char* What;
+        std::string Stored;
+    } cases[] = {
+        {"Windows-1252", "Caf\xe9 cr\xe8me"},
+        {"longer than a row shows", longTitle},
+    };
+    view->MakeNodeCurrent(show.B);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        show.B->SetTitle(c.Stored);
+        show.File->ForEachNode([](TNode* n) { n->SetModified(false); });
+        view->UpdateActions();
+        ASSERT_TRUE(view->Action(taRename)->isEnabled());
+        view->Action(taRename)->trigger();
+        ASSERT_TRUE(view->IsRenaming());
+        QTest::keyClick(view->RenameEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->IsRenaming());
+        EXPECT_EQ(show.B->Title(), c.Stored);
+        EXPECT_FALSE(view->HasModifiedNodes());
+    }
+    // An edit is written, as UTF-8.
+    view->Action(taRename)->trigger();
+    view->RenameEdit()->setText(QString::fromUtf8("Caf\xc3\xa9"));
+    QTest::keyClick(view->RenameEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(show.B->Title(), "Caf\xc3\xa9");
+    EXPECT_TRUE(view->HasModifiedNodes());
+}
+
 TEST_F(NodeTreeViewTest, ASlowSecondClickOnTheCurrentItemStartsRenaming)
 {
     QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
