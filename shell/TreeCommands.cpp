@@ -5,13 +5,14 @@
 #include "base/TextCodec.h"
 #include "model/ContentNodes.h"
 #include "shell/TreeEdits.h"
+#include "shell/TreeMoves.h"
 #include "transactions/TM.h"
 
 namespace pavilo {
 
 namespace {
 
-const std::array<TTreeActionInfo, 20> kActions = {{
+const std::array<TTreeActionInfo, kTreeActionCount> kActions = {{
     {"&Undo", "Ctrl+Z"},
     {"&Redo", "Ctrl+Y"},
     {"Cu&t", ""},
@@ -32,6 +33,10 @@ const std::array<TTreeActionInfo, 20> kActions = {{
     {"Links", ""},
     {"New &Editor", "F7"},
     {"CSS Editor", "F6"},
+    {"Mo&ve Up", "Alt+Shift+Up"},
+    {"Move Do&wn", "Alt+Shift+Down"},
+    {"&Indent", "Alt+Shift+Right"},
+    {"&Outdent", "Alt+Shift+Left"},
 }};
 
 bool mayChange(const TNode* node)
@@ -77,6 +82,14 @@ bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCo
         return false;
     case taPrint:
         return inputs.PrintEnabled && selected != nullptr;
+    case taMoveUp:
+        return CanMove(tree, tmUp);
+    case taMoveDown:
+        return CanMove(tree, tmDown);
+    case taIndent:
+        return CanMove(tree, tmIndent);
+    case taOutdent:
+        return CanMove(tree, tmOutdent);
     default:
         return true;
     }

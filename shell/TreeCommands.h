@@ -30,7 +30,12 @@ enum TTreeAction {
     taShowLinks,
     taNewEditor,
     taCSSEditor,
+    taMoveUp,
+    taMoveDown,
+    taIndent,
+    taOutdent,
 };
+inline constexpr int kTreeActionCount = taOutdent + 1;
 
 struct TTreeActionInfo {
     std::string_view Caption;  // "Cu&t"
@@ -48,8 +53,8 @@ struct TTreeCommandInputs {
 // Undo and redo follow ViewTransactions; cut and delete need a selected
 // node that may change under a root that may change, copy a selected node, paste a node on the clipboard
 // and a root that may change; rename as CanRename; print the main window's
-// print command and a selection; save as HTML never; the others (every
-// insert among them) always.
+// print command and a selection; save as HTML never; the moves as CanMove
+// (shell/TreeMoves.h); the others (every insert among them) always.
 bool TreeActionEnabled(TTreeAction action, const TTreeState& tree, const TTreeCommandInputs& inputs);
 
 // The node the property dialog is bound to: the selected node, else the root.

@@ -17,6 +17,7 @@
 #include "model/wizards/wizobj.h"
 #include "platform/qt/QtClipboard.h"
 #include "shell/TreeDrop.h"
+#include "shell/TreeMoves.h"
 #include "shell/TreeSelection.h"
 #include "shell/ui/Colors.h"
 #include "shell/ui/Dialogs.h"
@@ -47,8 +48,30 @@ const char* const kActionNames[] = {
     "TreeInsertLink",   "TreeInsertApplication", "TreeInsertFromFile", "TreeInsertElement",
     "TreeInsertPageWizard", "TreeInsertElemWizard", "TreeSaveAsHtml", "TreePrint",
     "TreeProperties",   "TreeShowLinks",     "TreeNewEditor",      "TreeCSSEditor",
+    "TreeMoveUp",       "TreeMoveDown",      "TreeIndent",         "TreeOutdent",
 };
-static_assert(std::size(kActionNames) == taCSSEditor + 1);
+static_assert(std::size(kActionNames) == kTreeActionCount);
+
+// The moves' keys work where the tree control has the focus, not in the
+// rename box.
+bool isMove(int action)
+{
+    return action >= taMoveUp && action <= taOutdent;
+}
+
+TTreeMove moveOf(TTreeAction action)
+{
+    switch (action) {
+    case taMoveUp:
+        return tmUp;
+    case taMoveDown:
+        return tmDown;
+    case taIndent:
+        return tmIndent;
+    default:
+        return tmOutdent;
+    }
+}
 
 TInsertCommand insertCommandOf(TTreeAction action)
 {
@@ -299,16 +322,19 @@ void TNodeTreeView::connectModel()
 
 void TNodeTreeView::createActions()
 {
-    for (int a = 0; a <= taCSSEditor; ++a) {
+    for (int a = 0; a < kTreeActionCount; ++a) {
         const TTreeActionInfo& info = TreeActionInfo(TTreeAction(a));
         auto* action = new QAction(fromStd(info.Caption), this);
         action->setObjectName(QString::fromLatin1(kActionNames[a]));
         if (!info.Shortcut.empty()) {
             action->setShortcut(QKeySequence::fromString(fromStd(info.Shortcut)));
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            action->setShortcutContext(isMove(a) ? Qt::WidgetShortcut : Qt::WidgetWithChildrenShortcut);
         }
         connect(action, &QAction::triggered, this, [this, a] { executeAction(TTreeAction(a)); });
-        addAction(action);
+        if (isMove(a))
+            m_tree->addAction(action);
+        else
+            addAction(action);
         m_actions[a] = action;
     }
     m_actions[taPrint]->setToolTip(tr("Print selected node"));
@@ -353,6 +379,11 @@ QMenu* TNodeTreeView::PopupMenu()
     m_popupMenu->addAction(m_actions[taRename]);
     m_popupMenu->addMenu(m_newMenu)->setVisible(false);
     m_popupMenu->addAction(m_actions[taSaveAsHtml]);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(pick("EditMoveUp", taMoveUp));
+    m_popupMenu->addAction(pick("EditMoveDown", taMoveDown));
+    m_popupMenu->addAction(pick("EditIndent", taIndent));
+    m_popupMenu->addAction(pick("EditOutdent", taOutdent));
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_actions[taPrint]);
     m_popupMenu->addSeparator();
@@ -477,7 +508,8 @@ void TNodeTreeView::yieldSharedKeys()
     static const std::pair<TTreeAction, const char*> kShared[] = {
         {taUndo, "EditUndo"},   {taRedo, "EditRedo"},     {taCut, "EditCut"},
         {taCopy, "EditCopy"},   {taPaste, "EditPaste"},   {taDelete, "EditDelete"},
-        {taProperties, "ShowProperties"},
+        {taProperties, "ShowProperties"}, {taMoveUp, "EditMoveUp"}, {taMoveDown, "EditMoveDown"},
+        {taIndent, "EditIndent"},         {taOutdent, "EditOutdent"},
     };
     ITreeViewOwner* owner = Owner();
     QWidget* top = window();
@@ -806,7 +838,7 @@ void TNodeTreeView::UpdateActions()
     inputs.ClipboardHasNode = clipboardHasNode(clipboard());
     inputs.PrintEnabled = owner && owner->PrintEnabled();
     const TTreeState state = State();
-    for (int a = 0; a <= taCSSEditor; ++a)
+    for (int a = 0; a < kTreeActionCount; ++a)
         m_actions[a]->setEnabled(TreeActionEnabled(TTreeAction(a), state, inputs));
     if (!m_editable)
         m_actions[taRename]->setEnabled(false);
@@ -923,6 +955,20 @@ void TNodeTreeView::executeAction(TTreeAction action)
         if (TNode* node = SelectedNode(State()))
             ScanDocumentDlg().ShowNodeLinks(node);
         return;
+    case taMoveUp:
+    case taMoveDown:
+    case taIndent:
+    case taOutdent: {
+        if (IsRenaming())
+            return;
+        TNode* moved = nullptr;
+        if (!runEdit([&] { moved = MoveNode(State(), moveOf(action)); }) || !moved)
+            return;
+        // Into a closed branch: it opens.
+        revealItem(m_model->IndexOf(moved));
+        afterEdit(moved);
+        return;
+    }
     case taSaveAsHtml:
     case taNewEditor:
     case taCSSEditor:

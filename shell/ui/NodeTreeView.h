@@ -87,7 +87,10 @@ public:
     QTreeView* Tree() const;
     TNodeTreeModel* Model() const { return m_model; }
 
-    // The view's commands ("&Undo", "Cu&t", "Rename", "Page", ...).
+    // The view's commands ("&Undo", "Cu&t", "Rename", "Page", ...). The
+    // moves (taMoveUp, taMoveDown, taIndent, taOutdent) take their keys
+    // (Alt+Shift+Up, Down, Right, Left) where the tree control has the
+    // focus.
     QAction* Action(TTreeAction action) const { return m_actions[action]; }
     // Brings every command's enabled state up to date.
     void UpdateActions();
@@ -212,7 +215,7 @@ private:
     std::unique_ptr<TNodeLink> m_focusedLink;
     const TNode* m_lastCurrent = nullptr; // compared only, never read
     bool m_currentFocused = false;        // the current node's focused bit, as last heard
-    std::array<QAction*, taCSSEditor + 1> m_actions{};
+    std::array<QAction*, kTreeActionCount> m_actions{};
     QMenu* m_popupMenu = nullptr;
     QMenu* m_newMenu = nullptr;
     TFileCollectionItem* m_fileItem = nullptr;

@@ -36,10 +36,11 @@ TEST(TreeCommands, EnablingRules)
     const TCase cases[] = {
         {"nothing selected", false, false, false, false, {false, true}, with({})},
         {"nothing selected, a node on the clipboard", false, false, false, false, {true, false}, with({taPaste})},
+        // A is the root's first child: it can only go down.
         {"selected", true, false, false, false, {false, true},
-         with({taCut, taCopy, taDelete, taRename, taPrint, taShowLinks})},
+         with({taCut, taCopy, taDelete, taRename, taPrint, taShowLinks, taMoveDown})},
         {"selected, clipboard, no print", true, false, false, false, {true, false},
-         with({taCut, taCopy, taPaste, taDelete, taRename, taShowLinks})},
+         with({taCut, taCopy, taPaste, taDelete, taRename, taShowLinks, taMoveDown})},
         {"selected node locked", true, true, false, false, {true, false}, with({taCopy, taPaste, taShowLinks})},
         // Paste would land in the root; cut and delete would take from it.
         {"root locked", true, false, true, false, {true, false}, with({taCopy, taShowLinks})},
@@ -55,7 +56,7 @@ TEST(TreeCommands, EnablingRules)
         show.Root->SetAllowChange(!c.RootLocked);
         TNode* selected = c.Selection ? show.A : nullptr;
         const TTreeState tree{show.Root, &tm, c.ToolTab, selected, selected};
-        for (int a = taUndo; a <= taCSSEditor; ++a) {
+        for (int a = taUndo; a < kTreeActionCount; ++a) {
             const auto action = static_cast<TTreeAction>(a);
             const bool expected = std::find(c.Enabled.begin(), c.Enabled.end(), action) != c.Enabled.end();
             EXPECT_EQ(TreeActionEnabled(action, tree, c.Inputs), expected)

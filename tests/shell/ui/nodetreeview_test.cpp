@@ -806,6 +806,71 @@ TEST_F(NodeTreeViewTest, EnterDoesWhatADoubleClickDoes)
     EXPECT_EQ(show.Root->Count(), 4);
 }
 
+// Alt+Shift+Down, Right, Up and Left move the selected node down, into its
+// previous sibling, up, and out of its parent: the node itself with its id,
+// one undoable step each, and it stays the current node.
+TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
+{
+    QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
+    const int32_t id = show.A->ID();
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    struct TStep {
+        Qt::Key Key;
+        std::vector<std::string> Root;
+        std::vector<std::string> B;
+    };
+    const TStep steps[] = {
+        {Qt::Key_Down, {"B", "A", "C"}, {"B1", "B2"}},
+        {Qt::Key_Right, {"B", "C"}, {"B1", "B2", "A"}},
+        {Qt::Key_Up, {"B", "C"}, {"B1", "A", "B2"}},
+        {Qt::Key_Left, {"B", "A", "C"}, {"B1", "B2"}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.Key).toString().toStdString());
+        QTest::keyClick(view->Tree(), step.Key, altShift);
+        EXPECT_EQ(ChildTitles(show.Root), step.Root);
+        EXPECT_EQ(ChildTitles(show.B), step.B);
+        EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2"}));
+        EXPECT_EQ(show.A->ID(), id);
+        EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+        EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+        EXPECT_TRUE(view->Tree()->visualRect(view->Model()->IndexOf(show.A)).isValid()) << "shown";
+    }
+    EXPECT_EQ(changed.count(), 0);
+
+    for (int i = 0; i < 4; ++i) {
+        view->UpdateActions();
+        ASSERT_TRUE(view->Action(taUndo)->isEnabled());
+        view->Action(taUndo)->trigger();
+    }
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.B), (std::vector<std::string>{"B1", "B2"}));
+    view->UpdateActions();
+    EXPECT_FALSE(view->Action(taUndo)->isEnabled());
+
+    // Picked in the popup of a right-click, a move is about the node under
+    // the pointer.
+    click(*view, label(*view, show.A));
+    click(*view, label(*view, show.C), Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(view->Action(taMoveDown)->isEnabled()) << "C is the last";
+    ASSERT_TRUE(view->Action(taMoveUp)->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(view->Action(taMoveUp)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+    view->Action(taUndo)->trigger();
+
+    // A root that may not change keeps its nodes where they are.
+    view->MakeNodeCurrent(show.B);
+    show.Root->SetAllowChange(false);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(view->Tree(), key, altShift);
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2"}));
+}
+
 TEST_F(NodeTreeViewTest, TheModelStaysSoundWhileEditingAndUndoing)
 {
     auto trigger = [&](TTreeAction action) {
@@ -899,8 +964,8 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
         return texts;
     };
     EXPECT_EQ(visibleTexts(view->PopupMenu()),
-              (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "Rename", "-", "Print", "-",
-                           "Properties", "Links"}));
+              (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "Rename", "-", "Mo&ve Up",
+                           "Move Do&wn", "&Indent", "&Outdent", "-", "Print", "-", "Properties", "Links"}));
     EXPECT_FALSE(view->Action(taSaveAsHtml)->isEnabled());
 
     TTestOwner owner;
