@@ -96,6 +96,8 @@ protected:
     }
     void TearDown() override
     {
+        // A test's owner goes before the fixture's tree.
+        view->SetOwner(nullptr);
         SetTreeViewOwner(nullptr);
         SetDialogAnswerer(previousAnswerer);
     }
@@ -749,13 +751,14 @@ TEST_F(NodeTreeViewTest, APageScriptsJumpTakesTheTreeAlong)
 TEST_F(NodeTreeViewTest, DoubleClickInsertsAToolIntoThePresentationOrPreviews)
 {
     TTestOwner owner;
-    SetTreeViewOwner(&owner);
     owner.Presentation = view.get();
     auto* tool = AddNode(toolbox.Root, "Tool", 50);
     AddNode(tool, "Inner", 51);
     auto* element = AddNode<TElementNode>(toolbox.Root, "Element", 52);
     auto* pageWizard = AddNode<TPageWizardNode>(toolbox.Root, "PageWizard", 53);
     auto tools = makeView(toolbox.Root, true);
+    view->SetOwner(&owner);
+    tools->SetOwner(&owner);
 
     view->MakeNodeCurrent(show.A);
     QTest::mouseDClick(tools->Tree()->viewport(), Qt::LeftButton, {}, label(*tools, tool));
@@ -972,7 +975,7 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
     QAction ownerUndo("&Undo");
     owner.Actions["EditUndo"] = &ownerUndo;
     owner.CanPrint = true;
-    SetTreeViewOwner(&owner);
+    view->SetOwner(&owner);
     EXPECT_TRUE(view->PopupMenu()->actions().contains(&ownerUndo));
     EXPECT_FALSE(view->PopupMenu()->actions().contains(view->Action(taUndo)));
 
@@ -1250,14 +1253,42 @@ TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
     TTestOwner owner;
     owner.Actions["EditUndo"] = ownerUndo;
     owner.Actions["ShowProperties"] = ownerProperties;
-    SetTreeViewOwner(&owner);
+    tree->SetOwner(&owner);
     tree->setParent(nullptr);
     EXPECT_EQ(keys(), own) << "a window of its own";
     tree->setParent(&window);
     EXPECT_EQ(keys(), (std::vector<QKeySequence>{{}, own[1], {}, own[3]})) << "inside the owner's window";
     tree->setParent(nullptr);
     EXPECT_EQ(keys(), own) << "out again";
+    // Handed its owner inside the owner's window, the tree yields at once.
+    tree->SetOwner(nullptr);
+    tree->setParent(&window);
+    EXPECT_EQ(keys(), own);
+    tree->SetOwner(&owner);
+    EXPECT_EQ(keys(), (std::vector<QKeySequence>{{}, own[1], {}, own[3]}));
+    tree->SetOwner(nullptr);
+}
+
+// The owner a tree is handed, by itself or through its host, is the one it
+// asks; a tree handed none asks the run's owner meanwhile.
+TEST_F(NodeTreeViewTest, ATreeAsksTheOwnerItIsHanded)
+{
+    TTestOwner run;
+    TTestOwner handed;
+    SetTreeViewOwner(&run);
+    EXPECT_EQ(view->Owner(), &run);
+    view->SetOwner(&handed);
+    EXPECT_EQ(view->Owner(), &handed);
+    QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.B));
+    EXPECT_EQ(handed.Previews, 1);
+    EXPECT_EQ(run.Previews, 0);
+
+    TNodeTreeView2 host;
+    host.SetOwner(&handed);
+    EXPECT_EQ(host.InnerTree()->Owner(), &handed);
+    host.SetOwner(nullptr);
     SetTreeViewOwner(nullptr);
+    EXPECT_EQ(host.InnerTree()->Owner(), nullptr);
 }
 
 // The host of a tree may close while the tree's own drag runs (its root
