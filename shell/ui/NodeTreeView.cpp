@@ -964,9 +964,13 @@ void TNodeTreeView::executeAction(TTreeAction action)
         TNode* moved = nullptr;
         if (!runEdit([&] { moved = MoveNode(State(), moveOf(action)); }) || !moved)
             return;
-        // Into a closed branch: it opens.
+        // Into a closed branch: it opens. The current node stays current;
+        // another node (moved from the popup of a right-click) stays
+        // selected until the popup has gone.
         revealItem(m_model->IndexOf(moved));
-        afterEdit(moved);
+        if (moved == m_currentNodeLink->GetNode())
+            adoptCurrent(moved);
+        UpdateActions();
         return;
     }
     case taSaveAsHtml:

@@ -852,7 +852,7 @@ TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
     EXPECT_FALSE(view->Action(taUndo)->isEnabled());
 
     // Picked in the popup of a right-click, a move is about the node under
-    // the pointer.
+    // the pointer; the current node stays current.
     click(*view, label(*view, show.A));
     click(*view, label(*view, show.C), Qt::RightButton);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -862,7 +862,10 @@ TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(view->Action(taMoveUp)).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C", "B"}));
-    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.C);
+    EXPECT_EQ(view->CurrentNodeLink().GetNode(), show.A);
+    EXPECT_TRUE(has(show.A, vfSelected | vfFocused));
+    EXPECT_FALSE(show.C->ViewFlags() & (vfSelected | vfFocused));
+    EXPECT_EQ(changed.count(), 0);
     view->Action(taUndo)->trigger();
 
     // A root that may not change keeps its nodes where they are.
