@@ -112,7 +112,7 @@ void TNodeTreeControl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     m_renameArmed = true;
-    m_view->m_renameTimer.stop();
+    m_view->RenameTimer().stop();
     setFocus(Qt::MouseFocusReason);
     m_view->cancelRename();
     updateCursor(pos);
@@ -180,7 +180,7 @@ void TNodeTreeControl::mouseReleaseEvent(QMouseEvent* event)
     const bool left = event->button() == Qt::LeftButton;
     const bool renameEnabled = m_view->Editable() && CanRename(selected, m_view->RootNode());
     if (RenameOnMouseUp(m_renameArmed, left, onLabel(index, pos), node && node == focused, renameEnabled))
-        m_view->m_renameTimer.start();
+        m_view->RenameTimer().start();
     m_renameArmed = false;
     if (!left) {
         // Only the left button makes a node current. The right one shows
@@ -210,7 +210,7 @@ void TNodeTreeControl::PopupClosed()
 
 void TNodeTreeControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_view->m_renameTimer.stop();
+    m_view->RenameTimer().stop();
     m_renameArmed = false;
     if (event->button() == Qt::LeftButton)
         m_view->activateNode(m_view->Model()->NodeOf(indexAt(event->position().toPoint())));

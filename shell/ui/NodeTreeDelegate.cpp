@@ -7,7 +7,6 @@
 #include "model/PVPObjModel.h"
 #include "shell/TreeCommands.h"
 #include "shell/ui/Colors.h"
-#include "shell/ui/NodeTreeControl.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/TreeArtwork.h"
@@ -97,7 +96,7 @@ void TNodeTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     if (!focused) {
         if (!selected) {
-            if (index == m_view->m_tree->HotItem())
+            if (node == m_view->HotNode())
                 qDrawShadeRect(painter, item, palette, false, 1);
             else {
                 painter->setPen(mix(background, palette.color(QPalette::Mid)));
