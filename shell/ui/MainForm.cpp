@@ -149,6 +149,9 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
         m_pageControl->addTab(page, tr(caption));
     }
     m_pageControl->tabBar()->setAcceptDrops(true);
+    // A click on a tab, the current one too, takes the focus: its focus-in
+    // makes that page's document the active one.
+    m_pageControl->tabBar()->setFocusPolicy(Qt::StrongFocus);
     m_pageControl->tabBar()->installEventFilter(this);
     m_pageControl->installEventFilter(this);
     m_clientSplitter->setStretchFactor(0, 0);
@@ -804,11 +807,17 @@ QWidget* TMainForm::ActiveForm() const
 
 void TMainForm::SetActiveSplitterView(TSplitterView* view)
 {
-    if (!view || view == m_activeSplitterView)
+    if (view == m_activeSplitterView)
         return;
     if (m_activeSplitterView)
         disconnect(m_activeSplitterView, &TSplitterView::Destroying, this, nullptr);
     m_activeSplitterView = view;
+    if (!view) {
+        // The view went (a toolbox's last tool tab): its document stays the
+        // active one, its commands with it.
+        m_activeNodeLink->SetTarget(nullptr);
+        return;
+    }
     connect(view, &TSplitterView::Destroying, this, [this](TSplitterView* gone) {
         if (m_activeSplitterView == gone || !m_activeSplitterView) {
             m_activeSplitterView = nullptr;
@@ -1242,14 +1251,12 @@ void TMainForm::pageChanged(int to)
 {
     if (m_layout != uiPageControl || m_closing || to < 0)
         return;
+    // The presentation's pages move no focus, so the active form keeps
+    // following it: a tree still holding the focus keeps the edit commands.
     if (to == fpPreview) {
         showPreview();
-        if (m_presentationView)
-            m_activeForm = m_presentationView->Preview();
     } else if (to == fpNotes) {
         showNotes();
-        if (m_presentationView)
-            m_activeForm = m_presentationView->Notes();
     } else if (to >= kFixedPages) {
         if (TToolboxView2* view = m_pageControl->widget(to)->findChild<TToolboxView2*>()) {
             view->show();
@@ -1735,8 +1742,13 @@ void TMainForm::UpdateActions()
     const QString title = hasDocument ? shown + QStringLiteral("[*]") : QApplication::applicationDisplayName();
     if (windowTitle() != title)
         setWindowTitle(title);
-    setWindowFilePath(document && !IsUntitledName(document->FileName()) ? Q(document->FileName()) : QString());
-    setWindowModified(modified);
+    // Each of these rewrites the title, which wakes the event loop again:
+    // only a change is passed on.
+    const QString path = document && !IsUntitledName(document->FileName()) ? Q(document->FileName()) : QString();
+    if (windowFilePath() != path)
+        setWindowFilePath(path);
+    if (isWindowModified() != modified)
+        setWindowModified(modified);
     m_updating = false;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/ui/SplitterView.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -92,6 +94,12 @@ void TSplitterView::SetLayout(int layout)
 {
     if (layout == m_layout)
         return;
+    // Parking hides the panes; a focused one would pass the focus along the
+    // tab chain, maybe to another document's tree. The host keeps it meanwhile.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool hadFocus = focused && isAncestorOf(focused);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     parkViews();
     m_layout = layout;
 
@@ -160,6 +168,8 @@ void TSplitterView::SetLayout(int layout)
         layoutWidget(single);
         single->show();
     }
+    if (hadFocus && focused && focused->isVisibleTo(this))
+        focused->setFocus(Qt::OtherFocusReason);
     // A hidden tree is still filled, for the views that follow its current node.
     if (TNodeTreeView* inner = Tree(); inner && (!m_treeHost->isVisibleTo(this) || !isVisible()))
         inner->EnsureBuilt();

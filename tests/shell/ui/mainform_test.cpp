@@ -1138,5 +1138,99 @@ TEST_F(MainFormTest, AToolboxWhoseLastTabWentStaysWorking)
     EXPECT_EQ(OpenCount(), 0);
 }
 
+TEST_F(MainFormTest, EditKeysFollowTheTreeAfterThePreviewTab)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    QApplication::setActiveWindow(&form);
+    TNodeTreeView* tree = form.NodeTreeView();
+    tree->Tree()->setFocus();
+    QApplication::processEvents();
+    QTabBar* tabs = form.PageControl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(fpPreview).center());
+    QApplication::processEvents();
+    // The user clicks another node in the tree that kept the focus.
+    tree->MakeNodeCurrent(RootOf(tree->FileItem()->Node())->Items(3));
+    QApplication::processEvents();
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action(cmd::EditDelete)->isEnabled());
+    EXPECT_TRUE(form.Action(cmd::EditCut)->isEnabled());
+}
+
+TEST_F(MainFormTest, AClickOnTheCurrentToolboxTabActivatesItsToolbox)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.OpenDocument(Toolbox());
+    QApplication::setActiveWindow(&form);
+    TFileCollectionItem* toolbox = form.ActiveFileItem();
+    form.NodeTreeView()->Tree()->setFocus();
+    QApplication::processEvents();
+    form.UpdateActions();
+    ASSERT_NE(form.ActiveFileItem(), toolbox);
+    QTabBar* tabs = form.PageControl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+    QApplication::processEvents();
+    form.UpdateActions();
+    EXPECT_EQ(form.ActiveFileItem(), toolbox);
+    EXPECT_TRUE(form.Action(cmd::NewToolTab)->isEnabled());
+}
+
+TEST_F(MainFormTest, ALayoutChangeKeepsTheFocusInItsViewHost)
+{
+    TMainForm& form = MakeForm();
+    // The toolbox first: its widgets come before the presentation's tree in
+    // the focus chain.
+    form.OpenDocument(Toolbox());
+    form.OpenDocument(Tour());
+    TFileCollectionItem* toolboxItem = nullptr;
+    for (int i = 0; i < form.Files().Count(); ++i)
+        if (form.Files().Items(i)->FileName() == Dir / "Toolbox.pvt")
+            toolboxItem = form.Files().Items(i);
+    ASSERT_NE(toolboxItem, nullptr);
+    TToolboxView2* toolbox = form.ToolboxViewOf(toolboxItem->ID());
+    form.PageControl()->setCurrentIndex(kFixedPages);
+    QApplication::setActiveWindow(&form);
+    TSplitterView* host = toolbox->ActiveNodeView();
+    host->Tree()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ActiveSplitterView(), host);
+    form.Action(cmd::ViewTree)->setChecked(true);
+    form.Action(cmd::ViewPreview)->setChecked(true);
+    form.Action(cmd::ViewNotes)->setChecked(false);
+    form.Action(cmd::ViewTree)->trigger(); // unchecks the tree: the preview alone
+    QApplication::processEvents();
+    form.UpdateActions();
+    EXPECT_EQ(host->Layout(), 2);
+    EXPECT_EQ(form.ActiveSplitterView(), host);
+    EXPECT_TRUE(form.Action(cmd::ChangeView)->isEnabled());
+}
+
+TEST_F(MainFormTest, TheUpdatePassLeavesAQuietWindowQuiet)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    form.UpdateActions();
+    // Nothing changed: a further pass changes no window property, so the
+    // event loop is not woken again (a title rewrite every pass froze it).
+    int changes = 0;
+    struct TCounter : QObject {
+        int* Changes;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::ModifiedChange)
+                ++*Changes;
+            return false;
+        }
+    } counter;
+    counter.Changes = &changes;
+    form.installEventFilter(&counter);
+    for (int i = 0; i < 5; ++i)
+        form.UpdateActions();
+    form.removeEventFilter(&counter);
+    EXPECT_EQ(changes, 0);
+}
+
 } // namespace
 } // namespace pavilo
