@@ -127,9 +127,23 @@ TTreeAction TreeEditAction(cmd::TCommandId id)
         return taCopy;
     case cmd::EditPaste:
         return taPaste;
+    case cmd::EditMoveUp:
+        return taMoveUp;
+    case cmd::EditMoveDown:
+        return taMoveDown;
+    case cmd::EditIndent:
+        return taIndent;
+    case cmd::EditOutdent:
+        return taOutdent;
     default:
         return taDelete;
     }
+}
+
+// The moves are the tree's alone: no text control has them.
+bool isMove(cmd::TCommandId id)
+{
+    return id == cmd::EditMoveUp || id == cmd::EditMoveDown || id == cmd::EditIndent || id == cmd::EditOutdent;
 }
 
 } // namespace
@@ -143,7 +157,8 @@ void TEditCommands::Execute(cmd::TCommandId id)
     }
     if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
         if (tree->IsRenaming()) {
-            RunTextCommand(tree->RenameEdit(), id);
+            if (!isMove(id))
+                RunTextCommand(tree->RenameEdit(), id);
             return;
         }
         tree->UpdateActions();
@@ -151,7 +166,8 @@ void TEditCommands::Execute(cmd::TCommandId id)
             a->trigger();
         return;
     }
-    RunOnTextControl(m_form.ActiveControl(), id);
+    if (!isMove(id))
+        RunOnTextControl(m_form.ActiveControl(), id);
 }
 
 bool TEditCommands::Enabled(cmd::TCommandId id)
@@ -159,7 +175,9 @@ bool TEditCommands::Enabled(cmd::TCommandId id)
     if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
         if (tree->IsRenaming()) {
             // The rename box: its selection decides, and it has no history
-            // of its own to offer.
+            // of its own to offer, nor places to move to.
+            if (isMove(id))
+                return false;
             if (id == cmd::EditPaste)
                 return !QApplication::clipboard()->text().isEmpty();
             if (id == cmd::EditUndo || id == cmd::EditRedo)
@@ -171,7 +189,7 @@ bool TEditCommands::Enabled(cmd::TCommandId id)
         QAction* a = tree->Action(TreeEditAction(id));
         return a && a->isEnabled();
     }
-    return TextControlCommandEnabled(m_form.ActiveControl(), id);
+    return !isMove(id) && TextControlCommandEnabled(m_form.ActiveControl(), id);
 }
 
 
@@ -195,6 +213,20 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
     for (const TEntry& e : entries)
         commands.Add(e.Id, QApplication::translate("TMainForm", e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
+    // The tree's moves, each one undoable step.
+    const TEntry moves[] = {
+        {cmd::EditMoveUp, QT_TR_NOOP("Move &Up"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), "go-up",
+         QStyle::SP_ArrowUp},
+        {cmd::EditMoveDown, QT_TR_NOOP("Move Do&wn"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), "go-down",
+         QStyle::SP_ArrowDown},
+        {cmd::EditIndent, QT_TR_NOOP("&Indent"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
+         "format-indent-more", QStyle::SP_ArrowRight},
+        {cmd::EditOutdent, QT_TR_NOOP("&Outdent"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left),
+         "format-indent-less", QStyle::SP_ArrowLeft},
+    };
+    for (const TEntry& e : moves)
+        commands.Add(e.Id, QApplication::translate("TMainForm", e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+            ->setIcon(ThemeIcon(e.Icon, e.Fallback));
     // Not offered by this configuration; they stay disabled.
     commands.Add(cmd::EditSelectAll, QApplication::translate("TMainForm", "Se&lect All"), QKeySequence::SelectAll);
     commands.Add(cmd::EditUnselect, QApplication::translate("TMainForm", "&Unselect"));
@@ -206,7 +238,8 @@ void TEditCommands::update()
 {
     for (cmd::TCommandId id : {cmd::EditSearch, cmd::EditSelectAll, cmd::EditUnselect})
         m_commands.Action(id)->setEnabled(false);
-    for (cmd::TCommandId id : {cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete})
+    for (cmd::TCommandId id : {cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, cmd::EditMoveUp,
+                               cmd::EditMoveDown, cmd::EditIndent, cmd::EditOutdent})
         m_commands.Action(id)->setEnabled(Enabled(id));
     // Undo and redo fall back to the document's history.
     TFileCollectionItem* document = openDocument(m_form.ActiveFileItem());

@@ -359,7 +359,8 @@ void TMainForm::createMenus()
 
     QMenu* edit = menu(tr("&Edit"));
     m_commands.Fill(edit, {cmd::EditUndo, cmd::EditRedo, separator, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
-                           cmd::EditDelete, cmd::EditSelectAll, separator, cmd::EditSearch});
+                           cmd::EditDelete, cmd::EditSelectAll, separator, cmd::EditMoveUp, cmd::EditMoveDown,
+                           cmd::EditIndent, cmd::EditOutdent, separator, cmd::EditSearch});
 
     QMenu* insert = menu(tr("&Insert"));
     m_commands.Fill(insert, {cmd::NewToolTab, cmd::AddToolTabs, separator, cmd::InsertPage, cmd::InsertLink,

@@ -1232,5 +1232,28 @@ TEST_F(MainFormTest, TheUpdatePassLeavesAQuietWindowQuiet)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(MainFormTest, TheEditMenuMovesTheTreesNode)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    QApplication::setActiveWindow(&form);
+    TNodeTreeView* tree = form.NodeTreeView();
+    tree->Tree()->setFocus();
+    QApplication::processEvents();
+    TNode* root = RootOf(tree->FileItem()->Node());
+    TNode* last = root->Items(root->Count() - 1);
+    tree->MakeNodeCurrent(last);
+    QApplication::processEvents();
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(cmd::EditMoveDown)->isEnabled());
+    ASSERT_TRUE(form.Action(cmd::EditMoveUp)->isEnabled());
+    form.Action(cmd::EditMoveUp)->trigger();
+    EXPECT_EQ(last->Index(), root->Count() - 2);
+    // One undoable step.
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    EXPECT_EQ(last->Index(), root->Count() - 1);
+}
+
 } // namespace
 } // namespace pavilo
