@@ -227,12 +227,10 @@ bool TFileCollectionItem::Modified() const
 {
     if (!m_node)
         return false;
-    int count = 0;
-    m_node->ForEachNode([&count](TNode* n) {
-        if (n->Modified())
-            ++count;
-    });
-    return count > 0;
+    // The nodes keep the count as they change and move: asked on every
+    // event, it never visits the tree.
+    assert(ModifiedCountsHold(m_node.get()));
+    return m_node->ModifiedNodeCount() > 0;
 }
 
 void TFileCollectionItem::SetNode(std::unique_ptr<TNode> node)

@@ -46,7 +46,8 @@ public:
     // the system's reason ("Could not write Talk.tmp: No space left on
     // device"). Empty after one that succeeded.
     const std::string& LastError() const { return m_lastError; }
-    // Some node of the tree has unsaved changes.
+    // Some node of the tree has unsaved changes; told by the count the nodes
+    // keep, without visiting them.
     bool Modified() const;
 
     TNode* Node() const { return m_node.get(); }

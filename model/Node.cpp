@@ -67,6 +67,9 @@ void TNode::detachFromParent()
     size_t at = static_cast<size_t>(Index());
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
     old->childrenMovedFrom(at);
+    // The subtree takes its modified nodes along.
+    if (m_modifiedNodeCount != 0)
+        old->addModifiedNodes(-m_modifiedNodeCount);
     old->Changed();
     m_parent = nullptr;
 }
@@ -81,6 +84,8 @@ void TNode::attachTo(TNode* newParent)
         // Appending moves no one: an up-to-date list stays up to date.
         if (newParent->m_firstStale == m_index)
             newParent->m_firstStale = m_index + 1;
+        if (m_modifiedNodeCount != 0)
+            newParent->addModifiedNodes(m_modifiedNodeCount);
         newParent->Changed();
     }
 }
@@ -205,23 +210,41 @@ TNode* TNode::FindParentOfClass(TNode* node, TNodeClass c)
     return node;
 }
 
+TNode* TNode::addModifiedNodes(int delta)
+{
+    TNode* n = this;
+    for (;;) {
+        n->m_modifiedNodeCount += delta;
+        if (!n->m_parent)
+            return n;
+        n = n->m_parent;
+    }
+}
+
 void TNode::Changed()
 {
     if (Destroying())
         return;
     if (!(m_viewFlags & vfViewChange)) {
-        m_modified = true;
-        NoteDocumentEdit(this);
+        // A node turning modified climbs to the top once for both counts.
+        TNode* top = this;
+        if (!m_modified) {
+            m_modified = true;
+            top = addModifiedNodes(1);
+        }
+        NoteDocumentEdit(top);
     }
     m_nodeLink.Notify(this, nkChanged);
 }
 
 void TNode::SetModified(bool flag)
 {
-    if (flag)
+    if (flag) {
         Changed();
-    else
+    } else if (m_modified) {
         m_modified = false;
+        addModifiedNodes(-1);
+    }
 }
 
 void TNode::SetViewFlags(uint8_t flags)
@@ -327,6 +350,30 @@ void TNode::AssignNode(const TNode* source)
         Links().Assign(*source->m_links);
     else if (m_links)
         m_links->Clear();
+}
+
+namespace {
+
+// The modified nodes of the subtree by visiting it; holds is cleared at the
+// first node whose kept count disagrees.
+int visitModified(const TNode* node, bool& holds)
+{
+    int count = node->Modified() ? 1 : 0;
+    for (const TNode* child : node->Children())
+        count += visitModified(child, holds);
+    if (count != node->ModifiedNodeCount())
+        holds = false;
+    return count;
+}
+
+} // namespace
+
+bool ModifiedCountsHold(const TNode* node)
+{
+    bool holds = true;
+    if (node)
+        visitModified(node, holds);
+    return holds;
 }
 
 } // namespace pavilo

@@ -73,6 +73,11 @@ public:
     virtual void Changed();
     bool Modified() const { return m_modified; }
     void SetModified(bool flag);
+    // How many nodes of this subtree, the node itself included, have
+    // Modified set. Kept as flags change and as subtrees join and leave
+    // (a detached subtree keeps its own), so whether a document holds
+    // unsaved changes is known without visiting it.
+    int ModifiedNodeCount() const { return m_modifiedNodeCount; }
     uint8_t ViewFlags() const { return m_viewFlags; }
     void SetViewFlags(uint8_t flags);
     bool Destroying() const { return (m_viewFlags & vfDestroying) != 0; }
@@ -122,6 +127,9 @@ protected:
 private:
     void detachFromParent();
     void attachTo(TNode* newParent);
+    // Adds delta to the modified count of this node and of its ancestors;
+    // answers the top of the tree.
+    TNode* addModifiedNodes(int delta);
     // Children from position on may have moved: their stored places are
     // renewed the next time one of them is asked.
     void childrenMovedFrom(size_t position) const;
@@ -135,6 +143,7 @@ private:
     mutable int m_index = -1;
     mutable int m_firstStale = 0;
     int32_t m_id = 0;
+    int m_modifiedNodeCount = 0;
     bool m_modified = false;
     bool m_allowChange = true;
     uint8_t m_viewFlags = 0;
@@ -151,5 +160,10 @@ private:
     TSeldomSet& seldom();
     std::unique_ptr<TLinkCollection> m_links;
 };
+
+// Whether ModifiedNodeCount of every node of the subtree agrees with a
+// visit of its Modified flags: for checks in debug builds and tests; it
+// visits the whole subtree.
+bool ModifiedCountsHold(const TNode* node);
 
 } // namespace pavilo

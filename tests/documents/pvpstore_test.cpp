@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/Files.h"
+#include "support/FixtureWriter.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
 #include "documents/MemorySettingsStore.h"
@@ -454,4 +458,99 @@ TEST(FileCollection, RecoverOpensTheCopyAsTheModifiedOriginal)
     TFileCollectionItem* untitled = files.Recover(dir / "copy.pvp", "?Untitled.pvp", true);
     EXPECT_EQ(untitled->DisplayName(), "Untitled");
     EXPECT_THROW(files.Recover(dir / "missing.pvp", dir / "X.pvp", true), Exception);
+}
+
+namespace {
+
+// Whether some node of the entry's tree has Modified set, by visiting them.
+bool modifiedByVisit(const TFileCollectionItem* item)
+{
+    bool modified = false;
+    if (item->Node())
+        item->Node()->ForEachNode([&modified](TNode* n) { modified = modified || n->Modified(); });
+    return modified;
+}
+
+} // namespace
+
+TEST(FileCollection, ModifiedAgreesWithAVisitOfTheTreeThroughEdits)
+{
+    TTempDir dir;
+    saveFile(dir / "A.pvp", "Stored title");
+    saveFile(dir / "B.pvp", "B");
+    WriteFileBytes(dir / "Old.pvp", SampleLikeDocument(6));
+    TFileCollection files;
+    TFileCollectionItem *a = nullptr, *b = nullptr, *other = nullptr;
+    TPageNode* inserted = nullptr;
+    auto history = [&]() -> TTransactionManager& { return a->TransactionManager(); };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        TFileCollectionItem** which;
+        bool modified;
+    };
+    const std::vector<Step> steps = {
+        // Its root takes the file's name, its Modified restored.
+        {"opened", [&] { a = files.OpenFile(dir / "A.pvp", false); }, &a, false},
+        {"another opened", [&] { b = files.OpenFile(dir / "B.pvp", false); }, &b, false},
+        {"a page's title", [&] { static_cast<TPageNode*>(RootOf(a->Node())->Items(0))->SetTitle("New"); }, &a, true},
+        {"saved", [&] { files.Save(a); }, &a, false},
+        {"a page inserted through the document's history",
+         [&] {
+             inserted = new TPageNode;
+             inserted->SetTransactionManager(&history());
+             history().BeginTransaction();
+             inserted->SetParent(RootOf(a->Node()));
+             history().EndTransaction(true);
+         },
+         &a, true},
+        {"saved again", [&] { files.Save(a); }, &a, false},
+        {"undone", [&] { history().EndTransaction(false); }, &a, true},
+        {"saved while the page is undone", [&] { files.Save(a); }, &a, false},
+        {"redone", [&] { history().EndTransaction(true); }, &a, true},
+        {"saved under another name", [&] { files.SaveAs(a, dir / "A2.pvp"); }, &a, false},
+        {"a page moved to the other document: the source changed",
+         [&] { RootOf(a->Node())->Items(0)->SetParent(RootOf(b->Node())); }, &a, true},
+        {"and the destination", [] {}, &b, true},
+        {"both saved",
+         [&] {
+             files.Save(a);
+             files.Save(b);
+         },
+         &b, false},
+        {"a modified page deleted",
+         [&] {
+             TNode* page = RootOf(b->Node())->Items(0);
+             page->SetModified(true);
+             delete page;
+         },
+         &b, true},
+        {"closed", [&] { files.CloseEntry(b); }, &b, false},
+        {"reopened", [&] { files.OpenFile(dir / "B.pvp", false); }, &b, false},
+        {"an old file converted on loading", [&] { other = files.OpenFile(dir / "Old.pvp", true); }, &other, true},
+        {"a recovery copy", [&] { other = files.Recover(dir / "B.pvp", dir / "Talk.pvp", true); }, &other, true},
+        {"a new document as the New command makes it",
+         [&] {
+             other = files.AddNew("?Untitled.pvp");
+             auto* root = new TRootNode;
+             root->SetParent(other->Node());
+             root->SetModified(false);
+             other->Node()->SetModified(false);
+         },
+         &other, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_NE(*step.which, nullptr);
+        EXPECT_EQ((*step.which)->Modified(), step.modified);
+        for (int i = 0; i < files.Count(); ++i) {
+            const TFileCollectionItem* item = files.Items(i);
+            EXPECT_EQ(item->Modified(), modifiedByVisit(item)) << item->FileName();
+            EXPECT_TRUE(ModifiedCountsHold(item->Node())) << item->FileName();
+        }
+    }
+    EXPECT_TRUE(a->Saved());
+    EXPECT_EQ(inserted->Parent(), RootOf(a->Node()));
 }

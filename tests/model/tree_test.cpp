@@ -509,6 +509,71 @@ TEST(Tree, SetModifiedTrueNotifiesFalseDoesNot)
     EXPECT_EQ(heard.count, 1);
 }
 
+TEST(Tree, ModifiedCountsFollowFlagsMovesAndDestruction)
+{
+    // f1 > r1 > (a > (a1, a2), b) and f2 > r2 > c; the undo history goes last.
+    TTransactionManager tm;
+    TFileNode f1, f2;
+    auto* r1 = add<TRootNode>(&f1, "r1");
+    TPageNode* a = add(r1, "a");
+    TPageNode* a1 = add(a, "a1");
+    TPageNode* a2 = add(a, "a2");
+    TPageNode* b = add(r1, "b");
+    auto* r2 = add<TRootNode>(&f2, "r2");
+    TPageNode* c = add(r2, "c");
+    c->SetTransactionManager(&tm);
+    for (TFileNode* f : {&f1, &f2})
+        f->ForEachNode([](TNode* n) { n->SetModified(false); });
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int inF1, inF2;
+        TNode* detached; // a subtree off both documents, or none
+        int inDetached;
+    };
+    const std::vector<Step> steps = {
+        {"a deep node's value", [&] { a1->SetTitle("x"); }, 1, 0, nullptr, 0},
+        {"the same node again", [&] { a1->SetTitle("y"); }, 1, 0, nullptr, 0},
+        {"a view-state change", [&] { b->SetViewFlags(vfExpanded); }, 1, 0, nullptr, 0},
+        // Both parents change; a1 goes along.
+        {"a subtree moves to the other document", [&] { a->SetParent(r2); }, 1, 2, nullptr, 0},
+        {"detached, it keeps its own", [&] { a->SetParent(nullptr); }, 1, 1, a, 1},
+        {"a change while detached", [&] { a2->SetModified(true); }, 1, 1, a, 2},
+        {"attached again", [&] { a->SetParent(r1); }, 3, 1, nullptr, 0},
+        {"one flag cleared", [&] { a1->SetModified(false); }, 2, 1, nullptr, 0},
+        {"clearing a clear flag", [&] { a1->SetModified(false); }, 2, 1, nullptr, 0},
+        {"every flag cleared", [&] { f1.ForEachNode([](TNode* n) { n->SetModified(false); }); }, 0, 1, nullptr, 0},
+        {"a modified leaf", [&] { b->SetModified(true); }, 1, 1, nullptr, 0},
+        {"destroyed: its parent changes", [&] { delete b; }, 1, 1, nullptr, 0},
+        {"a modified subtree destroyed", [&] { a2->SetModified(true); delete a; }, 1, 1, nullptr, 0},
+        {"only c modified", [&] { f2.ForEachNode([](TNode* n) { n->SetModified(n->ClassName() == "TPageNode"); }); },
+         1, 1, nullptr, 0},
+        {"deleted in a transaction",
+         [&] {
+             tm.BeginTransaction();
+             c->SetParent(nullptr);
+             tm.EndTransaction(true);
+         },
+         1, 1, c, 1},
+        {"undone", [&] { tm.EndTransaction(false); }, 1, 2, nullptr, 0},
+        {"redone", [&] { tm.EndTransaction(true); }, 1, 1, c, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(f1.ModifiedNodeCount(), step.inF1);
+        EXPECT_EQ(f2.ModifiedNodeCount(), step.inF2);
+        EXPECT_TRUE(ModifiedCountsHold(&f1));
+        EXPECT_TRUE(ModifiedCountsHold(&f2));
+        if (step.detached) {
+            EXPECT_EQ(step.detached->Parent(), nullptr);
+            EXPECT_EQ(step.detached->ModifiedNodeCount(), step.inDetached);
+            EXPECT_TRUE(ModifiedCountsHold(step.detached));
+        }
+    }
+}
+
 TEST(Tree, AssignNodeFromALinkToAPageCopiesOnlyTheSharedFields)
 {
     TURLNode url;

@@ -156,6 +156,8 @@ TEST(NodeClipboard, DuplicateOfAModifiedNode)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Parent(), nullptr);
     copy->ForEachNode([](TNode* n) { EXPECT_FALSE(n->Modified()) << n->ClassName(); });
+    EXPECT_EQ(copy->ModifiedNodeCount(), 0);
+    EXPECT_TRUE(ModifiedCountsHold(copy.get()));
     EXPECT_TRUE(page->Modified());
     EXPECT_TRUE(page->Items(1)->Modified());
     EXPECT_EQ(copy->ID(), 10);

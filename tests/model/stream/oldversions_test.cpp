@@ -70,6 +70,8 @@ TEST_P(SampleLikeInEveryVersion, LoadsWithTheFieldsOfItsVersion)
     EXPECT_EQ(file->Title(), "Old");
     // Older files had a root on top; the converted document opens as modified.
     EXPECT_EQ(file->Modified(), v <= 7);
+    EXPECT_EQ(file->ModifiedNodeCount(), v <= 7 ? 1 : 0);
+    EXPECT_TRUE(ModifiedCountsHold(file));
     EXPECT_EQ(file->ID(), v >= 8 ? 1 : 0);
     EXPECT_EQ(file->ProductName(), v >= 8 ? "Pavilo" : "");
     expectNoModifiedBelowTop(file);

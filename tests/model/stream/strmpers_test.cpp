@@ -176,6 +176,7 @@ TEST(DocumentFile, WorkedExampleLoadsBack)
     EXPECT_TRUE(root->Picture().Empty());
     EXPECT_FALSE(root->HasChildren());
     EXPECT_FALSE(root->Modified());
+    EXPECT_EQ(file->ModifiedNodeCount(), 0);
     EXPECT_EQ(DocumentBytes(file), workedExampleBytes());
 }
 
