@@ -79,7 +79,9 @@ int openForWriting(const std::string& path, TWriteMode mode)
 {
     switch (mode) {
     case wmNew:
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    case wmNewPrivate:
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      mode == wmNewPrivate ? 0600 : 0666);
     case wmExisting: {
         int fd = openRegularFile(path, O_WRONLY);
         if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
@@ -164,6 +166,14 @@ public:
         }
     }
 
+    std::string CreateTemporaryDirectory(const std::string& parent, std::string_view prefix) override
+    {
+        std::string pattern = parent + "/" + std::string(prefix) + "XXXXXX";
+        return ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+
+    bool RemoveDirectory(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
+
     bool Rename(const std::string& from, const std::string& to) override
     {
         if (::rename(from.c_str(), to.c_str()) != 0)
@@ -190,6 +200,18 @@ bool TFileSystem::WriteFileInMode(const std::string& path, TWriteMode,
                                   const std::function<bool(const TPieceSink&)>& produce)
 {
     return WriteFileInPieces(path, produce);
+}
+
+std::string TFileSystem::CreateTemporaryDirectory(const std::string&, std::string_view)
+{
+    errno = ENOSYS;
+    return {};
+}
+
+bool TFileSystem::RemoveDirectory(const std::string&)
+{
+    errno = ENOSYS;
+    return false;
 }
 
 bool TFileSystem::ReadFileInPieces(const std::string&, const TPieceSink&)

@@ -22,6 +22,8 @@ enum TWriteMode {
     // leads nowhere) included, fails the write with EEXIST and is never
     // opened.
     wmNew,
+    // As wmNew, the file readable and writable by this user only.
+    wmNewPrivate,
     // Rewrites the regular file there, a link followed: it keeps its owner,
     // permissions and other names. Nothing is created; a missing file fails
     // with ENOENT, one that is not a regular file with EINVAL.
@@ -64,6 +66,12 @@ public:
     // sink, a piece at a time; false when it could not read them all or the
     // sink answered false. By default nothing can be read.
     virtual bool ReadFileInPieces(const std::string& path, const TPieceSink& sink);
+    // A new directory below parent, named prefix and six random
+    // characters, open to this user only; its path, or empty when it could
+    // not be made. By default none can.
+    virtual std::string CreateTemporaryDirectory(const std::string& parent, std::string_view prefix);
+    // Removes an empty directory; by default none can be.
+    virtual bool RemoveDirectory(const std::string& path);
     // Renames the entry itself (a link stays a link) and replaces to when
     // it exists; the directory entry is flushed too.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;

@@ -7,84 +7,11 @@
 #include "model/LinkResolver.h"
 #include "web/PageBuffer.h"
 #include "base/AsciiCase.h"
+#include "base/Markup.h"
 
 namespace pavilo {
 
 namespace {
-
-// A path as the inside of a script string literal: backslashes doubled, and
-// quotes, line ends and "<" escaped, so that a folder name can neither end
-// the literal nor the script block.
-std::string scriptLiteral(std::string_view path)
-{
-    std::string out;
-    out.reserve(path.size());
-    for (size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\'':
-            out += "\\'";
-            break;
-        case '<':
-            out += "\\x3C";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            // U+2028 and U+2029 end a line in older script engines.
-            if (c == '\xE2' && path.substr(i + 1, 1) == "\x80" && i + 2 < path.size() &&
-                (path[i + 2] == '\xA8' || path[i + 2] == '\xA9')) {
-                out += path[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-                i += 2;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
-// A value written between the double quotes of an attribute.
-std::string attributeValue(std::string_view value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // A local path written into an href: the characters that would end the path
 // part of a URL, or start an escape, are escaped so that the browser asks
@@ -147,17 +74,17 @@ std::string ComposedPage(const TNode* node, const std::string& base)
     std::string href = isLocalPath(base) ? hrefPath(base) : base;
     if (base.empty() || base.back() != '/')
         href += '/';
-    std::string insertion = "<base href=\"" + attributeValue(href) + "index.htm\">\r";
+    std::string insertion = "<base href=\"" + HtmlEscaped(href) + "index.htm\">\r";
     const std::string css = ResolveReference(node, page->CSSFileName());
     if (!css.empty()) {
         insertion += "<LINK href=\"";
-        insertion += attributeValue(isLocalPath(css) ? hrefPath(css) : css);
+        insertion += HtmlEscaped(isLocalPath(css) ? hrefPath(css) : css);
         insertion += "\" rel=\"STYLESHEET\" type=\"text/css\">\r";
     }
     insertion += "\r<script>\rvar docpath=\"";
-    insertion += scriptLiteral(DocumentDirectory(node));
+    insertion += ScriptStringEscaped(DocumentDirectory(node));
     insertion += "\";\rvar apppath=\"";
-    insertion += scriptLiteral(ProgramDirectory());
+    insertion += ScriptStringEscaped(ProgramDirectory());
     insertion += "\";\r</script>";
     text.insert(p, insertion);
     return TStringList::Normalize(text);

@@ -13,6 +13,7 @@
 #include "web/PageBuffer.h"
 #include "web/ScriptValue.h"
 #include "base/AsciiCase.h"
+#include "base/Markup.h"
 
 namespace pavilo {
 
@@ -40,30 +41,6 @@ bool isAbsoluteTarget(std::string_view s)
     return false;
 }
 
-std::string htmlEscaped(std::string_view s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string TPVPMoniker::DisplayName(std::string_view host, std::string_view path)
@@ -78,8 +55,8 @@ std::string TPVPMoniker::DisplayName(std::string_view host, std::string_view pat
 std::string TPVPMoniker::ErrorPage(std::string_view errorText, std::string_view requestUrl)
 {
     // The request comes from a page; it is shown as text, never as markup.
-    return "<HTML>An error occured while parsing the URL<BR><B>" + htmlEscaped(errorText) +
-           "</B><BR>Request URL was " + htmlEscaped(requestUrl) + "<BR></HTML>";
+    return "<HTML>An error occured while parsing the URL<BR><B>" + HtmlEscaped(errorText) +
+           "</B><BR>Request URL was " + HtmlEscaped(requestUrl) + "<BR></HTML>";
 }
 
 TPvpAnswer TPVPMoniker::ParseDisplayName(const std::string& displayName)

@@ -1,18 +1,12 @@
 #include "model/wizards/wizobj.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "base/AsciiCase.h"
 #include "base/FileSystem.h"
-#include "base/ParseInteger.h"
+#include "base/Markup.h"
 #include "base/Paths.h"
 #include "model/ContentNodes.h"
 #include "model/LinkResolver.h"
@@ -23,11 +17,11 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "%%wizard-input%%";
 
-using TGenerator = std::unique_ptr<TNode> (*)(const TParams& params, TNode& wizard, IWizardUI& ui);
+using TGeneratorFunc = std::unique_ptr<TNode> (*)(const TParams& params, TNode& wizard, IWizardUI& ui);
 
 struct TGeneratorEntry {
     std::string_view Name;
-    TGenerator Run;
+    TGeneratorFunc Run;
 };
 
 // ---- small helpers
@@ -38,32 +32,6 @@ std::string format(const char* pattern, auto... args)
     std::string out(static_cast<size_t>(n), '\0');
     std::snprintf(out.data(), out.size() + 1, pattern, args...);
     return out;
-}
-
-std::string replaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size())
-        text.replace(p, from.size(), to);
-    return text;
-}
-
-// A path or link inside a double-quoted attribute value.
-std::string attributeText(std::string_view text)
-{
-    return replaceAll(std::string(text), "\"", "&quot;");
-}
-
-// A link shown as the text of an anchor.
-std::string elementText(std::string_view text)
-{
-    return replaceAll(replaceAll(std::string(text), "&", "&amp;"), "<", "&lt;");
-}
-
-// A path inside a double-quoted script string: backslashes doubled as the
-// forms expect, and neither a quote nor "</script>" can end it early.
-std::string scriptString(std::string_view text)
-{
-    return replaceAll(replaceAll(replaceAll(std::string(text), "\\", "\\\\"), "\"", "\\\""), "<", "\\x3c");
 }
 
 std::string joinLines(const std::vector<std::string>& lines)
@@ -222,65 +190,6 @@ std::unique_ptr<TNode> elementWithFileOpen(const TParams& params, TNode& wizard,
 
 enum class TFormKind { fkPage, fkElement };
 
-// The system's temporary folder.
-std::string temporaryFolder()
-{
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    return ec || dir.empty() ? std::string("/tmp") : dir.string();
-}
-
-// The form file, in a folder of its own made for the run under the
-// temporary folder: nothing planted in the form folder (a link, a file of
-// that name) is followed or overwritten, and the forms of read-only or
-// unsaved toolboxes work. File and folder go when the run is over, whatever
-// way it ends.
-class TFormFile {
-public:
-    explicit TFormFile(std::string_view text)
-    {
-        std::string folder = temporaryFolder() + "/pavilo-form-XXXXXX";
-        if (!::mkdtemp(folder.data()))
-            throw Exception("Cannot create file \"" + folder + "/" + std::string(kFormTempFileName) + "\".");
-        m_folder = folder;
-        m_path = m_folder + "/" + std::string(kFormTempFileName);
-        if (!write(TStringList::Normalize(text))) {
-            remove();
-            throw Exception("Cannot create file \"" + m_path + "\".");
-        }
-    }
-    TFormFile(const TFormFile&) = delete;
-    TFormFile& operator=(const TFormFile&) = delete;
-    ~TFormFile() { remove(); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    bool write(std::string_view bytes)
-    {
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        bool ok = true;
-        while (ok && !bytes.empty()) {
-            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                bytes.remove_prefix(static_cast<size_t>(n));
-        }
-        return ::close(fd) == 0 && ok;
-    }
-    void remove()
-    {
-        ::unlink(m_path.c_str());
-        ::rmdir(m_folder.c_str());
-    }
-
-    std::string m_folder;
-    std::string m_path;
-};
-
 // Where a form's text may take a base element ahead of everything else:
 // after a byte order mark and a document type, which must stay first.
 size_t formStart(const std::string& lower)
@@ -303,7 +212,7 @@ std::string preparedForm(const TNode& wizard, TFormKind kind, const std::string&
 {
     std::string text = sourceText(wizard);
     const std::string lower = LowerAscii(text);
-    std::string base = "<base href=\"" + attributeText(FileUrl(formDir + "index.htm")) + "\">";
+    std::string base = "<base href=\"" + HtmlEscaped(FileUrl(formDir + "index.htm")) + "\">";
     const size_t p = lower.find("<html>");
     if (p == std::string::npos)
         return text.insert(formStart(lower), base);
@@ -312,10 +221,10 @@ std::string preparedForm(const TNode& wizard, TFormKind kind, const std::string&
         const auto* page = dynamic_cast<const TPageNode*>(&wizard);
         std::string css = page ? ResolveReference(&wizard, page->CSSFileName()) : std::string();
         if (!css.empty())
-            head += "<LINK href=\"" + attributeText(css) + "\" rel=\"STYLESHEET\" type=\"text/css\">\r";
+            head += "<LINK href=\"" + HtmlEscaped(css) + "\" rel=\"STYLESHEET\" type=\"text/css\">\r";
     }
-    head += "\r<script>\rvar docpath=\"" + scriptString(formDir) + "\";\rvar apppath=\"" +
-            scriptString(ui.AppDirectory()) + "\";\r</script>";
+    head += "\r<script>\rvar docpath=\"" + ScriptStringEscaped(formDir) + "\";\rvar apppath=\"" +
+            ScriptStringEscaped(ui.AppDirectory()) + "\";\r</script>";
     text.insert(p + 6, head);
     return text;
 }
@@ -330,7 +239,8 @@ std::string formDirectory(const std::string& folder, const TNode& wizard)
 
 std::unique_ptr<TFormFile> writeForm(const TNode& wizard, TFormKind kind, const std::string& folder, IWizardUI& ui)
 {
-    return std::make_unique<TFormFile>(preparedForm(wizard, kind, formDirectory(folder, wizard), ui));
+    return std::make_unique<TFormFile>(preparedForm(wizard, kind, formDirectory(folder, wizard), ui),
+                                       NativeFileSystem());
 }
 
 int numberOr(const TParams& params, std::string_view name, int fallback)
@@ -424,43 +334,24 @@ std::unique_ptr<TNode> newEmptyDocument(const TParams& params, TNode&, IWizardUI
     return page;
 }
 
-// The text of a page to import: a regular file of at most 64 MiB. Opened
-// without waiting, so that a named pipe cannot hold the program.
+// The text of a page to import: a regular file of at most 64 MiB, which the
+// file system opens without waiting, so that a named pipe cannot hold the
+// program.
 std::string importedText(const std::string& path)
 {
-    const auto fail = [&path](int err) {
-        return Exception("Cannot open file \"" + path + "\". " + std::strerror(err ? err : EINVAL));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw fail(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw fail(errno);
-    if (!S_ISREG(st.st_mode))
-        throw fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    if (st.st_size > kMaxImportedFileSize)
-        throw fail(EFBIG);
     std::string text;
-    text.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw fail(errno);
-        if (n == 0)
-            break;
+    errno = 0;
+    const bool read = NativeFileSystem().ReadFileInPieces(path, [&text](std::string_view piece) {
         // A file that grows while it is read stops at the limit.
-        if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxImportedFileSize))
-            throw fail(EFBIG);
-        text.append(buffer, static_cast<size_t>(n));
-    }
+        if (text.size() + piece.size() > static_cast<size_t>(kMaxImportedFileSize)) {
+            errno = EFBIG;
+            return false;
+        }
+        text.append(piece);
+        return true;
+    });
+    if (!read)
+        throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno ? errno : EINVAL));
     return text;
 }
 
@@ -538,7 +429,7 @@ std::unique_ptr<TNode> pictureElement(const TParams& params, IWizardUI& ui, std:
     auto element = std::make_unique<TElementNode>();
     element->SetTitle(title);
     element->Source().SetText(format("<IMG border=0 %s=\"%s\" style=\"position: absolute; left: %dpx; top: %dpx\">",
-                                     attribute, attributeText(*path).c_str(), x, y));
+                                     attribute, HtmlEscaped(*path).c_str(), x, y));
     return element;
 }
 
@@ -573,7 +464,7 @@ std::unique_ptr<TNode> createUrlElement(const TParams&, TNode&, IWizardUI& ui)
         return nullptr;
     auto element = std::make_unique<TElementNode>();
     element->SetTitle("Url");
-    element->Source().SetText("<A HREF=\"" + attributeText(*link) + "\">" + elementText(linkName(*link)) + "</A>");
+    element->Source().SetText("<A HREF=\"" + HtmlEscaped(*link) + "\">" + HtmlEscaped(linkName(*link)) + "</A>");
     return element;
 }
 
@@ -615,7 +506,7 @@ constexpr TGeneratorEntry kElementGenerators[] = {
 };
 
 template <size_t N>
-TGenerator find(const TGeneratorEntry (&table)[N], std::string_view name)
+TGeneratorFunc find(const TGeneratorEntry (&table)[N], std::string_view name)
 {
     for (const TGeneratorEntry& entry : table)
         if (entry.Name == name)
@@ -672,56 +563,6 @@ bool sameSegment(const std::string& a, const std::string& b, bool ignoreCase)
 
 } // namespace
 
-// ---- TParams
-
-TParams::TParams(std::string_view text)
-{
-    std::string line;
-    bool quoted = false;
-    for (char c : text) {
-        if (quoted) {
-            if (c == '"')
-                quoted = false;
-            else
-                line += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ';') {
-            m_lines.push_back(std::move(line));
-            line.clear();
-        } else if (c != ' ') {
-            line += c;
-        }
-    }
-    m_lines.push_back(std::move(line));
-}
-
-std::string TParams::Value(std::string_view name) const
-{
-    for (const std::string& line : m_lines) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && EqualsIgnoringCase(std::string_view(line).substr(0, eq), name))
-            return line.substr(eq + 1);
-    }
-    return {};
-}
-
-std::optional<int> TParams::Number(std::string_view name) const
-{
-    int value = 0;
-    if (!ParseInteger(Value(name), value))
-        return std::nullopt;
-    return value;
-}
-
-int TParams::RequireNumber(std::string_view name) const
-{
-    std::optional<int> value = Number(name);
-    if (!value)
-        throw EConvertError("'" + Value(name) + "' is not a valid integer value");
-    return *value;
-}
-
 // ---- running
 
 std::string WizardParams(const TNode& wizard, const std::string& callerParams)
@@ -760,7 +601,7 @@ std::unique_ptr<TNode> RunGenerator(std::string_view funcName, const std::string
                         : std::unique_ptr<TNode>(std::make_unique<TPageWizardNode>());
         wizard = blank.get();
     }
-    TGenerator generator = element ? find(kElementGenerators, funcName) : find(kPageGenerators, funcName);
+    TGeneratorFunc generator = element ? find(kElementGenerators, funcName) : find(kPageGenerators, funcName);
     if (!generator)
         generator = element ? defaultElement : defaultPage;
     return generator(parsed, *wizard, ui);
@@ -788,52 +629,6 @@ std::string RelativeReference(std::string_view referencePoint, std::string_view 
             out += to->Separator;
     }
     return out;
-}
-
-std::string FileUrl(std::string_view path)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (char c : path) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-                           b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
-        if (plain) {
-            url += c;
-        } else {
-            url += '%';
-            url += kHex[b >> 4];
-            url += kHex[b & 0x0F];
-        }
-    }
-    return url;
-}
-
-THtmlDialogOptions ParseHtmlDialogOptions(std::string_view options)
-{
-    THtmlDialogOptions result;
-    const TParams items(replaceAll(std::string(options), ":", "="));
-    for (const std::string& item : items.Lines()) {
-        const size_t eq = item.find('=');
-        if (eq == std::string::npos)
-            continue;
-        std::string_view name = std::string_view(item).substr(0, eq);
-        std::string_view value = std::string_view(item).substr(eq + 1);
-        if (EqualsIgnoringCase(name, "center")) {
-            result.Center = EqualsIgnoringCase(value, "yes") || value == "1" || EqualsIgnoringCase(value, "on");
-            continue;
-        }
-        if (value.size() > 2 && EqualsIgnoringCase(value.substr(value.size() - 2), "px"))
-            value.remove_suffix(2);
-        int number = 0;
-        if (!ParseInteger(value, number) || number < 0)
-            continue;
-        if (EqualsIgnoringCase(name, "dialogWidth"))
-            result.Width = number;
-        else if (EqualsIgnoringCase(name, "dialogHeight"))
-            result.Height = number;
-    }
-    return result;
 }
 
 } // namespace pavilo

@@ -1,7 +1,8 @@
 #pragma once
-// Wizard nodes and their generators: the parameter text (TParams), the
-// dispatch by FuncName (RunWizard) and the built-in generators that turn a
-// wizard's template and the user's answers into an ordinary node.
+// Wizard nodes and their generators: the dispatch by FuncName (RunWizard)
+// and the built-in generators that turn a wizard's template and the user's
+// answers into an ordinary node. The parameter text is in WizardParams.h,
+// the form file of the HTML-form wizards in FormFile.h.
 //
 // Generators ask the user through IWizardUI (file pickers, the text dialog,
 // the HTML form dialogs); the windows implement it, tests answer it.
@@ -12,35 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "base/Exception.h"
+#include "model/wizards/FormFile.h"
+#include "model/wizards/WizardParams.h"
 
 namespace pavilo {
 
 class TNode;
 class TPageNode;
-
-// A number of the parameter text that is missing or not an integer.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// A parameter text "a=1; b=\"x; y\"" as one line per assignment.
-class TParams {
-public:
-    explicit TParams(std::string_view text);
-    const std::vector<std::string>& Lines() const { return m_lines; }
-    // The text after the first "=" of the first line whose name matches
-    // (case ignored), or empty.
-    std::string Value(std::string_view name) const;
-    // The value as a strict integer; none when empty or malformed.
-    std::optional<int> Number(std::string_view name) const;
-    // The same, raising EConvertError ("'abc' is not a valid integer value").
-    int RequireNumber(std::string_view name) const;
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // The file filters of the generators' file dialogs.
 inline constexpr std::string_view kHtmlFilesFilter = "HTML files (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*";
@@ -48,11 +27,6 @@ inline constexpr std::string_view kApplicationFilesFilter = "Application files (
 inline constexpr std::string_view kImageFilesFilter =
     "Image files (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg|All files (*.*)|*.*";
 inline constexpr std::string_view kMovieFilesFilter = "Movie files (*.avi;*.mpg)|*.avi;*.mpg|All files (*.*)|*.*";
-
-// The name of the form file the HTML-form wizards write, in a folder of
-// its own made for the run under the temporary folder; a base element keeps
-// the form's relative references pointing at the form folder.
-inline constexpr std::string_view kFormTempFileName = "~PVtemp.htm";
 
 // The largest page "ImportDocument" reads.
 inline constexpr long long kMaxImportedFileSize = 64LL * 1024 * 1024;
@@ -113,18 +87,5 @@ std::unique_ptr<TNode> RunGenerator(std::string_view funcName, const std::string
 // it into its template ("img/a.gif", "../b.gif"); the full path when there
 // is none (no reference point, different roots, a relative path).
 std::string RelativeReference(std::string_view referencePoint, std::string_view file);
-
-// "file://" and the absolute path, bytes outside the unreserved ones and
-// "/" percent-encoded.
-std::string FileUrl(std::string_view path);
-
-// The size and placement of a modal HTML dialog's options text; 0 where a
-// size is missing or unreadable.
-struct THtmlDialogOptions {
-    int Width = 0;
-    int Height = 0;
-    bool Center = false;
-};
-THtmlDialogOptions ParseHtmlDialogOptions(std::string_view options);
 
 } // namespace pavilo

@@ -17,7 +17,7 @@ TNodeDragObject::TNodeDragObject(TNode* node, TNodeTreeView* source) : m_source(
     WriteNodeToStream(writer, node);
     m_stream = writer.TakeBytes();
     m_node.SetTarget(&node->NodeLink());
-    setData(QString::fromLatin1(kNodeMimeFormat),
+    setData(NodeMimeFormat(),
             QByteArray(m_stream.data(), static_cast<qsizetype>(m_stream.size())));
     g_active = this;
 }
@@ -45,7 +45,7 @@ std::string NodeRecordOf(const QMimeData* data)
         return {};
     if (auto* drag = qobject_cast<const TNodeDragObject*>(data))
         return drag->Stream();
-    const QString format = QString::fromLatin1(kNodeMimeFormat);
+    const QString format = NodeMimeFormat();
     if (!data->hasFormat(format))
         return {};
     const QByteArray bytes = data->data(format);

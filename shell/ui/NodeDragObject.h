@@ -16,11 +16,18 @@
 #include <string>
 
 #include "model/NodeLink.h"
+#include "model/stream/ClipStrm.h"
 
 namespace pavilo {
 
 class TNode;
 class TNodeTreeView;
+
+// The MIME format of a node record in drags, named as on the clipboard.
+inline QString NodeMimeFormat()
+{
+    return QString::fromLatin1(kNodeClipboardFormatName.data(), static_cast<qsizetype>(kNodeClipboardFormatName.size()));
+}
 
 class TNodeDragObject : public QMimeData {
     Q_OBJECT

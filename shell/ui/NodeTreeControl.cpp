@@ -31,7 +31,7 @@ namespace {
 
 bool carriesNode(const QMimeData* data)
 {
-    return data && (qobject_cast<const TNodeDragObject*>(data) || data->hasFormat(QString::fromLatin1(kNodeMimeFormat)));
+    return data && (qobject_cast<const TNodeDragObject*>(data) || data->hasFormat(NodeMimeFormat()));
 }
 
 void clearBits(TNode* node, uint8_t bits)

@@ -42,9 +42,6 @@ class TNodeTreeControl;
 class TNodeTreeDelegate;
 class TNodeTreeView;
 
-// The MIME format of a node record on the clipboard and in drags.
-inline constexpr const char* kNodeMimeFormat = "Pavilo Node Object";
-
 class TNodeTreeView : public QWidget {
     Q_OBJECT
 
@@ -113,7 +110,7 @@ public:
 
     // Drag and drop as the tree control runs it (TNodeTreeControl); data is
     // a TNodeDragObject of this program, or another program's block under
-    // kNodeMimeFormat, which is always copied. pos is in the tree's
+    // NodeMimeFormat(), which is always copied. pos is in the tree's
     // viewport.
     bool DragOver(const QMimeData* data, const QPoint& pos);
     bool DragEnter(const QMimeData* data);

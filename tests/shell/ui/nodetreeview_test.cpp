@@ -40,7 +40,7 @@ namespace {
 QMimeData* foreignBlock(const std::string& bytes)
 {
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kNodeMimeFormat), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    data->setData(NodeMimeFormat(), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return data;
 }
 
@@ -1154,8 +1154,8 @@ struct TCountingBlock : QMimeData {
     explicit TCountingBlock(std::string bytes) : Bytes(std::move(bytes)) {}
     std::string Bytes;
     mutable int Fetches = 0;
-    QStringList formats() const override { return {QString::fromLatin1(kNodeMimeFormat)}; }
-    bool hasFormat(const QString& format) const override { return format == QLatin1String(kNodeMimeFormat); }
+    QStringList formats() const override { return {NodeMimeFormat()}; }
+    bool hasFormat(const QString& format) const override { return format == NodeMimeFormat(); }
 
 protected:
     QVariant retrieveData(const QString&, QMetaType) const override
