@@ -58,8 +58,6 @@ namespace pavilo {
 
 namespace {
 
-TMainForm* g_instance = nullptr;
-
 constexpr const char* kDocumentIdProperty = "documentId";
 constexpr int kMaxReopenPresentations = 6;
 constexpr int kMaxReopenToolboxes = 3;
@@ -102,8 +100,6 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
     : QMainWindow(parent), m_store(store), m_files(std::make_unique<TFileCollection>(&store)),
       m_activeNodeLink(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow, this))
 {
-    g_instance = this;
-    SetTreeViewOwner(this);
     if (!recoveryFolder.empty())
         m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     setObjectName("TMainForm");
@@ -212,15 +208,6 @@ TMainForm::~TMainForm()
     // Copies being written reach the disk; they stay unless the program
     // ended as it should.
     m_recovery.reset();
-    if (TreeViewOwner() == this)
-        SetTreeViewOwner(nullptr);
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TMainForm* TMainForm::Instance()
-{
-    return g_instance;
 }
 
 TPropertyDialog& TMainForm::PropertyDialog()
@@ -1128,6 +1115,8 @@ void TMainForm::CreatePresentationView(TFileCollectionItem* document)
 {
     auto* view = new TSplitterView(m_leftPane);
     m_leftPane->layout()->addWidget(view);
+    view->SetHostsPresentation(true);
+    view->SetTreeOwner(this);
     view->AttachRoot(document, 0);
     view->SetLayout(1);
     m_presentationView = view;
@@ -1198,6 +1187,12 @@ void TMainForm::ShowToolbox(TFileCollectionItem* document)
     view->SetCaptionPanelVisible(false);
     view->SetDocumentId(document->ID());
     view->SetFileItem(document);
+    view->SetTreeOwner(this);
+    connect(view, &TToolboxView2::ActiveNodeViewChanged, this, &TMainForm::SetActiveSplitterView);
+    connect(view, &TToolboxView2::NodeViewRemoved, this, [this](TSplitterView* gone) {
+        if (m_activeSplitterView == gone)
+            SetActiveSplitterView(nullptr);
+    });
     auto* popup = new QMenu(view);
     popup->addAction(Action(cmd::NewToolTab));
     popup->addAction(Action(cmd::AddToolTabs));

@@ -60,9 +60,6 @@ public:
     explicit TMainForm(TSettingsStore& store, QWidget* parent = nullptr, const std::string& recoveryFolder = {});
     ~TMainForm() override;
 
-    // The run's main window, or none.
-    static TMainForm* Instance();
-
     TFileCollection& Files() { return *m_files; }
     TUI_Layout UI_Layout() const { return m_layout; }
     void SetUI_Layout(TUI_Layout layout);
@@ -153,7 +150,7 @@ public:
     TNodeTreeView* PresentationTree() override { return NodeTreeView(); }
     QWidget* ActiveControl() override { return m_activeControl; }
     void ShowProperties(TNode* node) override;
-    QAction* OwnerAction(const QString& name) override { return m_commands.Find(name.toStdString()); }
+    QAction* OwnerAction(cmd::TCommandId id) override { return m_commands.Action(id); }
 
     // INavigationHost: the show stands at the active view host's current node.
     TNode* ShowNode() override;

@@ -33,7 +33,6 @@ namespace pavilo {
 
 namespace {
 
-ITreeViewOwner* g_owner = nullptr;
 
 QString fromStd(std::string_view text)
 {
@@ -174,16 +173,6 @@ void showFailure(const char* message)
 
 } // namespace
 
-ITreeViewOwner* TreeViewOwner()
-{
-    return g_owner;
-}
-
-void SetTreeViewOwner(ITreeViewOwner* owner)
-{
-    g_owner = owner;
-}
-
 void TNodeTreeView::SetOwner(ITreeViewOwner* owner)
 {
     m_owner = owner;
@@ -193,7 +182,7 @@ void TNodeTreeView::SetOwner(ITreeViewOwner* owner)
 
 ITreeViewOwner* TNodeTreeView::Owner() const
 {
-    return m_owner ? m_owner : TreeViewOwner();
+    return m_owner;
 }
 
 // ---------------------------------------------------------------------------
@@ -363,27 +352,27 @@ QMenu* TNodeTreeView::PopupMenu()
     // The edit commands are the main window's when there is one: they
     // forward to this tree while it is the active view.
     ITreeViewOwner* owner = Owner();
-    auto pick = [&](const char* ownerName, TTreeAction own) {
-        QAction* action = owner ? owner->OwnerAction(QString::fromLatin1(ownerName)) : nullptr;
+    auto pick = [&](cmd::TCommandId command, TTreeAction own) {
+        QAction* action = owner ? owner->OwnerAction(command) : nullptr;
         return action ? action : m_actions[own];
     };
     m_popupMenu->clear();
-    m_popupMenu->addAction(pick("EditUndo", taUndo));
-    m_popupMenu->addAction(pick("EditRedo", taRedo));
+    m_popupMenu->addAction(pick(cmd::EditUndo, taUndo));
+    m_popupMenu->addAction(pick(cmd::EditRedo, taRedo));
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(pick("EditCut", taCut));
-    m_popupMenu->addAction(pick("EditCopy", taCopy));
-    m_popupMenu->addAction(pick("EditPaste", taPaste));
-    m_popupMenu->addAction(pick("EditDelete", taDelete));
+    m_popupMenu->addAction(pick(cmd::EditCut, taCut));
+    m_popupMenu->addAction(pick(cmd::EditCopy, taCopy));
+    m_popupMenu->addAction(pick(cmd::EditPaste, taPaste));
+    m_popupMenu->addAction(pick(cmd::EditDelete, taDelete));
     m_popupMenu->addSeparator()->setVisible(false);
     m_popupMenu->addAction(m_actions[taRename]);
     m_popupMenu->addMenu(m_newMenu)->setVisible(false);
     m_popupMenu->addAction(m_actions[taSaveAsHtml]);
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(pick("EditMoveUp", taMoveUp));
-    m_popupMenu->addAction(pick("EditMoveDown", taMoveDown));
-    m_popupMenu->addAction(pick("EditIndent", taIndent));
-    m_popupMenu->addAction(pick("EditOutdent", taOutdent));
+    m_popupMenu->addAction(pick(cmd::EditMoveUp, taMoveUp));
+    m_popupMenu->addAction(pick(cmd::EditMoveDown, taMoveDown));
+    m_popupMenu->addAction(pick(cmd::EditIndent, taIndent));
+    m_popupMenu->addAction(pick(cmd::EditOutdent, taOutdent));
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_actions[taPrint]);
     m_popupMenu->addSeparator();
@@ -505,18 +494,18 @@ void TNodeTreeView::yieldSharedKeys()
     // window's Undo, Cut, Properties, ... which forward to this tree), the
     // window's command keeps the key: two commands on one key would make Qt
     // run neither. A tree without an owner keeps its keys.
-    static const std::pair<TTreeAction, const char*> kShared[] = {
-        {taUndo, "EditUndo"},   {taRedo, "EditRedo"},     {taCut, "EditCut"},
-        {taCopy, "EditCopy"},   {taPaste, "EditPaste"},   {taDelete, "EditDelete"},
-        {taProperties, "ShowProperties"}, {taMoveUp, "EditMoveUp"}, {taMoveDown, "EditMoveDown"},
-        {taIndent, "EditIndent"},         {taOutdent, "EditOutdent"},
+    static const std::pair<TTreeAction, cmd::TCommandId> kShared[] = {
+        {taUndo, cmd::EditUndo},   {taRedo, cmd::EditRedo},     {taCut, cmd::EditCut},
+        {taCopy, cmd::EditCopy},   {taPaste, cmd::EditPaste},   {taDelete, cmd::EditDelete},
+        {taProperties, cmd::ShowProperties}, {taMoveUp, cmd::EditMoveUp}, {taMoveDown, cmd::EditMoveDown},
+        {taIndent, cmd::EditIndent},         {taOutdent, cmd::EditOutdent},
     };
     ITreeViewOwner* owner = Owner();
     QWidget* top = window();
     for (const auto& [action, ownerName] : kShared) {
         QAction* own = m_actions[action];
         const QKeySequence key = QKeySequence::fromString(fromStd(TreeActionInfo(action).Shortcut));
-        QAction* other = owner && top != this ? owner->OwnerAction(QString::fromLatin1(ownerName)) : nullptr;
+        QAction* other = owner && top != this ? owner->OwnerAction(ownerName) : nullptr;
         auto* home = other ? qobject_cast<QWidget*>(other->parent()) : nullptr;
         const bool clash = other && !key.isEmpty() && other->shortcut() == key && (!home || home->window() == top);
         own->setShortcut(clash ? QKeySequence() : key);

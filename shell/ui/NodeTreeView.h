@@ -50,8 +50,7 @@ public:
     ~TNodeTreeView() override;
 
     // The main window this tree serves, handed by whoever makes the tree;
-    // it must outlive the tree or hand it none before it goes. Without one
-    // the tree asks the run's owner (TreeViewOwner), if any.
+    // it must outlive the tree or hand it none before it goes.
     void SetOwner(ITreeViewOwner* owner);
     ITreeViewOwner* Owner() const;
 

@@ -1,11 +1,12 @@
 #pragma once
 // ITreeViewOwner: what a structure tree asks of the main window around it.
-// Whoever makes a tree hands it its owner (TNodeTreeView::SetOwner); a
-// tree without one previews nothing, prints nothing and inserts tools
-// nowhere.
+// Whoever makes a tree hands it its owner (TNodeTreeView::SetOwner, or the
+// view host's SetTreeOwner); a tree without one previews nothing, prints
+// nothing and inserts tools nowhere.
+
+#include "shell/CommandIds.h"
 
 class QAction;
-class QString;
 class QWidget;
 
 namespace pavilo {
@@ -27,14 +28,9 @@ public:
     virtual QWidget* ActiveControl() = 0;
     // The node property dialog bound to node, shown modally.
     virtual void ShowProperties(TNode* node) = 0;
-    // The main window's command of that name ("EditUndo", "EditCut", ...)
-    // for the popup menu, or none.
-    virtual QAction* OwnerAction(const QString& name) = 0;
+    // The main window's command (EditUndo, EditCut, ...) for the popup
+    // menu, or none when the owner has no such command.
+    virtual QAction* OwnerAction(cmd::TCommandId id) = 0;
 };
-
-// The run's owner, asked by trees that were handed none. Kept only until
-// every maker of trees hands them their owner.
-ITreeViewOwner* TreeViewOwner();
-void SetTreeViewOwner(ITreeViewOwner* owner);
 
 } // namespace pavilo

@@ -35,6 +35,13 @@ TNodeTreeView* TSplitterView::Tree() const
     return m_treeHost ? m_treeHost->InnerTree() : nullptr;
 }
 
+void TSplitterView::SetTreeOwner(ITreeViewOwner* owner)
+{
+    m_treeOwner = owner;
+    if (m_treeHost)
+        m_treeHost->SetOwner(owner);
+}
+
 void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
 {
     TNode* file = fileItem ? fileItem->Node() : nullptr;
@@ -46,6 +53,7 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
         m_treeHost = new TNodeTreeView2(this);
         m_treeHost->hide();
         m_treeHost->SetCloseButtonVisible(false);
+        m_treeHost->SetOwner(m_treeOwner);
     }
     m_treeHost->SetFileItem(fileItem);
     TNodeTreeView* tree = m_treeHost->InnerTree();

@@ -41,6 +41,14 @@ public:
     QWidget* Notes() const { return m_notes; }
     QWidget* Editor() const { return nullptr; }
 
+    // The main window the tree serves; handed to the tree now and to the
+    // one AttachRoot makes.
+    void SetTreeOwner(ITreeViewOwner* owner);
+    // The view host of the presentation shown (the main window's own), which
+    // a toolbox never hides.
+    bool HostsPresentation() const { return m_hostsPresentation; }
+    void SetHostsPresentation(bool hosts) { m_hostsPresentation = hosts; }
+
     // The splitters of the current layout (outer first); for tests.
     QSplitter* OuterSplitter() const { return m_outer; }
     QSplitter* InnerSplitter() const { return m_inner; }
@@ -64,6 +72,8 @@ private:
     QSplitter* makeSplitter(Qt::Orientation orientation, QWidget* parent);
 
     int m_layout = 0;
+    ITreeViewOwner* m_treeOwner = nullptr;
+    bool m_hostsPresentation = false;
     QPointer<TNodeTreeView2> m_treeHost;
     QPointer<TBrowserView> m_preview;
     QPointer<QWidget> m_notes;

@@ -17,7 +17,6 @@
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/NodeTreeView.h"
 #include "tools/ui/SplitterView.h"
 
@@ -85,6 +84,14 @@ TToolboxView2::~TToolboxView2()
         if (TSplitterView* view = NodeViewOf(i))
             disconnect(view, nullptr, this, nullptr);
     NodeLink().SetTarget(nullptr);
+}
+
+void TToolboxView2::SetTreeOwner(ITreeViewOwner* owner)
+{
+    m_treeOwner = owner;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (TSplitterView* view = NodeViewOf(i))
+            view->SetTreeOwner(owner);
 }
 
 void TToolboxView2::SetCaptionPanelVisible(bool visible)
@@ -176,6 +183,7 @@ void TToolboxView2::addTab(TNode* root)
     view->SetFileItem(FileItem());
     const int position = std::min(root->Index(), m_tabs->count());
     m_tabs->insertTab(position, sheet, rootNode ? ShownText(rootNode->Title()) : QString());
+    view->SetTreeOwner(m_treeOwner);
     view->AttachRoot(FileItem(), root->Index());
     if (TNodeTreeView* tree = view->Tree()) {
         tree->SetToolTab(true);
@@ -213,8 +221,8 @@ void TToolboxView2::removeTab(int position)
         m_activeView = nullptr;
         if (m_tabs->count() > 0)
             SetActiveNodeView(NodeViewOf(std::min(position, m_tabs->count() - 1)));
-        else if (TMainForm* main = TMainForm::Instance(); main && main->ActiveSplitterView() == view)
-            main->SetActiveSplitterView(nullptr);
+        else
+            emit NodeViewRemoved(view);
     }
     sheet->deleteLater();
 }
@@ -239,8 +247,7 @@ void TToolboxView2::SetActiveNodeView(TSplitterView* view)
     if (view == m_activeView)
         return;
     m_activeView = view;
-    if (TMainForm* main = TMainForm::Instance())
-        main->SetActiveSplitterView(view);
+    emit ActiveNodeViewChanged(view);
     const int position = tabIndexOf(view);
     if (position < 0)
         return;
@@ -257,10 +264,9 @@ void TToolboxView2::SetActiveNodeView(TSplitterView* view)
     // toolboxes; the presentation's are never hidden here.
     for (QWidget* top : QApplication::topLevelWidgets()) {
         for (TSplitterView* other : top->findChildren<TSplitterView*>()) {
-            if (other == view || !other->Tree() || IsPresentationFile(other->Tree()->FileItem()))
-                continue;
             // A presentation opened under another extension stays too.
-            if (TMainForm* main = TMainForm::Instance(); main && other == main->PresentationView())
+            if (other == view || !other->Tree() || IsPresentationFile(other->Tree()->FileItem()) ||
+                other->HostsPresentation())
                 continue;
             other->hide();
             if (TBrowserView* preview = other->Preview())
@@ -326,8 +332,7 @@ bool TToolboxView2::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     } else if (watched == m_tabs && event->type() == QEvent::FocusIn) {
-        if (TMainForm* main = TMainForm::Instance())
-            main->SetActiveSplitterView(m_activeView);
+        emit ActiveNodeViewChanged(m_activeView);
     }
     return QWidget::eventFilter(watched, event);
 }

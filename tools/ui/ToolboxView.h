@@ -20,7 +20,7 @@ class QMenu;
 
 namespace pavilo {
 
-
+class ITreeViewOwner;
 
 class TToolboxView2 : public QWidget, public TNodeLinkForm {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
     // The splitter view on tab i, or none.
     TSplitterView* NodeViewOf(int i) const;
     int TabCount() const;
+    // The main window the tool tabs' trees serve (see TSplitterView).
+    void SetTreeOwner(ITreeViewOwner* owner);
 
     QTabWidget* ToolPageControl() const { return m_tabs; }
     // The id of the open-document entry shown.
@@ -51,6 +53,13 @@ public:
     void TabTimerFired();
     QTimer TabTimer;
     int TabTimerIndex = -1;
+
+signals:
+    // The tool tab whose views take the commands now (on a tab's choosing,
+    // and again when the tabs take the focus), or none.
+    void ActiveNodeViewChanged(pavilo::TSplitterView* view);
+    // The active tool tab went and none is left.
+    void NodeViewRemoved(pavilo::TSplitterView* view);
 
 protected:
     void NodeLinkChanged() override;
@@ -70,6 +79,7 @@ private:
     QToolButton* m_closeButton = nullptr;
     QTabWidget* m_tabs = nullptr;
     QMenu* m_popupMenu = nullptr;
+    ITreeViewOwner* m_treeOwner = nullptr;
     TSplitterView* m_activeView = nullptr;
     int m_documentId = -1;
     bool m_syncing = false;

@@ -63,7 +63,7 @@ struct TTestOwner : ITreeViewOwner {
     int Previews = 0;
     int Prints = 0;
     std::vector<TNode*> Properties;
-    std::map<QString, QAction*> Actions;
+    std::map<cmd::TCommandId, QAction*> Actions;
 
     void ExecutePreview() override { ++Previews; }
     bool PrintEnabled() override { return CanPrint; }
@@ -71,9 +71,9 @@ struct TTestOwner : ITreeViewOwner {
     TNodeTreeView* PresentationTree() override { return Presentation; }
     QWidget* ActiveControl() override { return Active; }
     void ShowProperties(TNode* node) override { Properties.push_back(node); }
-    QAction* OwnerAction(const QString& name) override
+    QAction* OwnerAction(cmd::TCommandId id) override
     {
-        auto it = Actions.find(name);
+        auto it = Actions.find(id);
         return it == Actions.end() ? nullptr : it->second;
     }
 };
@@ -98,7 +98,6 @@ protected:
     {
         // A test's owner goes before the fixture's tree.
         view->SetOwner(nullptr);
-        SetTreeViewOwner(nullptr);
         SetDialogAnswerer(previousAnswerer);
     }
 
@@ -976,7 +975,7 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
 
     TTestOwner owner;
     QAction ownerUndo("&Undo");
-    owner.Actions["EditUndo"] = &ownerUndo;
+    owner.Actions[cmd::EditUndo] = &ownerUndo;
     owner.CanPrint = true;
     view->SetOwner(&owner);
     EXPECT_TRUE(view->PopupMenu()->actions().contains(&ownerUndo));
@@ -1254,8 +1253,8 @@ TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
     EXPECT_EQ(keys(), own) << "no owner";
 
     TTestOwner owner;
-    owner.Actions["EditUndo"] = ownerUndo;
-    owner.Actions["ShowProperties"] = ownerProperties;
+    owner.Actions[cmd::EditUndo] = ownerUndo;
+    owner.Actions[cmd::ShowProperties] = ownerProperties;
     tree->SetOwner(&owner);
     tree->setParent(nullptr);
     EXPECT_EQ(keys(), own) << "a window of its own";
@@ -1273,24 +1272,21 @@ TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
 }
 
 // The owner a tree is handed, by itself or through its host, is the one it
-// asks; a tree handed none asks the run's owner meanwhile.
+// asks; a tree handed none has none.
 TEST_F(NodeTreeViewTest, ATreeAsksTheOwnerItIsHanded)
 {
-    TTestOwner run;
     TTestOwner handed;
-    SetTreeViewOwner(&run);
-    EXPECT_EQ(view->Owner(), &run);
+    EXPECT_EQ(view->Owner(), nullptr);
     view->SetOwner(&handed);
     EXPECT_EQ(view->Owner(), &handed);
     QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, label(*view, show.B));
     EXPECT_EQ(handed.Previews, 1);
-    EXPECT_EQ(run.Previews, 0);
 
     TNodeTreeView2 host;
+    EXPECT_EQ(host.InnerTree()->Owner(), nullptr);
     host.SetOwner(&handed);
     EXPECT_EQ(host.InnerTree()->Owner(), &handed);
     host.SetOwner(nullptr);
-    SetTreeViewOwner(nullptr);
     EXPECT_EQ(host.InnerTree()->Owner(), nullptr);
 }
 
