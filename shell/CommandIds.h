@@ -44,15 +44,6 @@ constexpr std::string_view CommandName(TCommandId id)
     return kCommandNames[static_cast<size_t>(id)];
 }
 
-// The id of a name; kCommandCount for none.
-constexpr TCommandId CommandOfName(std::string_view name)
-{
-    for (size_t i = 0; i < kCommandNames.size(); ++i)
-        if (kCommandNames[i] == name)
-            return static_cast<TCommandId>(i);
-    return kCommandCount;
-}
-
 static_assert(CommandName(FileNew) == "FileNew" && CommandName(HelpAbout) == "HelpAbout" &&
                   CommandName(WebHome) == "WebHome" && CommandName(InsertApplication) == "InsertApplication",
               "one name per command, in the order of the ids");

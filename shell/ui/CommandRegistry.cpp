@@ -32,12 +32,6 @@ QAction* TCommandRegistry::Action(cmd::TCommandId id) const
     return m_actions[id];
 }
 
-QAction* TCommandRegistry::Find(std::string_view name) const
-{
-    const cmd::TCommandId id = cmd::CommandOfName(name);
-    return id < cmd::kCommandCount ? m_actions[id] : nullptr;
-}
-
 void TCommandRegistry::AddUpdate(std::function<void()> update)
 {
     m_updates.push_back(std::move(update));

@@ -30,8 +30,6 @@ public:
                  std::function<void()> execute = {});
     // The command's action; every command of the program is added at start.
     QAction* Action(cmd::TCommandId id) const;
-    // By name ("FileNew"), for callers that hold names; none for another name.
-    QAction* Find(std::string_view name) const;
 
     // An update handler, run by Update in the order added.
     void AddUpdate(std::function<void()> update);

@@ -114,31 +114,32 @@ TFileCollectionItem* openDocument(TFileCollectionItem* item)
 }
 
 // The tree's own action behind a main-window edit command.
-TTreeAction TreeEditAction(cmd::TCommandId id)
+constexpr std::pair<cmd::TCommandId, TTreeAction> kTreeEditActions[] = {
+    {cmd::EditUndo, taUndo},         {cmd::EditRedo, taRedo},         {cmd::EditCut, taCut},
+    {cmd::EditCopy, taCopy},         {cmd::EditPaste, taPaste},       {cmd::EditDelete, taDelete},
+    {cmd::EditMoveUp, taMoveUp},     {cmd::EditMoveDown, taMoveDown}, {cmd::EditIndent, taIndent},
+    {cmd::EditOutdent, taOutdent},
+};
+
+QAction* TreeEditAction(TNodeTreeView& tree, cmd::TCommandId id)
 {
-    switch (id) {
-    case cmd::EditUndo:
-        return taUndo;
-    case cmd::EditRedo:
-        return taRedo;
-    case cmd::EditCut:
-        return taCut;
-    case cmd::EditCopy:
-        return taCopy;
-    case cmd::EditPaste:
-        return taPaste;
-    case cmd::EditMoveUp:
-        return taMoveUp;
-    case cmd::EditMoveDown:
-        return taMoveDown;
-    case cmd::EditIndent:
-        return taIndent;
-    case cmd::EditOutdent:
-        return taOutdent;
-    default:
-        return taDelete;
-    }
+    for (const auto& [command, action] : kTreeEditActions)
+        if (command == id)
+            return tree.Action(action);
+    return nullptr;
 }
+
+// The Insert menu's commands and the tree's actions they run.
+struct TInsertMenuCommand {
+    cmd::TCommandId Id;
+    const char* Caption;
+    TTreeAction Action;
+};
+constexpr TInsertMenuCommand kInsertCommands[] = {
+    {cmd::InsertPage, QT_TR_NOOP("Page"), taInsertPage},
+    {cmd::InsertLink, QT_TR_NOOP("Link"), taInsertLink},
+    {cmd::InsertApplication, QT_TR_NOOP("Application"), taInsertApplication},
+};
 
 // The moves are the tree's alone: no text control has them.
 bool isMove(cmd::TCommandId id)
@@ -162,7 +163,7 @@ void TEditCommands::Execute(cmd::TCommandId id)
             return;
         }
         tree->UpdateActions();
-        if (QAction* a = tree->Action(TreeEditAction(id)); a && a->isEnabled())
+        if (QAction* a = TreeEditAction(*tree, id); a && a->isEnabled())
             a->trigger();
         return;
     }
@@ -185,8 +186,8 @@ bool TEditCommands::Enabled(cmd::TCommandId id)
             QLineEdit* edit = tree->RenameEdit();
             return edit && edit->hasSelectedText();
         }
-        tree->UpdateActions();
-        QAction* a = tree->Action(TreeEditAction(id));
+        // The update pass brought the tree's actions up to date.
+        QAction* a = TreeEditAction(*tree, id);
         return a && a->isEnabled();
     }
     return !isMove(id) && TextControlCommandEnabled(m_form.ActiveControl(), id);
@@ -231,11 +232,29 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
     commands.Add(cmd::EditSelectAll, QApplication::translate("TMainForm", "Se&lect All"), QKeySequence::SelectAll);
     commands.Add(cmd::EditUnselect, QApplication::translate("TMainForm", "&Unselect"));
     commands.Add(cmd::EditSearch, QApplication::translate("TMainForm", "&Search..."), QKeySequence::Find);
+
+    // The insert commands of the active view host's tree, which decides
+    // where the new node goes and whether it may.
+    for (const TInsertMenuCommand& insert : kInsertCommands) {
+        commands.Add(insert.Id, QApplication::translate("TMainForm", insert.Caption), {}, [this, treeAction = insert.Action] {
+            if (TNodeTreeView* tree = m_form.ActiveTree()) {
+                tree->UpdateActions();
+                tree->Action(treeAction)->trigger();
+            }
+        });
+    }
     commands.AddUpdate([this] { update(); });
 }
 
 void TEditCommands::update()
 {
+    // Each tree the commands look at brings its actions up to date once.
+    auto* focused = qobject_cast<TNodeTreeView*>(m_form.ActiveForm());
+    TNodeTreeView* inserting = m_form.ActiveTree();
+    if (focused)
+        focused->UpdateActions();
+    if (inserting && inserting != focused)
+        inserting->UpdateActions();
     for (cmd::TCommandId id : {cmd::EditSearch, cmd::EditSelectAll, cmd::EditUnselect})
         m_commands.Action(id)->setEnabled(false);
     for (cmd::TCommandId id : {cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, cmd::EditMoveUp,
@@ -253,6 +272,8 @@ void TEditCommands::update()
         redo = m_redoOnDocument = true;
     m_commands.Action(cmd::EditUndo)->setEnabled(undo);
     m_commands.Action(cmd::EditRedo)->setEnabled(redo);
+    for (const TInsertMenuCommand& insert : kInsertCommands)
+        m_commands.Action(insert.Id)->setEnabled(inserting && inserting->Action(insert.Action)->isEnabled());
 }
 
 } // namespace pavilo

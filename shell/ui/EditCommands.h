@@ -1,8 +1,9 @@
 #pragma once
-// The edit commands (undo, redo, cut, copy, paste, delete): forwarded to
-// the active view (the structure tree, its rename box, or a text control);
-// undo and redo fall back to the active document's history when the view
-// has none to offer.
+// The edit commands (undo, redo, cut, copy, paste, delete, the tree's
+// moves): forwarded to the active view (the structure tree, its rename box,
+// or a text control); undo and redo fall back to the active document's
+// history when the view has none to offer. The Insert menu's page, link and
+// application go to the active view host's tree.
 
 #include "shell/CommandIds.h"
 
@@ -17,7 +18,7 @@ public:
     TEditCommands(TMainForm& form, TCommandRegistry& commands);
 
     void Execute(cmd::TCommandId id);
-    // Whether the active view offers the command now.
+    // Whether the active view offered the command at the last update pass.
     bool Enabled(cmd::TCommandId id);
 
 private:

@@ -31,6 +31,7 @@
 #include "base/Exception.h"
 #include "base/Paths.h"
 #include "documents/RegistryLayout.h"
+#include "documents/ReopenList.h"
 #include "documents/SettingsStore.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
@@ -45,6 +46,10 @@
 #include "shell/ui/Colors.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/EditCommands.h"
+#include "shell/ui/FileCommands.h"
+#include "shell/ui/HelpCommands.h"
+#include "shell/ui/ToolboxCommands.h"
+#include "shell/ui/ViewCommands.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/RecoveryKeeper.h"
 #include "tools/ui/PropertyDialog.h"
@@ -59,8 +64,6 @@ namespace pavilo {
 namespace {
 
 constexpr const char* kDocumentIdProperty = "documentId";
-constexpr int kMaxReopenPresentations = 6;
-constexpr int kMaxReopenToolboxes = 3;
 // The toolbars' arrangement as Qt keeps it, beside the per-bar values.
 constexpr const char* kToolbarStateValue = "Arrangement";
 
@@ -79,11 +82,6 @@ std::string S(const QString& text)
     return text.toStdString();
 }
 
-
-bool IsToolboxName(const std::string& fileName)
-{
-    return HasExtension(fileName, ".pvt");
-}
 
 void ClearModified(TNode* node)
 {
@@ -217,13 +215,6 @@ TPropertyDialog& TMainForm::PropertyDialog()
     return *m_propertyDialog;
 }
 
-QAction* TMainForm::addAction(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
-                              void (TMainForm::*execute)())
-{
-    return m_commands.Add(id, caption, key, execute ? std::function<void()>([this, execute] { (this->*execute)(); })
-                                                    : std::function<void()>());
-}
-
 QAction* TMainForm::Action(cmd::TCommandId id) const
 {
     return m_commands.Action(id);
@@ -231,97 +222,16 @@ QAction* TMainForm::Action(cmd::TCommandId id) const
 
 void TMainForm::createActions()
 {
-    using M = TMainForm;
-    addAction(cmd::FileNew, tr("&New Presentation"), QKeySequence(Qt::CTRL | Qt::Key_N), &M::fileNew)
-        ->setIcon(ThemeIcon("document-new", QStyle::SP_FileIcon));
-    addAction(cmd::FileNewToolbox, tr("New &Toolbox"), QKeySequence(Qt::CTRL | Qt::Key_T), &M::fileNewToolbox)
-        ->setIcon(ThemeIcon("folder-new", QStyle::SP_FileDialogNewFolder));
-    addAction(cmd::FileOpen, tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &M::fileOpen)
-        ->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
-    addAction(cmd::FileSave, tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &M::fileSave)
-        ->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
-    addAction(cmd::FileSaveAs, tr("Save &As..."), {}, &M::fileSaveAs);
-    addAction(cmd::FileClose, tr("&Close"), {}, &M::fileClose)
-        ->setIcon(ThemeIcon("document-close", QStyle::SP_DialogCloseButton));
-    // Package installation, printing, the separate viewer and help come
-    // with their own dialogs; the commands exist now and do nothing yet.
-    addAction(cmd::FileImport, tr("&Install Package..."), {}, &M::nothing);
-    addAction(cmd::FilePageSetup, tr("Page setup..."), {}, &M::nothing);
-    addAction(cmd::FilePrinterSetup, tr("Printer setup..."), {}, &M::nothing);
-    addAction(cmd::FilePrintSel, tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &M::nothing);
-    addAction(cmd::FilePrint, tr("&Print"), {}, &M::nothing)->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
-    addAction(cmd::FileRun, tr("Start presentation..."), {}, &M::nothing);
-    addAction(cmd::FileExportXML, tr("Export XML..."), {}, &M::fileExportXml);
-    addAction(cmd::FileExport, tr("&Make Package..."), {}, &M::nothing);
-    addAction(cmd::FileWebPublish, tr("Publish..."), {}, &M::nothing);
-    addAction(cmd::FileExit, tr("E&xit"), {}, &M::fileExit);
-
+    // Each family adds its commands; menus and toolbars below are tables.
+    m_fileCommands = std::make_unique<TFileCommands>(*this, m_commands);
     m_editCommands = std::make_unique<TEditCommands>(*this, m_commands);
-
-    addAction(cmd::ShowProperties, tr("Properties"), QKeySequence(Qt::Key_F4), &M::showPropertiesCommand)
-        ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
-    addAction(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), &M::present)
-        ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
-    addAction(cmd::HelpContents, tr("&Contents"), QKeySequence(Qt::Key_F1), &M::nothing)
-        ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
-    addAction(cmd::HelpIndex, tr("&Index"), {}, &M::nothing);
-    addAction(cmd::HelpSearch, tr("Search"), {}, &M::nothing);
-    addAction(cmd::HelpAbout, tr("About..."), {}, &M::nothing);
-
-    addAction(cmd::ShowPreview, tr("Preview"), {}, &M::showPreview)->setCheckable(true);
-    addAction(cmd::ShowNotes, tr("Notes"), {}, &M::showNotes)->setCheckable(true);
-    addAction(cmd::ShowEditor, tr("Editor"), {}, &M::nothing)->setCheckable(true);
-    QAction* changeView = addAction(cmd::ChangeView, tr("Change View"), {}, &M::changeView);
-    changeView->setToolTip(tr("Default view"));
-    changeView->setIcon(ThemeIcon("view-restore", QStyle::SP_TitleBarNormalButton));
-    for (const auto& [id, caption] : {std::pair{cmd::ViewTree, "Tree"}, std::pair{cmd::ViewPreview, "Preview"},
-                                      std::pair{cmd::ViewNotes, "Notes"}}) {
-        QAction* a = addAction(id, tr(caption), {}, nullptr);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, &TMainForm::setLayoutFromChecks);
-    }
-
-    // Ctrl+N belongs to "&New Presentation"; the tool tab command only
-    // shows it.
-    QAction* newTab = addAction(cmd::NewToolTab, tr("New tool tab"), {}, &M::newToolTab);
-    newTab->setIcon(ThemeIcon("tab-new", QStyle::SP_FileDialogNewFolder));
-    QAction* addTabs = addAction(cmd::AddToolTabs, tr("Add tool tabs(s)..."), {}, &M::addToolTabs);
-    addTabs->setToolTip(tr("Add tool tab(s) from file..."));
-    addTabs->setIcon(ThemeIcon("list-add", QStyle::SP_DialogOpenButton));
-    addAction(cmd::RemoveToolTab, tr("Remove tool tab"), {}, &M::removeToolTabCommand)
-        ->setIcon(ThemeIcon("list-remove", QStyle::SP_DialogDiscardButton));
-
+    m_viewCommands = std::make_unique<TViewCommands>(*this, m_commands);
+    m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
-
-    addAction(cmd::WindowClose, tr("Close"), {}, &M::nothing);
-    addAction(cmd::WindowTile, tr("&Tile"), {}, &M::nothing);
-    addAction(cmd::WindowCascade, tr("&Cascade"), {}, &M::nothing);
-    addAction(cmd::WindowArrange, tr("&Arrange Icons"), {}, &M::nothing);
-    addAction(cmd::ClosePresentation, tr("Close Presentation"), {}, &M::closePresentationCommand);
-
-    // The insert commands of the active view host's tree, which decides
-    // where the new node goes and whether it may.
-    for (const auto& [id, caption, action] :
-         {std::tuple{cmd::InsertPage, "Page", taInsertPage}, std::tuple{cmd::InsertLink, "Link", taInsertLink},
-          std::tuple{cmd::InsertApplication, "Application", taInsertApplication}}) {
-        QAction* a = addAction(id, tr(caption), {}, nullptr);
-        const TTreeAction treeAction = action;
-        connect(a, &QAction::triggered, this, [this, treeAction] {
-            if (TNodeTreeView* tree = activeTree()) {
-                tree->UpdateActions();
-                tree->Action(treeAction)->trigger();
-            }
-        });
-        m_commands.AddUpdate([this, a, treeAction] {
-            TNodeTreeView* tree = activeTree();
-            if (tree)
-                tree->UpdateActions();
-            a->setEnabled(tree && tree->Action(treeAction)->isEnabled());
-        });
-    }
+    AddHelpCommands(m_commands);
 }
 
-TNodeTreeView* TMainForm::activeTree() const
+TNodeTreeView* TMainForm::ActiveTree() const
 {
     if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()))
         return tree;
@@ -338,11 +248,12 @@ void TMainForm::createMenus()
     constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
     QMenu* file = menu(tr("&File"));
     m_commands.Fill(file, {cmd::FileNew, cmd::FileNewToolbox, cmd::FileOpen});
-    m_reopenMenu = file->addMenu(tr("&Reopen"));
+    QMenu* reopen = m_fileCommands->ReopenMenu();
+    file->addMenu(reopen);
     m_commands.Fill(file, {separator, cmd::FileSave, cmd::FileSaveAs, cmd::FileClose, separator, cmd::FileImport,
                            cmd::FileExport, cmd::FileWebPublish, separator, cmd::FilePageSetup, cmd::FilePrintSel,
                            separator, cmd::FileExit});
-    connect(file, &QMenu::aboutToShow, this, [this] { fillReopenMenu(m_reopenMenu); });
+    connect(file, &QMenu::aboutToShow, this, [this, reopen] { m_fileCommands->FillReopenMenu(reopen); });
 
     QMenu* edit = menu(tr("&Edit"));
     m_commands.Fill(edit, {cmd::EditUndo, cmd::EditRedo, separator, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
@@ -358,19 +269,11 @@ void TMainForm::createMenus()
                              separator, cmd::ShowProperties, separator});
     QMenu* toolbars = window->addMenu(tr("Toolbars"));
     m_menus.insert("Toolbars", toolbars);
-    connect(window, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
+    connect(window, &QMenu::aboutToShow, this, [this, window] { m_viewCommands->FillWindowMenu(window); });
 
     m_commands.Fill(menu(tr("&Help")),
                     {cmd::HelpContents, cmd::HelpIndex, cmd::HelpSearch, separator, cmd::HelpAbout});
 
-    m_viewMenu = new QMenu(this);
-    m_commands.Fill(m_viewMenu, {cmd::ViewTree, cmd::ViewPreview, cmd::ViewNotes, separator, cmd::FullScreenBrowser});
-    connect(m_viewMenu, &QMenu::aboutToShow, this, &TMainForm::fillViewMenu);
-
-    m_removeMenu = new QMenu(this);
-    connect(m_removeMenu, &QMenu::aboutToShow, this, &TMainForm::fillRemoveMenu);
-    m_openDropDown = new QMenu(this);
-    connect(m_openDropDown, &QMenu::aboutToShow, this, [this] { fillReopenMenu(m_openDropDown); });
 }
 
 void TMainForm::createToolbars()
@@ -421,9 +324,9 @@ void TMainForm::createToolbars()
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     };
-    dropDown("Main Toolbar", cmd::FileOpen, m_openDropDown);
-    dropDown("Toolbox Toolbar", cmd::RemoveToolTab, m_removeMenu);
-    dropDown("Toolbox Toolbar", cmd::ChangeView, m_viewMenu);
+    dropDown("Main Toolbar", cmd::FileOpen, m_fileCommands->OpenDropDown());
+    dropDown("Toolbox Toolbar", cmd::RemoveToolTab, m_toolboxCommands->RemoveMenu());
+    dropDown("Toolbox Toolbar", cmd::ChangeView, m_viewCommands->ViewMenu());
 }
 
 QToolBar* TMainForm::Toolbar(const QString& title) const
@@ -598,7 +501,7 @@ bool TMainForm::CloseQuery()
             unsaved.push_back(item);
             continue;
         }
-        SaveOpenDocument(item);
+        m_fileCommands->Save(item);
         if (IsUntitledName(item->FileName()) || item->Modified())
             return false; // not saved: keep it rather than lose it
     }
@@ -852,8 +755,8 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
             continue;
         if (IsPresentation(item)) {
             SetActiveSplitterView(m_presentationView);
-            showPreview();
-        } else if (const int page = pageOfDocument(item->ID()); page >= 0) {
+            m_viewCommands->ShowPreview();
+        } else if (const int page = PageOfDocument(item->ID()); page >= 0) {
             m_pageControl->setCurrentIndex(page);
             if (TToolboxView2* view = ToolboxViewOf(item->ID()); view && view->ActiveNodeView())
                 SetActiveSplitterView(view->ActiveNodeView());
@@ -888,7 +791,7 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
 
 bool TMainForm::showDocumentView(TFileCollectionItem* item)
 {
-    const bool toolboxName = IsToolboxName(item->FileName());
+    const bool toolboxName = IsToolboxFileName(item->FileName());
     if (!toolboxName && item->Node()->Count() < 2) {
         if (m_presentationView && m_presentationView->FileItem() != item)
             CloseCurrentPresentation();
@@ -900,7 +803,7 @@ bool TMainForm::showDocumentView(TFileCollectionItem* item)
         m_pageControl->setVisible(true);
         m_pageControl->setTabVisible(fpPreview, true);
         m_pageControl->setTabVisible(fpNotes, true);
-        showPreview();
+        m_viewCommands->ShowPreview();
         SetActiveSplitterView(m_presentationView);
     } else {
         ShowToolbox(item);
@@ -909,84 +812,9 @@ bool TMainForm::showDocumentView(TFileCollectionItem* item)
     return true;
 }
 
-void TMainForm::setProvenance(TFileCollectionItem* document)
+void TMainForm::DocumentRenamed(TFileCollectionItem* document)
 {
-    auto* file = dynamic_cast<TFileNode*>(document ? document->Node() : nullptr);
-    if (!file)
-        return;
-    file->StampProvenance();
-}
-
-void TMainForm::SaveOpenDocument(TFileCollectionItem* document)
-{
-    if (!isOpen(document))
-        return;
-    setProvenance(document);
-    if (IsUntitledName(document->FileName())) {
-        SaveOpenDocumentAs(document);
-        return;
-    }
-    std::string reason;
-    try {
-        m_files->Save(document);
-        reason = document->LastError();
-    } catch (const std::exception& e) {
-        // Reported below as a failed save.
-        reason = e.what();
-    }
-    if (document->Saved() && m_recovery)
-        m_recovery->Forget(document);
-    if (!document->Saved() &&
-        MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
-        SaveOpenDocumentAs(document);
-}
-
-void TMainForm::SaveOpenDocumentAs(TFileCollectionItem* document)
-{
-    if (!isOpen(document))
-        return;
-    setProvenance(document);
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::fdSave;
-    request.Title = tr("Save Toolbox As");
-    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
-    request.DefaultExt = "*.pvt";
-    request.FileName = Q(document->DisplayName());
-    if (!IsUntitledName(document->FileName())) {
-        const QString folder = Q(FolderOf(document->FileName()));
-        if (QDir(folder).exists())
-            request.InitialDir = folder;
-    }
-    if (IsPresentation(document)) {
-        request.Title = tr("Save Presentation As");
-        request.Filter = tr("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
-        request.DefaultExt = "*.pvp";
-        // Title and settings are reviewed before the name is asked for.
-        if (TNode* root = document->Node()->FirstChild())
-            ShowProperties(root);
-    }
-    for (;;) {
-        QApplication::processEvents();
-        const std::optional<QString> chosen = RunFileDialog(request);
-        if (!chosen)
-            return;
-        std::string reason;
-        try {
-            m_files->SaveAs(document, S(WithDefaultExtension(*chosen, request.DefaultExt)));
-            reason = document->LastError();
-        } catch (const std::exception& e) {
-            // Reported below as a failed save.
-            reason = e.what();
-        }
-        if (document->Saved()) {
-            if (m_recovery)
-                m_recovery->Forget(document);
-            break;
-        }
-        if (MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
-            return;
-    }
-    if (const int page = pageOfDocument(document->ID()); page >= 0)
+    if (const int page = PageOfDocument(document->ID()); page >= 0)
         m_pageControl->setTabText(page, Q(document->DisplayName()));
     UpdateActions();
 }
@@ -1001,7 +829,7 @@ void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
         if (answer == mrCancel)
             return;
         if (answer == mrYes) {
-            SaveOpenDocument(document);
+            m_fileCommands->Save(document);
             if (document->Modified())
                 return; // not saved: keep it open rather than lose it
         }
@@ -1040,7 +868,7 @@ void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
 
 void TMainForm::removeToolboxPage(int documentId)
 {
-    const int page = pageOfDocument(documentId);
+    const int page = PageOfDocument(documentId);
     if (page < 0)
         return;
     if (m_pageControl->currentIndex() == page) {
@@ -1089,7 +917,7 @@ void TMainForm::CreateNewPresentation()
         m_pageControl->setVisible(true);
         m_pageControl->setTabVisible(fpPreview, true);
         m_pageControl->setTabVisible(fpNotes, true);
-        showPreview();
+        m_viewCommands->ShowPreview();
     } else {
         CollapseLayout();
     }
@@ -1210,7 +1038,7 @@ void TMainForm::ShowToolbox(TFileCollectionItem* document)
         SetActiveSplitterView(view->ActiveNodeView());
 }
 
-int TMainForm::pageOfDocument(int documentId) const
+int TMainForm::PageOfDocument(int documentId) const
 {
     for (int i = kFixedPages; i < m_pageControl->count(); ++i)
         if (m_pageControl->widget(i)->property(kDocumentIdProperty).toInt() == documentId)
@@ -1218,9 +1046,15 @@ int TMainForm::pageOfDocument(int documentId) const
     return -1;
 }
 
+int TMainForm::DocumentOfPage(int page) const
+{
+    QWidget* widget = page >= kFixedPages ? m_pageControl->widget(page) : nullptr;
+    return widget ? widget->property(kDocumentIdProperty).toInt() : -1;
+}
+
 TToolboxView2* TMainForm::ToolboxViewOf(int documentId) const
 {
-    const int page = pageOfDocument(documentId);
+    const int page = PageOfDocument(documentId);
     return page < 0 ? nullptr : m_pageControl->widget(page)->findChild<TToolboxView2*>();
 }
 
@@ -1250,9 +1084,9 @@ void TMainForm::pageChanged(int to)
     // The presentation's pages move no focus, so the active form keeps
     // following it: a tree still holding the focus keeps the edit commands.
     if (to == fpPreview) {
-        showPreview();
+        m_viewCommands->ShowPreview();
     } else if (to == fpNotes) {
-        showNotes();
+        m_viewCommands->ShowNotes();
     } else if (to >= kFixedPages) {
         if (TToolboxView2* view = m_pageControl->widget(to)->findChild<TToolboxView2*>()) {
             view->show();
@@ -1381,100 +1215,14 @@ void TMainForm::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, paths] { openDocuments(paths); });
 }
 
-// ---------------------------------------------------------------------------
-// Commands
-
-void TMainForm::fileNew()
-{
-    CreateNewPresentation();
-}
-
-void TMainForm::fileNewToolbox()
-{
-    CreateNewToolbox();
-}
-
-void TMainForm::fileOpen()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (action && action->data().isValid()) {
-        if (TFileCollectionItem* item = m_files->FindItemID(action->data().toInt()))
-            OpenDocument(Q(item->FileName()));
-        return;
-    }
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = tr("Open Pavilo File");
-    request.Filter = tr("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
-                        "Pavilo Toolbox (*.pvt)|*.pvt");
-    request.DefaultExt = "*.pvp";
-    if (const std::optional<QString> chosen = RunFileDialog(request))
-        OpenDocument(*chosen);
-}
-
-void TMainForm::fileSave()
-{
-    SaveOpenDocument(m_activeFileItem);
-}
-
-void TMainForm::fileSaveAs()
-{
-    SaveOpenDocumentAs(m_activeFileItem);
-}
-
-void TMainForm::fileClose()
-{
-    CloseOpenDocument(m_activeFileItem);
-}
-
-void TMainForm::fileExit()
-{
-    close();
-}
-
-void TMainForm::fileExportXml()
-{
-    TFileCollectionItem* document = m_activeFileItem;
-    if (!isOpen(document))
-        return;
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::fdSave;
-    request.Title = tr("Export to XML");
-    request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
-    request.DefaultExt = "*.xml";
-    const std::string name = IsUntitledName(document->FileName()) ? std::string() : document->FileName();
-    request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
-    const QString folder = Q(FolderOf(name));
-    request.InitialDir = !name.empty() && QDir(folder).exists() ? folder : QApplication::applicationDirPath();
-    const std::optional<QString> chosen = RunFileDialog(request);
-    if (!chosen)
-        return;
-    try {
-        ExportXml(S(WithDefaultExtension(*chosen, request.DefaultExt)), document->Node());
-    } catch (const std::exception& e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-    }
-}
-
 void TMainForm::ShowProperties(TNode* node)
 {
     PropertyDialog().ShowFor(node);
 }
 
-void TMainForm::showPropertiesCommand()
-{
-    if (TNodeTreeView* tree = m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr)
-        tree->Action(taProperties)->trigger();
-}
-
-void TMainForm::present()
-{
-    // The full-screen show comes with the player.
-}
-
 void TMainForm::ExecutePreview()
 {
-    showPreview();
+    m_viewCommands->ShowPreview();
 }
 
 bool TMainForm::PrintEnabled()
@@ -1490,179 +1238,6 @@ bool TMainForm::PrintEnabled()
 }
 
 void TMainForm::ExecutePrint() {}
-
-void TMainForm::showPresentationPage(int page, cmd::TCommandId command, QWidget* view)
-{
-    Action(command)->setChecked(true);
-    if (m_pageControl->currentIndex() != page) {
-        m_pageControl->setTabVisible(page, true);
-        m_pageControl->setCurrentIndex(page);
-    }
-    if (view) {
-        view->show();
-        view->raise();
-    }
-    SetActiveSplitterView(m_presentationView);
-}
-
-void TMainForm::showPreview()
-{
-    if (m_presentationView)
-        showPresentationPage(fpPreview, cmd::ShowPreview, m_presentationView->Preview());
-}
-
-void TMainForm::showNotes()
-{
-    if (m_presentationView)
-        showPresentationPage(fpNotes, cmd::ShowNotes, m_presentationView->Notes());
-}
-
-TFileCollectionItem* TMainForm::activeToolbox() const
-{
-    return isOpen(m_activeFileItem) && IsToolboxName(m_activeFileItem->FileName()) ? m_activeFileItem : nullptr;
-}
-
-void TMainForm::newToolTab()
-{
-    if (TFileCollectionItem* toolbox = activeToolbox())
-        AddToolTab(toolbox->Node(), toolbox->TransactionManager());
-}
-
-void TMainForm::addToolTabs()
-{
-    TFileCollectionItem* toolbox = activeToolbox();
-    if (!toolbox)
-        return;
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = tr("Open Pavilo File");
-    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt");
-    request.DefaultExt = "*.pvt";
-    request.InitialDir = QApplication::applicationDirPath();
-    const std::optional<QString> chosen = RunFileDialog(request);
-    if (!chosen)
-        return;
-    TFileCollectionItem* extra = m_files->OpenFile(S(*chosen), true);
-    if (TNode* source = extra->Node()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        MoveToolTabs(source, toolbox->Node(), toolbox->TransactionManager());
-        QApplication::restoreOverrideCursor();
-    } else {
-        MessageDlg(WithReason(tr("Unable to open file  '%1'").arg(*chosen), extra->LastError()), mtError, mbOK);
-    }
-    m_files->Delete(extra);
-}
-
-void TMainForm::removeToolTab(TFileCollectionItem* toolbox, int index)
-{
-    if (isOpen(toolbox))
-        RemoveToolTab(toolbox->Node(), index, toolbox->TransactionManager());
-}
-
-void TMainForm::removeToolTabCommand()
-{
-    TFileCollectionItem* toolbox = activeToolbox();
-    if (!toolbox || !m_activeSplitterView)
-        return;
-    TNodeTreeView* tree = m_activeSplitterView->Tree();
-    TNode* root = tree ? tree->RootNode() : nullptr;
-    if (root && root->Parent() == toolbox->Node())
-        removeToolTab(toolbox, root->Index());
-}
-
-void TMainForm::fillRemoveMenu()
-{
-    m_removeMenu->clear();
-    TFileCollectionItem* toolbox = activeToolbox();
-    if (!toolbox)
-        return;
-    const int documentId = toolbox->ID();
-    for (TNode* child : toolbox->Node()->Children()) {
-        const auto* root = dynamic_cast<const TRootNode*>(child);
-        QAction* item = m_removeMenu->addAction(root ? ShownText(root->Title()) : QString());
-        const int index = child->Index();
-        connect(item, &QAction::triggered, this,
-                [this, documentId, index] { removeToolTab(m_files->FindItemID(documentId), index); });
-    }
-}
-
-void TMainForm::fillWindowMenu()
-{
-    QMenu* window = m_menus.value(tr("&Window"));
-    const QList<QAction*> items = window->actions();
-    constexpr int kFixedItems = 9; // up to and including "Toolbars"
-    for (int i = kFixedItems; i < items.size(); ++i) {
-        window->removeAction(items[i]);
-        if (QMenu* sub = items[i]->menu(); sub && sub->parent() == window)
-            sub->deleteLater();
-        else if (items[i]->parent() == window)
-            items[i]->deleteLater();
-    }
-    QAction* separator = window->addSeparator();
-    bool anyToolbox = false;
-    for (int page = kFixedPages; page < m_pageControl->count(); ++page) {
-        const int documentId = m_pageControl->widget(page)->property(kDocumentIdProperty).toInt();
-        TFileCollectionItem* item = m_files->FindItemID(documentId);
-        if (!isOpen(item))
-            continue;
-        anyToolbox = true;
-        QMenu* sub = window->addMenu(Q(item->DisplayName()));
-        for (TNode* child : item->Node()->Children()) {
-            const auto* root = dynamic_cast<const TRootNode*>(child);
-            QAction* tab = sub->addAction(root ? ShownText(root->Title()) : QString());
-            const int index = child->Index();
-            connect(tab, &QAction::triggered, this, [this, documentId, index] {
-                const int p = pageOfDocument(documentId);
-                TToolboxView2* view = ToolboxViewOf(documentId);
-                if (p < 0 || !view)
-                    return;
-                m_pageControl->setCurrentIndex(p);
-                if (TSplitterView* host = view->NodeViewOf(index))
-                    view->SetActiveNodeView(host);
-            });
-        }
-    }
-    separator->setVisible(anyToolbox);
-}
-
-void TMainForm::fillViewMenu()
-{
-    if (!m_activeSplitterView)
-        return;
-    const int layout = m_activeSplitterView->Layout();
-    if (layout < 1 || layout > 8)
-        return;
-    const TLayoutPanes panes = PanesOfLayout(layout);
-    Action(cmd::ViewTree)->setChecked(panes.Tree);
-    Action(cmd::ViewPreview)->setChecked(panes.Preview);
-    Action(cmd::ViewNotes)->setChecked(panes.Notes);
-}
-
-void TMainForm::setLayoutFromChecks()
-{
-    // The presentation's views live in the main window's pages, not in its host.
-    if (!m_activeSplitterView || !m_activeSplitterView->isVisible() || m_activeSplitterView == m_presentationView)
-        return;
-    m_activeSplitterView->SetLayout(LayoutOfPanes(
-        {Action(cmd::ViewTree)->isChecked(), Action(cmd::ViewPreview)->isChecked(), Action(cmd::ViewNotes)->isChecked()}));
-}
-
-void TMainForm::changeView()
-{
-    if (!m_activeSplitterView || !m_activeSplitterView->isVisible())
-        return;
-    TNodeTreeView* tree = m_activeSplitterView->Tree();
-    if (const auto* root = dynamic_cast<const TRootNode*>(tree ? tree->RootNode() : nullptr))
-        m_activeSplitterView->SetLayout(root->DefaultView());
-}
-
-void TMainForm::closePresentationCommand()
-{
-    // Closes a floating structure tree; one inside the main window stays, as
-    // its host's close button does.
-    if (auto* tree = qobject_cast<TNodeTreeView*>(ActiveForm()); tree && tree->window() != this)
-        tree->window()->close();
-}
 
 TNode* TMainForm::ShowNode()
 {
@@ -1701,34 +1276,7 @@ void TMainForm::UpdateActions()
     const bool hasDocument = document != nullptr;
     const QString shown = hasDocument ? Q(document->DisplayName()) : QString();
 
-    Action(cmd::FileSave)->setEnabled(hasDocument);
-    Action(cmd::FileSave)->setToolTip(hasDocument ? tr("Save %1").arg(shown) : tr("Save"));
-    Action(cmd::FileSaveAs)->setEnabled(hasDocument);
-    Action(cmd::FileClose)->setEnabled(hasDocument);
-    Action(cmd::FileClose)->setToolTip(hasDocument ? tr("Close %1").arg(shown) : tr("Close"));
     m_commands.Update();
-
-    Action(cmd::ShowProperties)->setEnabled(m_activeSplitterView && m_activeSplitterView->TreeHost());
-    Action(cmd::FullScreenBrowser)->setEnabled(m_activeNodeLink->GetNode() != nullptr);
-    const bool presentationTree = NodeTreeView() != nullptr;
-    Action(cmd::ShowPreview)->setEnabled(presentationTree);
-    Action(cmd::ShowNotes)->setEnabled(presentationTree);
-    Action(cmd::ShowEditor)->setEnabled(false);
-    Action(cmd::ChangeView)->setEnabled(m_activeSplitterView && m_activeSplitterView->isVisible() &&
-                                     m_activeSplitterView != m_presentationView);
-    TFileCollectionItem* toolbox = activeToolbox();
-    Action(cmd::NewToolTab)->setEnabled(toolbox != nullptr);
-    Action(cmd::AddToolTabs)->setEnabled(toolbox != nullptr);
-    Action(cmd::RemoveToolTab)->setEnabled(toolbox && toolbox->Node()->HasChildren());
-    Action(cmd::ClosePresentation)->setEnabled(qobject_cast<TNodeTreeView*>(ActiveForm()) != nullptr);
-    Action(cmd::FilePrint)->setEnabled(PrintEnabled());
-    Action(cmd::FilePrintSel)->setEnabled(PrintEnabled());
-    if (TNodeTreeView* presentation = NodeTreeView()) {
-        TNode* root = presentation->RootNode();
-        Action(cmd::FileRun)->setEnabled(root && root->HasChildren());
-    } else {
-        Action(cmd::FileRun)->setEnabled(false);
-    }
 
     const bool modified = document && document->Modified();
     m_statusPanels[0]->setText(modified ? tr("Modified") : QString());
@@ -1746,56 +1294,6 @@ void TMainForm::UpdateActions()
     if (isWindowModified() != modified)
         setWindowModified(modified);
     m_updating = false;
-}
-
-// ---------------------------------------------------------------------------
-// The reopen history
-
-QList<QAction*> TMainForm::ReopenActions()
-{
-    QMenu scratch;
-    fillReopenMenu(&scratch);
-    QList<QAction*> actions;
-    for (QAction* a : scratch.actions()) {
-        a->setParent(this);
-        actions << a;
-    }
-    return actions;
-}
-
-void TMainForm::fillReopenMenu(QMenu* menu)
-{
-    menu->clear();
-    QList<TFileCollectionItem*> presentations;
-    QList<TFileCollectionItem*> toolboxes;
-    for (int i = 0; i < m_files->Count(); ++i) {
-        TFileCollectionItem* item = m_files->Items(i);
-        if (!item->Closed() || item->FileName().empty() || IsUntitledName(item->FileName()))
-            continue;
-        if (IsToolboxName(item->FileName())) {
-            if (toolboxes.size() < kMaxReopenToolboxes)
-                toolboxes << item;
-        } else if (presentations.size() < kMaxReopenPresentations) {
-            presentations << item;
-        }
-    }
-    int number = 1;
-    auto add = [&](TFileCollectionItem* item, bool hex) {
-        const QString caption = hex ? QString("&%1 %2").arg(number, 0, 16).arg(Q(item->FileName()))
-                                    : QString("&%1 %2").arg(number).arg(Q(item->FileName()));
-        ++number;
-        QAction* a = menu->addAction(caption);
-        a->setData(item->ID());
-        connect(a, &QAction::triggered, this, &TMainForm::fileOpen);
-    };
-    for (TFileCollectionItem* item : presentations)
-        add(item, true);
-    QAction* separator = menu->addSeparator();
-    separator->setVisible(!presentations.isEmpty() && !toolboxes.isEmpty());
-    for (TFileCollectionItem* item : toolboxes)
-        add(item, false);
-    if (menu == m_reopenMenu)
-        m_reopenMenu->menuAction()->setEnabled(!presentations.isEmpty() || !toolboxes.isEmpty());
 }
 
 } // namespace pavilo

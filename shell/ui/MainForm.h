@@ -1,10 +1,12 @@
 #pragma once
-// TMainForm: the main window and its command centre. It owns the open
-// documents (Files), shows at most one presentation (its tree on the left,
-// its preview and notes in the "Preview" and "Notes" tabs) and one tab per
-// open toolbox, keeps track of the active view, and carries every menu and
-// toolbar command. Edit commands go to the active view; undo and redo fall
-// back to the active document.
+// TMainForm: the main window's frame. It owns the open documents (Files),
+// shows at most one presentation (its tree on the left, its preview and
+// notes in the "Preview" and "Notes" tabs) and one tab per open toolbox,
+// keeps track of the active view, runs the first showing and shutdown,
+// takes dropped documents, and holds the command families (FileCommands.h,
+// EditCommands.h, ViewCommands.h, ToolboxCommands.h, HelpCommands.h,
+// playback/ui/NavigationCommands.h), whose menus and toolbars it lays out
+// and whose update handlers its one update pass runs.
 
 #include <QAction>
 #include <QHash>
@@ -40,6 +42,9 @@ class TFormState;
 class TNodeTreeView;
 class TPropertyDialog;
 class TEditCommands;
+class TFileCommands;
+class TToolboxCommands;
+class TViewCommands;
 class TRecoveryKeeper;
 class TSettingsStore;
 class TToolboxView2;
@@ -78,11 +83,11 @@ public:
     TSplitterView* PresentationView() const { return m_presentationView; }
     TPropertyDialog& PropertyDialog();
 
-    // Document operations.
+    // Document operations; saving is the file commands'.
     void OpenDocument(const QString& path);
-    void SaveOpenDocument(TFileCollectionItem* document);
-    void SaveOpenDocumentAs(TFileCollectionItem* document);
     void CloseOpenDocument(TFileCollectionItem* document);
+    // The document got a new name: its page tab and the title follow.
+    void DocumentRenamed(TFileCollectionItem* document);
     void CreateNewPresentation();
     void CreateNewToolbox();
     void CloseCurrentPresentation();
@@ -95,14 +100,18 @@ public:
     void CollapseLayout();
     void ShowToolbox(TFileCollectionItem* document);
     TToolboxView2* ToolboxViewOf(int documentId) const;
+    // The page of a toolbox document, or -1; the document of a toolbox page.
+    int PageOfDocument(int documentId) const;
+    int DocumentOfPage(int page) const;
+    // The tree of the active view: the focused one, else the active view host's.
+    TNodeTreeView* ActiveTree() const;
+    TFileCommands& FileCommands() { return *m_fileCommands; }
 
     // Every command's action.
     QAction* Action(cmd::TCommandId id) const;
     const TCommandRegistry& Commands() const { return m_commands; }
     // The update pass: every command's enabled state (and hints, status).
     void UpdateActions();
-    // The reopen list as the File menu shows it.
-    QList<QAction*> ReopenActions();
     QTabWidget* PageControl() const { return m_pageControl; }
     QSplitter* ClientSplitter() const { return m_clientSplitter; }
     QToolBar* Toolbar(const QString& title) const;
@@ -172,8 +181,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addAction(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
-                       void (TMainForm::*execute)());
     void createActions();
     void createMenus();
     void createToolbars();
@@ -192,43 +199,8 @@ private:
     bool showDocumentView(TFileCollectionItem* document);
     std::vector<TFileCollectionItem*> openDocuments() const;
     void activateToolboxView(TToolboxView2* view);
-    int pageOfDocument(int documentId) const;
     void removeToolboxPage(int documentId);
-    void setProvenance(TFileCollectionItem* document);
     bool isOpen(const TFileCollectionItem* document) const;
-    TToolboxView2* activeToolboxView() const;
-    // The tree of the active view: the focused one, else the active view host's.
-    TNodeTreeView* activeTree() const;
-    TFileCollectionItem* activeToolbox() const;
-    void fillReopenMenu(QMenu* menu);
-    void fillWindowMenu();
-    void fillViewMenu();
-    void fillRemoveMenu();
-    void setLayoutFromChecks();
-    void removeToolTab(TFileCollectionItem* toolbox, int index);
-
-    // Commands.
-    void fileNew();
-    void fileNewToolbox();
-    void fileOpen();
-    void fileSave();
-    void fileSaveAs();
-    void fileClose();
-    void fileExportXml();
-    void fileExit();
-    void showPropertiesCommand();
-    void present();
-    void showPreview();
-    void showNotes();
-    // Shows a presentation page ("Preview", "Notes") with its view, its
-    // command pressed, and the presentation as the active view host.
-    void showPresentationPage(int page, cmd::TCommandId command, QWidget* view);
-    void newToolTab();
-    void addToolTabs();
-    void removeToolTabCommand();
-    void changeView();
-    void closePresentationCommand();
-    void nothing() {}
 
     TSettingsStore& m_store;
     std::unique_ptr<TFileCollection> m_files;
@@ -236,14 +208,13 @@ private:
     std::unique_ptr<TFormState> m_formState;
     std::unique_ptr<TPropertyDialog> m_propertyDialog;
     TCommandRegistry m_commands{this};
+    std::unique_ptr<TFileCommands> m_fileCommands;
     std::unique_ptr<TEditCommands> m_editCommands;
+    std::unique_ptr<TViewCommands> m_viewCommands;
+    std::unique_ptr<TToolboxCommands> m_toolboxCommands;
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;
-    QMenu* m_reopenMenu = nullptr;
-    QMenu* m_openDropDown = nullptr;
-    QMenu* m_viewMenu = nullptr;
-    QMenu* m_removeMenu = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_updating = false;
     bool m_closing = false;

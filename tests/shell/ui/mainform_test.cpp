@@ -31,6 +31,7 @@
 #include "model/stream/StrmPers.h"
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/Dialogs.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
@@ -322,7 +323,7 @@ TEST_F(MainFormTest, SavingAnUntitledPresentationShowsPropertiesThenTheDialog)
     });
     const std::string saved = Dir / "new.pvp";
     Answers.Files = {QString::fromStdString(Dir / "new")};
-    form.SaveOpenDocument(document);
+    form.FileCommands().Save(document);
     EXPECT_TRUE(propertiesShown);
     ASSERT_EQ(Answers.Requests.size(), 1u);
     EXPECT_EQ(Answers.Requests[0].Title, "Save Presentation As");
@@ -344,7 +345,7 @@ TEST_F(MainFormTest, ReopenListKeepsItsLimitsAndCaptions)
     TMainForm& form = MakeForm();
     form.OpenDocument(Tour());
 
-    const QList<QAction*> items = form.ReopenActions();
+    const QList<QAction*> items = form.FileCommands().ReopenActions();
     QStringList captions;
     for (QAction* a : items)
         captions << (a->isSeparator() ? QString("-") : a->text());
@@ -840,7 +841,7 @@ TEST_F(MainFormTest, EditsSurviveACrash)
     EXPECT_FALSE(recovered->Trusted());
     // Untouched until the user saves.
     EXPECT_EQ(fileBytes(Dir / "Tour.pvp"), onDisk);
-    again.SaveOpenDocument(recovered);
+    again.FileCommands().Save(recovered);
     EXPECT_NE(fileBytes(Dir / "Tour.pvp"), onDisk);
     // Offered once: a further start asks nothing.
     Form.reset();
@@ -861,7 +862,7 @@ TEST_F(MainFormTest, DiscardedOrSavedEditsLeaveNoCopy)
     form.RecoveryKeeper()->MakeDueNow();
     form.RecoveryKeeper()->RecoveryTimerTimer();
     // Saved: the copy goes.
-    form.SaveOpenDocument(tour);
+    form.FileCommands().Save(tour);
     form.RecoveryKeeper()->WaitForDisk();
     Form.reset();
     Answers.Messages.clear();
@@ -1000,7 +1001,7 @@ TEST_F(MainFormTest, FilesThatFailToOpenLeaveNoReopenEntry)
         form.OpenDocument(QString::fromStdString(Dir / "gone.pvp"));
         ASSERT_EQ(Answers.Messages.size(), 2u);
         QStringList captions;
-        const QList<QAction*> items = form.ReopenActions();
+        const QList<QAction*> items = form.FileCommands().ReopenActions();
         for (QAction* a : items)
             captions << a->text();
         qDeleteAll(items);

@@ -1,0 +1,247 @@
+#include "shell/ui/FileCommands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QStyle>
+
+#include "base/Paths.h"
+#include "documents/PVPStore.h"
+#include "documents/ReopenList.h"
+#include "model/DocumentNodes.h"
+#include "model/export/XmlExport.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/RecoveryKeeper.h"
+#include "shell/ui/ThemeIcon.h"
+
+namespace pavilo {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsOpen(const TFileCollectionItem* document)
+{
+    return document && !document->Closed() && document->Node();
+}
+
+} // namespace
+
+TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
+{
+    struct TEntry {
+        cmd::TCommandId Id;
+        const char* Caption;
+        QKeySequence Key;
+        std::function<void()> Execute;
+        const char* Icon;
+        QStyle::StandardPixmap Fallback;
+    };
+    auto active = [this] { return m_form.ActiveFileItem(); };
+    // Package installation, printing, the separate viewer and publishing
+    // come with their own dialogs; the commands exist now and do nothing yet.
+    const std::function<void()> nothing = [] {};
+    const TEntry entries[] = {
+        {cmd::FileNew, QT_TR_NOOP("&New Presentation"), QKeySequence(Qt::CTRL | Qt::Key_N),
+         [this] { m_form.CreateNewPresentation(); }, "document-new", QStyle::SP_FileIcon},
+        {cmd::FileNewToolbox, QT_TR_NOOP("New &Toolbox"), QKeySequence(Qt::CTRL | Qt::Key_T),
+         [this] { m_form.CreateNewToolbox(); }, "folder-new", QStyle::SP_FileDialogNewFolder},
+        {cmd::FileOpen, QT_TR_NOOP("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); },
+         "document-open", QStyle::SP_DialogOpenButton},
+        {cmd::FileSave, QT_TR_NOOP("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this, active] { Save(active()); },
+         "document-save", QStyle::SP_DialogSaveButton},
+        {cmd::FileSaveAs, QT_TR_NOOP("Save &As..."), {}, [this, active] { SaveAs(active()); }, nullptr, {}},
+        {cmd::FileClose, QT_TR_NOOP("&Close"), {}, [this, active] { m_form.CloseOpenDocument(active()); },
+         "document-close", QStyle::SP_DialogCloseButton},
+        {cmd::FileImport, QT_TR_NOOP("&Install Package..."), {}, nothing, nullptr, {}},
+        {cmd::FilePageSetup, QT_TR_NOOP("Page setup..."), {}, nothing, nullptr, {}},
+        {cmd::FilePrinterSetup, QT_TR_NOOP("Printer setup..."), {}, nothing, nullptr, {}},
+        {cmd::FilePrintSel, QT_TR_NOOP("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), nothing, nullptr, {}},
+        {cmd::FilePrint, QT_TR_NOOP("&Print"), {}, nothing, "document-print", QStyle::SP_FileIcon},
+        {cmd::FileRun, QT_TR_NOOP("Start presentation..."), {}, nothing, nullptr, {}},
+        {cmd::FileExportXML, QT_TR_NOOP("Export XML..."), {}, [this, active] { ExportXml(active()); }, nullptr, {}},
+        {cmd::FileExport, QT_TR_NOOP("&Make Package..."), {}, nothing, nullptr, {}},
+        {cmd::FileWebPublish, QT_TR_NOOP("Publish..."), {}, nothing, nullptr, {}},
+        {cmd::FileExit, QT_TR_NOOP("E&xit"), {}, [this] { m_form.close(); }, nullptr, {}},
+    };
+    for (const TEntry& e : entries) {
+        QAction* action = commands.Add(e.Id, tr(e.Caption), e.Key, e.Execute);
+        if (e.Icon)
+            action->setIcon(ThemeIcon(e.Icon, e.Fallback));
+    }
+    m_reopenMenu = new QMenu(tr("&Reopen"), &form);
+    m_openDropDown = new QMenu(&form);
+    QObject::connect(m_openDropDown, &QMenu::aboutToShow, &form, [this] { FillReopenMenu(m_openDropDown); });
+    commands.AddUpdate([this] { update(); });
+}
+
+void TFileCommands::open()
+{
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdOpen;
+    request.Title = tr("Open Pavilo File");
+    request.Filter = tr("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
+                        "Pavilo Toolbox (*.pvt)|*.pvt");
+    request.DefaultExt = "*.pvp";
+    if (const std::optional<QString> chosen = RunFileDialog(request))
+        m_form.OpenDocument(*chosen);
+}
+
+void TFileCommands::Save(TFileCollectionItem* document)
+{
+    if (!IsOpen(document))
+        return;
+    if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
+        file->StampProvenance();
+    if (IsUntitledName(document->FileName())) {
+        SaveAs(document);
+        return;
+    }
+    std::string reason;
+    try {
+        m_form.Files().Save(document);
+        reason = document->LastError();
+    } catch (const std::exception& e) {
+        // Reported below as a failed save.
+        reason = e.what();
+    }
+    if (document->Saved() && m_form.RecoveryKeeper())
+        m_form.RecoveryKeeper()->Forget(document);
+    if (!document->Saved() &&
+        MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
+        SaveAs(document);
+}
+
+void TFileCommands::SaveAs(TFileCollectionItem* document)
+{
+    if (!IsOpen(document))
+        return;
+    if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
+        file->StampProvenance();
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdSave;
+    request.Title = tr("Save Toolbox As");
+    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
+    request.DefaultExt = "*.pvt";
+    request.FileName = Q(document->DisplayName());
+    if (!IsUntitledName(document->FileName())) {
+        const QString folder = Q(FolderOf(document->FileName()));
+        if (QDir(folder).exists())
+            request.InitialDir = folder;
+    }
+    if (m_form.IsPresentation(document)) {
+        request.Title = tr("Save Presentation As");
+        request.Filter = tr("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
+        request.DefaultExt = "*.pvp";
+        // Title and settings are reviewed before the name is asked for.
+        if (TNode* root = document->Node()->FirstChild())
+            m_form.ShowProperties(root);
+    }
+    for (;;) {
+        QApplication::processEvents();
+        const std::optional<QString> chosen = RunFileDialog(request);
+        if (!chosen)
+            return;
+        std::string reason;
+        try {
+            m_form.Files().SaveAs(document, WithDefaultExtension(*chosen, request.DefaultExt).toStdString());
+            reason = document->LastError();
+        } catch (const std::exception& e) {
+            // Reported below as a failed save.
+            reason = e.what();
+        }
+        if (document->Saved()) {
+            if (m_form.RecoveryKeeper())
+                m_form.RecoveryKeeper()->Forget(document);
+            break;
+        }
+        if (MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
+            return;
+    }
+    m_form.DocumentRenamed(document);
+}
+
+void TFileCommands::ExportXml(TFileCollectionItem* document)
+{
+    if (!IsOpen(document))
+        return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdSave;
+    request.Title = tr("Export to XML");
+    request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
+    request.DefaultExt = "*.xml";
+    const std::string name = IsUntitledName(document->FileName()) ? std::string() : document->FileName();
+    request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
+    const QString folder = Q(FolderOf(name));
+    request.InitialDir = !name.empty() && QDir(folder).exists() ? folder : QApplication::applicationDirPath();
+    const std::optional<QString> chosen = RunFileDialog(request);
+    if (!chosen)
+        return;
+    try {
+        pavilo::ExportXml(WithDefaultExtension(*chosen, request.DefaultExt).toStdString(), document->Node());
+    } catch (const std::exception& e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+    }
+}
+
+void TFileCommands::FillReopenMenu(QMenu* menu)
+{
+    menu->clear();
+    const TReopenList list = ReopenList(m_form.Files());
+    auto add = [this, menu](const TReopenEntry& entry) {
+        QAction* a = menu->addAction(Q(entry.Caption));
+        a->setData(entry.DocumentId);
+        QObject::connect(a, &QAction::triggered, &m_form, [this, id = entry.DocumentId] {
+            if (TFileCollectionItem* item = m_form.Files().FindItemID(id))
+                m_form.OpenDocument(Q(item->FileName()));
+        });
+    };
+    for (const TReopenEntry& entry : list.Presentations)
+        add(entry);
+    menu->addSeparator()->setVisible(!list.Presentations.empty() && !list.Toolboxes.empty());
+    for (const TReopenEntry& entry : list.Toolboxes)
+        add(entry);
+    if (menu == m_reopenMenu)
+        m_reopenMenu->menuAction()->setEnabled(!list.Empty());
+}
+
+QList<QAction*> TFileCommands::ReopenActions()
+{
+    QMenu scratch;
+    FillReopenMenu(&scratch);
+    QList<QAction*> actions;
+    for (QAction* a : scratch.actions()) {
+        a->setParent(&m_form);
+        actions << a;
+    }
+    return actions;
+}
+
+void TFileCommands::update()
+{
+    TFileCollectionItem* document = IsOpen(m_form.ActiveFileItem()) ? m_form.ActiveFileItem() : nullptr;
+    const QString shown = document ? Q(document->DisplayName()) : QString();
+    m_commands.Action(cmd::FileSave)->setEnabled(document);
+    m_commands.Action(cmd::FileSave)->setToolTip(document ? tr("Save %1").arg(shown) : tr("Save"));
+    m_commands.Action(cmd::FileSaveAs)->setEnabled(document);
+    m_commands.Action(cmd::FileClose)->setEnabled(document);
+    m_commands.Action(cmd::FileClose)->setToolTip(document ? tr("Close %1").arg(shown) : tr("Close"));
+    const bool print = m_form.PrintEnabled();
+    m_commands.Action(cmd::FilePrint)->setEnabled(print);
+    m_commands.Action(cmd::FilePrintSel)->setEnabled(print);
+    TNodeTreeView* presentation = m_form.NodeTreeView();
+    TNode* root = presentation ? presentation->RootNode() : nullptr;
+    m_commands.Action(cmd::FileRun)->setEnabled(root && root->HasChildren());
+}
+
+} // namespace pavilo

@@ -1,0 +1,48 @@
+#pragma once
+// The file commands: new presentation and toolbox, open (with the reopen
+// list), save, save as, close, export XML and exit; printing, packages and
+// the separate viewer are placeholders until their dialogs come.
+
+#include <QList>
+
+class QAction;
+class QMenu;
+
+namespace pavilo {
+
+class TCommandRegistry;
+class TFileCollectionItem;
+class TMainForm;
+
+class TFileCommands {
+public:
+    // Adds the File commands to the registry with their handlers.
+    TFileCommands(TMainForm& form, TCommandRegistry& commands);
+
+    // Saves the document under its name; an untitled one, or one the user
+    // chooses to retry after a failure, goes to SaveAs.
+    void Save(TFileCollectionItem* document);
+    // Asks for a name (a presentation's properties first) and saves there.
+    void SaveAs(TFileCollectionItem* document);
+    // Asks for an XML file and exports the document into it.
+    void ExportXml(TFileCollectionItem* document);
+
+    // The reopen list: the File menu's submenu and Open's drop-down, filled
+    // when they show.
+    QMenu* ReopenMenu() const { return m_reopenMenu; }
+    QMenu* OpenDropDown() const { return m_openDropDown; }
+    void FillReopenMenu(QMenu* menu);
+    // The reopen list as the File menu shows it, for callers that look.
+    QList<QAction*> ReopenActions();
+
+private:
+    void open();
+    void update();
+
+    TMainForm& m_form;
+    TCommandRegistry& m_commands;
+    QMenu* m_reopenMenu = nullptr;
+    QMenu* m_openDropDown = nullptr;
+};
+
+} // namespace pavilo

@@ -1,0 +1,46 @@
+#pragma once
+// The view commands: the presentation's "Preview" and "Notes" pages,
+// properties, present, the layout of the active view host ("Change View"
+// and its menu of panes), the Window menu's list of toolboxes and tool tabs,
+// and closing a floating structure tree.
+
+#include "shell/CommandIds.h"
+
+class QMenu;
+class QWidget;
+
+namespace pavilo {
+
+class TCommandRegistry;
+class TMainForm;
+
+class TViewCommands {
+public:
+    // Adds the view and window commands to the registry with their handlers.
+    TViewCommands(TMainForm& form, TCommandRegistry& commands);
+
+    // Shows the presentation's "Preview" or "Notes" page with its view, the
+    // presentation becoming the active view host.
+    void ShowPreview();
+    void ShowNotes();
+    // The panes menu of "Change View", checked as the active host shows.
+    QMenu* ViewMenu() const { return m_viewMenu; }
+    // The Window menu's toolboxes, each with its tool tabs, after the fixed
+    // items; called as the menu shows.
+    void FillWindowMenu(QMenu* window);
+
+private:
+    void showPresentationPage(int page, cmd::TCommandId command, QWidget* view);
+    void showProperties();
+    void changeView();
+    void fillViewMenu();
+    void setLayoutFromChecks();
+    void closePresentation();
+    void update();
+
+    TMainForm& m_form;
+    TCommandRegistry& m_commands;
+    QMenu* m_viewMenu = nullptr;
+};
+
+} // namespace pavilo
