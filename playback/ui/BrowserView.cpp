@@ -1,15 +1,11 @@
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/ShownText.h"
-#include "playback/ui/RestrictedBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHideEvent>
-#include <QIcon>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -19,6 +15,8 @@
 #include "model/DocumentNodes.h"
 #include "model/LinkResolver.h"
 #include "model/Node.h"
+#include "playback/ui/RestrictedBar.h"
+#include "shell/ui/ShownText.h"
 #include "web/ComposePage.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
@@ -27,9 +25,6 @@ namespace pavilo {
 
 namespace {
 
-constexpr int kCaptionHeight = 22;
-constexpr int kCloseButtonSize = 16;
-constexpr int kCaptionMargin = 2;
 const char* const kBlank = "about:blank";
 
 const TPVNode* asPVNode(const TNode* node)
@@ -88,27 +83,8 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_borderPanel);
 
-    m_captionPanel = new QFrame(m_borderPanel);
-    m_captionPanel->setObjectName(QStringLiteral("CaptionPanel"));
-    m_captionPanel->setFixedHeight(kCaptionHeight);
-    m_captionPanel->installEventFilter(this);
-    m_captionLabel = new QLabel(tr("Preview"), m_captionPanel);
-    m_captionLabel->setObjectName(QStringLiteral("CaptionLabel"));
-    // Titles are shown as typed: no markup, no accelerator.
-    m_captionLabel->setTextFormat(Qt::PlainText);
-    m_captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_closeButton = new QToolButton(m_captionPanel);
-    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
-    m_closeButton->setFixedSize(kCloseButtonSize, kCloseButtonSize);
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setIcon(
-        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
-    m_closeButton->setIconSize(QSize(12, 12));
-    m_closeButton->setToolTip(tr("Close View"));
-    m_closeButton->setAccessibleName(tr("Close View"));
-    connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
-    m_captionLine = new QFrame(m_captionPanel);
-    m_captionLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    m_captionPanel = new TCaptionStrip(tr("Preview"), m_borderPanel);
+    connect(m_captionPanel, &TCaptionStrip::CloseClicked, this, &QWidget::close);
 
     m_noPreviewLabel = new QLabel(tr("No preview available..."), m_borderPanel);
     m_noPreviewLabel->setObjectName(QStringLiteral("NoPreviewLabel"));
@@ -146,7 +122,6 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_external(std::m
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         setActive(now && (now == this || isAncestorOf(now)));
     });
-    layoutCaptionStrip();
 }
 
 TBrowserView::~TBrowserView()
@@ -180,8 +155,8 @@ void TBrowserView::unhook(TCustomWebBrowser* browser)
 void TBrowserView::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
-    m_captionLabel->setText(caption);
-    m_captionLabel->repaint();
+    m_captionPanel->SetText(caption);
+    m_captionPanel->Label()->repaint();
 }
 
 QString TBrowserView::Caption() const
@@ -197,8 +172,7 @@ void TBrowserView::setShowable(bool showable)
 
 void TBrowserView::SetCloseButtonVisible(bool visible)
 {
-    m_closeButton->setVisible(visible);
-    layoutCaptionStrip();
+    m_captionPanel->SetCloseButtonVisible(visible);
 }
 
 void TBrowserView::setActive(bool active)
@@ -206,27 +180,7 @@ void TBrowserView::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    QFont font = m_captionLabel->font();
-    font.setBold(active);
-    m_captionLabel->setFont(font);
-}
-
-void TBrowserView::layoutCaptionStrip()
-{
-    const int width = m_captionPanel->width();
-    const int height = m_captionPanel->height();
-    const int buttonLeft = width - kCaptionMargin - kCloseButtonSize;
-    m_closeButton->move(buttonLeft, (height - 2 - kCloseButtonSize) / 2);
-    const int labelRight = m_closeButton->isVisibleTo(m_captionPanel) ? buttonLeft - kCaptionMargin : width - kCaptionMargin;
-    m_captionLabel->setGeometry(kCaptionMargin, 0, qMax(0, labelRight - kCaptionMargin), height - 2);
-    m_captionLine->setGeometry(0, height - 2, width, 2);
-}
-
-bool TBrowserView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_captionPanel && event->type() == QEvent::Resize)
-        layoutCaptionStrip();
-    return QWidget::eventFilter(watched, event);
+    m_captionPanel->SetActive(active);
 }
 
 void TBrowserView::NodeLinkChanged()
@@ -394,7 +348,6 @@ void TBrowserView::ShowHandler()
     m_shown = true;
     NavigationTimer.stop();
     UpdateView(ukAll);
-    layoutCaptionStrip();
 }
 
 void TBrowserView::HideHandler()

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/ui/CaptionStrip.h"
 #include "shell/ui/NodeLinkForm.h"
 #include "web/qt/CustomWebBrowser.h"
 
@@ -65,9 +66,9 @@ public:
     // The parts of the window, for the host and the tests.
     QFrame* BorderPanel() const { return m_borderPanel; }
     QLabel* NoPreviewLabel() const { return m_noPreviewLabel; }
-    QFrame* CaptionPanel() const { return m_captionPanel; }
-    QLabel* CaptionLabel() const { return m_captionLabel; }
-    QToolButton* CloseButton() const { return m_closeButton; }
+    TCaptionStrip* CaptionPanel() const { return m_captionPanel; }
+    QLabel* CaptionLabel() const { return m_captionPanel->Label(); }
+    QToolButton* CloseButton() const { return m_captionPanel->CloseButton(); }
     QScrollArea* ScrollBox1() const { return m_scrollBox; }
     TRestrictedBar* RestrictedBar() const { return m_restrictedBar; }
 
@@ -76,12 +77,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setCaption(const QString& caption);
     void setShowable(bool showable);
-    void layoutCaptionStrip();
     void setActive(bool active);
     // Unhooks the browser from the view: no script object, no handlers.
     void unhook(TCustomWebBrowser* browser);
@@ -93,10 +92,7 @@ private:
 
     QFrame* m_borderPanel = nullptr;
     QLabel* m_noPreviewLabel = nullptr;
-    QFrame* m_captionPanel = nullptr;
-    QLabel* m_captionLabel = nullptr;
-    QToolButton* m_closeButton = nullptr;
-    QFrame* m_captionLine = nullptr;
+    TCaptionStrip* m_captionPanel = nullptr;
     QScrollArea* m_scrollBox = nullptr;
     TRestrictedBar* m_restrictedBar = nullptr;
     QPointer<TCustomWebBrowser> m_browser;

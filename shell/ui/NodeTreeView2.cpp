@@ -1,12 +1,8 @@
 #include "shell/ui/NodeTreeView2.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -25,41 +21,18 @@ TNodeTreeView2::TNodeTreeView2(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_captionStrip = new QWidget(this);
-    m_captionStrip->setObjectName(QStringLiteral("CaptionStrip"));
-    m_captionStrip->setFixedHeight(22);
+    m_captionStrip = new TCaptionStrip(QString(), this);
     m_captionStrip->installEventFilter(this);
-    auto* strip = new QHBoxLayout(m_captionStrip);
-    // The button keeps 2 px from the right edge, the label 2 px from it.
-    strip->setContentsMargins(4, 0, 2, 0);
-    strip->setSpacing(2);
-    m_captionLabel = new QLabel(m_captionStrip);
-    m_captionLabel->setAccessibleName(tr("Caption"));
-    m_captionLabel->installEventFilter(this);
-    strip->addWidget(m_captionLabel, 1);
-    m_closeButton = new QToolButton(m_captionStrip);
-    m_closeButton->setFixedSize(16, 16);
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
-                                            style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
-    m_closeButton->setToolTip(tr("Close View"));
-    m_closeButton->setAccessibleName(tr("Close View"));
-    connect(m_closeButton, &QToolButton::clicked, this, &TNodeTreeView2::closeClicked);
-    strip->addWidget(m_closeButton);
+    m_captionStrip->Label()->installEventFilter(this);
+    connect(m_captionStrip, &TCaptionStrip::CloseClicked, this, &TNodeTreeView2::closeClicked);
     layout->addWidget(m_captionStrip);
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
 
     m_innerTree = new TNodeTreeView(this);
     m_innerTree->setWindowFlags(Qt::Widget);
     layout->addWidget(m_innerTree);
 
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { setActive(now && isAncestorOf(now)); });
-    setActive(false);
+            [this](QWidget*, QWidget* now) { m_captionStrip->SetActive(now && isAncestorOf(now)); });
 }
 
 TNodeTreeView2::~TNodeTreeView2()
@@ -79,28 +52,29 @@ void TNodeTreeView2::SetCaptionVisible(bool visible)
 
 void TNodeTreeView2::SetCloseButtonVisible(bool visible)
 {
-    m_closeButton->setVisible(visible);
+    m_captionStrip->SetCloseButtonVisible(visible);
 }
 
 QString TNodeTreeView2::Caption() const
 {
-    return m_captionLabel->text();
+    return m_captionStrip->Text();
 }
 
-void TNodeTreeView2::setActive(bool active)
+QLabel* TNodeTreeView2::CaptionLabel() const
 {
-    QFont font = m_captionLabel->font();
-    if (font.bold() == active)
-        return;
-    font.setBold(active);
-    m_captionLabel->setFont(font);
+    return m_captionStrip->Label();
+}
+
+QToolButton* TNodeTreeView2::CloseButton() const
+{
+    return m_captionStrip->CloseButton();
 }
 
 void TNodeTreeView2::UpdateView(int)
 {
     if (auto* root = dynamic_cast<TRootNode*>(Node())) {
         const QString title = ShownText(root->Title());
-        m_captionLabel->setText(title);
+        m_captionStrip->SetText(title);
         setWindowTitle(title);
     }
 }
@@ -129,7 +103,7 @@ void TNodeTreeView2::closeClicked()
 
 bool TNodeTreeView2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_captionStrip && watched != m_captionLabel)
+    if (watched != m_captionStrip && watched != m_captionStrip->Label())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

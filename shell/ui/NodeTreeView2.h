@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "shell/ui/CaptionStrip.h"
 #include "shell/ui/NodeLinkForm.h"
 
 namespace pavilo {
@@ -28,8 +29,8 @@ public:
     void SetCaptionVisible(bool visible);
     void SetCloseButtonVisible(bool visible);
     QString Caption() const;
-    QLabel* CaptionLabel() const { return m_captionLabel; }
-    QToolButton* CloseButton() const { return m_closeButton; }
+    QLabel* CaptionLabel() const;
+    QToolButton* CloseButton() const;
 
     // Caption strip and window title from the root's Title.
     void UpdateView(int kind) override;
@@ -39,12 +40,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setActive(bool active);
     void closeClicked();
 
-    QWidget* m_captionStrip = nullptr;
-    QLabel* m_captionLabel = nullptr;
-    QToolButton* m_closeButton = nullptr;
+    TCaptionStrip* m_captionStrip = nullptr;
     TNodeTreeView* m_innerTree = nullptr;
     QPoint m_captionPressPoint;
     bool m_captionPressed = false;

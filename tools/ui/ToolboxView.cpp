@@ -43,18 +43,8 @@ TToolboxView2::TToolboxView2(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_captionPanel = new QWidget(this);
-    auto* captionLayout = new QHBoxLayout(m_captionPanel);
-    captionLayout->setContentsMargins(2, 0, 2, 0);
-    m_captionLabel = new QLabel(tr("Toolbox"), m_captionPanel);
-    m_closeButton = new QToolButton(m_captionPanel);
-    m_closeButton->setFixedSize(16, 16);
-    m_closeButton->setToolTip(tr("Close View"));
-    m_closeButton->setAccessibleName(tr("Close View"));
-    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    captionLayout->addWidget(m_captionLabel, 1);
-    captionLayout->addWidget(m_closeButton);
-    connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
+    m_captionPanel = new TCaptionStrip(tr("Toolbox"), this);
+    connect(m_captionPanel, &TCaptionStrip::CloseClicked, this, &QWidget::close);
     layout->addWidget(m_captionPanel);
 
     m_tabs = new QTabWidget(this);
@@ -101,7 +91,7 @@ void TToolboxView2::SetCaptionPanelVisible(bool visible)
 
 QString TToolboxView2::CaptionText() const
 {
-    return m_captionLabel->text();
+    return m_captionPanel->Text();
 }
 
 int TToolboxView2::TabCount() const
@@ -143,7 +133,7 @@ void TToolboxView2::UpdateView(int kind)
     auto* fileNode = dynamic_cast<TFileNode*>(file);
     m_tabs->setVisible(fileNode && fileNode->HasChildren());
     if (fileNode)
-        m_captionLabel->setText(tr("Toolbox - %1").arg(ShownText(fileNode->Title())));
+        m_captionPanel->SetText(tr("Toolbox - %1").arg(ShownText(fileNode->Title())));
 
     if (file) {
         // Gone roots lose their tabs. A root leaving is announced while it

@@ -5,14 +5,13 @@
 // them, renamed or moved roots rename or move their tabs. A drag resting
 // over a tab for TabTimer's second opens that tab.
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 
 #include <vector>
 
+#include "shell/ui/CaptionStrip.h"
 #include "shell/ui/NodeLinkForm.h"
 #include "tools/ui/SplitterView.h"
 
@@ -74,9 +73,7 @@ private:
     int tabIndexOf(const TSplitterView* view) const;
     void removeTab(int position);
 
-    QWidget* m_captionPanel = nullptr;
-    QLabel* m_captionLabel = nullptr;
-    QToolButton* m_closeButton = nullptr;
+    TCaptionStrip* m_captionPanel = nullptr;
     QTabWidget* m_tabs = nullptr;
     QMenu* m_popupMenu = nullptr;
     ITreeViewOwner* m_treeOwner = nullptr;

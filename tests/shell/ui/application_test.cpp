@@ -6,28 +6,17 @@
 #include <QTimer>
 
 #include <stdexcept>
-#include <vector>
 
 #include "shell/ui/Application.h"
-#include "shell/ui/Dialogs.h"
+#include "support/DialogAnswerer.h"
 
 namespace pavilo {
 namespace {
 
-struct TRecorder : TDialogAnswerer {
-    std::vector<QString> Messages;
-    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons) override
-    {
-        Messages.push_back(text);
-        return mrOk;
-    }
-    std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
-};
-
 TEST(ApplicationTest, AnEscapedExceptionIsShownAndTheProgramGoesOn)
 {
-    TRecorder recorder;
-    TDialogAnswerer* previous = SetDialogAnswerer(&recorder);
+    testing::TRecordingAnswerer recorder;
+    testing::TAnswererScope scope(&recorder);
     bool after = false;
     QTimer::singleShot(0, [] { throw std::runtime_error("List index out of bounds (7)"); });
     QTimer::singleShot(0, [&after] {
@@ -35,9 +24,8 @@ TEST(ApplicationTest, AnEscapedExceptionIsShownAndTheProgramGoesOn)
         QCoreApplication::quit();
     });
     QCoreApplication::exec();
-    SetDialogAnswerer(previous);
     ASSERT_EQ(recorder.Messages.size(), 1u);
-    EXPECT_EQ(recorder.Messages[0], "List index out of bounds (7)");
+    EXPECT_EQ(recorder.Messages[0].Text, "List index out of bounds (7)");
     EXPECT_TRUE(after);
 }
 

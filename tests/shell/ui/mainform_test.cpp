@@ -22,7 +22,6 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include <deque>
 #include <filesystem>
 
 #include "documents/MemorySettingsStore.h"
@@ -35,6 +34,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
+#include "support/DialogAnswerer.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
 #include "tools/ui/PropertyDialog.h"
@@ -49,44 +49,16 @@
 namespace pavilo {
 namespace {
 
+using testing::TAnswererScope;
+using testing::TRecordingAnswerer;
 using testing::TTempDir;
 using testing::RootOf;
 using testing::TTestDocument;
-
-// Records every question and answers from its queues (OK, else No, when
-// nothing is queued; a file dialog is cancelled).
-struct TAnswerer : TDialogAnswerer {
-    std::vector<QString> Messages;
-    std::deque<int> Answers;
-    std::vector<TFileDialogRequest> Requests;
-    std::deque<std::optional<QString>> Files;
-
-    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons buttons) override
-    {
-        Messages.push_back(text);
-        if (!Answers.empty()) {
-            const int answer = Answers.front();
-            Answers.pop_front();
-            return answer;
-        }
-        return (buttons & mbOK) ? mrOk : mrNo;
-    }
-    std::optional<QString> FileDialog(const TFileDialogRequest& request) override
-    {
-        Requests.push_back(request);
-        if (Files.empty())
-            return std::nullopt;
-        std::optional<QString> answer = Files.front();
-        Files.pop_front();
-        return answer;
-    }
-};
 
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = SetDialogAnswerer(&Answers);
         namespace fs = std::filesystem;
         for (const char* sample : {"Tour.pvp", "tour.css", "Toolbox.pvt"})
             fs::copy_file(fs::path(PAVILO_SAMPLES_DIR) / sample, fs::path(Dir.Path()) / sample);
@@ -94,7 +66,6 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        SetDialogAnswerer(m_previous);
     }
     TMainForm& MakeForm(const TCommandLine& commandLine = {}, const std::string& recoveryFolder = {})
     {
@@ -122,11 +93,9 @@ protected:
 
     TTempDir Dir;
     TMemorySettingsStore Store;
-    TAnswerer Answers;
+    TRecordingAnswerer Answers;
+    TAnswererScope AnswersScope{&Answers};
     std::unique_ptr<TMainForm> Form;
-
-private:
-    TDialogAnswerer* m_previous = nullptr;
 };
 
 TEST_F(MainFormTest, MissingCommandLineDocumentIsReportedAndStartUpGoesOn)
@@ -136,8 +105,9 @@ TEST_F(MainFormTest, MissingCommandLineDocumentIsReportedAndStartUpGoesOn)
     TMainForm& form = MakeForm(commandLine);
     ASSERT_EQ(Answers.Messages.size(), 1u);
     // The message, then the reader's reason on a line of its own.
-    EXPECT_TRUE(Answers.Messages[0].startsWith("Unable to open file 'missing.pvp'\n\n")) << Answers.Messages[0].toStdString();
-    EXPECT_GT(Answers.Messages[0].size(), QString("Unable to open file 'missing.pvp'\n\n").size());
+    EXPECT_TRUE(Answers.Messages[0].Text.startsWith("Unable to open file 'missing.pvp'\n\n"))
+        << Answers.Messages[0].Text.toStdString();
+    EXPECT_GT(Answers.Messages[0].Text.size(), QString("Unable to open file 'missing.pvp'\n\n").size());
     ASSERT_NE(form.NodeTreeView(), nullptr);
     EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Tour");
 }
@@ -195,7 +165,7 @@ TEST_F(MainFormTest, CancelInTheSavePromptAtExitKeepsEverythingOpen)
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(Answers.Messages.size(), 1u);
-    EXPECT_EQ(Answers.Messages[0], "Save changes to 'Tour' before closing?");
+    EXPECT_EQ(Answers.Messages[0].Text, "Save changes to 'Tour' before closing?");
     ASSERT_NE(form.NodeTreeView(), nullptr);
     EXPECT_EQ(RootOf(form.NodeTreeView()->FileItem()->Node())->Title(), "Changed");
 
@@ -830,8 +800,8 @@ TEST_F(MainFormTest, EditsSurviveACrash)
     Answers.Answers = {mrRecover};
     TMainForm& again = MakeForm({}, recovery);
     ASSERT_FALSE(Answers.Messages.empty());
-    EXPECT_EQ(Answers.Messages[0], QString::fromStdString("Pavilo was not closed properly. Recover the unsaved changes of: " +
-                                                          Dir / "Tour.pvp"));
+    EXPECT_EQ(Answers.Messages[0].Text,
+              QString::fromStdString("Pavilo was not closed properly. Recover the unsaved changes of: " + Dir / "Tour.pvp"));
     ASSERT_NE(again.NodeTreeView(), nullptr);
     TFileCollectionItem* recovered = again.NodeTreeView()->FileItem();
     EXPECT_EQ(recovered->FileName(), Dir / "Tour.pvp");
@@ -847,7 +817,7 @@ TEST_F(MainFormTest, EditsSurviveACrash)
     Form.reset();
     Answers.Messages.clear();
     MakeForm({}, recovery);
-    EXPECT_TRUE(Answers.Messages.empty()) << Answers.Messages[0].toStdString();
+    EXPECT_TRUE(Answers.Messages.empty()) << Answers.Messages[0].Text.toStdString();
 }
 
 TEST_F(MainFormTest, DiscardedOrSavedEditsLeaveNoCopy)

@@ -23,10 +23,10 @@
 #include "model/stream/StrmPers.h"
 #include "platform/qt/QtClipboard.h"
 #include "shell/TreeSelection.h"
-#include "shell/ui/Dialogs.h"
 #include "shell/ui/NodeDragObject.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/TreeArtwork.h"
+#include "support/DialogAnswerer.h"
 #include "support/FakeWizard.h"
 #include "support/TestDocument.h"
 #include "transactions/TM.h"
@@ -43,17 +43,6 @@ QMimeData* foreignBlock(const std::string& bytes)
     data->setData(NodeMimeFormat(), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return data;
 }
-
-// Every message is recorded and answered OK.
-struct TRecordingAnswerer : TDialogAnswerer {
-    std::vector<QString> Messages;
-    int Message(const QString& text, TMsgDlgType, TMsgDlgButtons) override
-    {
-        Messages.push_back(text);
-        return mrOk;
-    }
-    std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
-};
 
 // The main window as far as a tree asks it.
 struct TTestOwner : ITreeViewOwner {
@@ -89,7 +78,6 @@ class NodeTreeViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousAnswerer = SetDialogAnswerer(&answerer);
         view = makeView(show.Root, false);
         tester = std::make_unique<QAbstractItemModelTester>(view->Model(),
                                                              QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -98,7 +86,6 @@ protected:
     {
         // A test's owner goes before the fixture's tree.
         view->SetOwner(nullptr);
-        SetDialogAnswerer(previousAnswerer);
     }
 
     std::unique_ptr<TNodeTreeView> makeView(TNode* root, bool toolTab)
@@ -155,7 +142,7 @@ protected:
     TToolbox toolbox;
     TFakeWizard wizard;
     TRecordingAnswerer answerer;
-    TDialogAnswerer* previousAnswerer = nullptr;
+    TAnswererScope answererScope{&answerer};
     std::unique_ptr<TNodeTreeView> view;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
@@ -945,7 +932,7 @@ TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
         EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"})) << c.Name;
         if (c.Reported) {
             ASSERT_EQ(answerer.Messages.size(), 1u) << c.Name;
-            EXPECT_EQ(answerer.Messages[0], "Invalid node class");
+            EXPECT_EQ(answerer.Messages[0].Text, "Invalid node class");
         } else {
             EXPECT_TRUE(answerer.Messages.empty()) << c.Name;
         }

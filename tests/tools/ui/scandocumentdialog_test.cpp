@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "shell/ui/Dialogs.h"
+#include "support/DialogAnswerer.h"
 #include "support/UrlRecorder.h"
 #include "support/TestDocument.h"
 #include "tools/links/ScanDoc.h"
@@ -27,30 +28,6 @@ using namespace pavilo;
 using namespace pavilo::testing;
 
 namespace {
-
-// Records every message and answers OK; a file dialog answers Chosen.
-class TRecordingAnswerer : public TDialogAnswerer {
-public:
-    struct TMessage {
-        QString Text;
-        TMsgDlgType Type;
-        TMsgDlgButtons Buttons;
-    };
-    std::vector<TMessage> Messages;
-    std::vector<TFileDialogRequest> FileRequests;
-    std::optional<QString> Chosen;
-
-    int Message(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
-    {
-        Messages.push_back({text, type, buttons});
-        return mrOk;
-    }
-    std::optional<QString> FileDialog(const TFileDialogRequest& request) override
-    {
-        FileRequests.push_back(request);
-        return Chosen;
-    }
-};
 
 // What the dialog showed while it was up.
 struct TShown {
@@ -116,14 +93,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        previous = SetDialogAnswerer(&answerer);
         doc = std::make_unique<TTestDocument>((folder.path() + "/Tour.pvp").toStdString());
     }
-    void TearDown() override { SetDialogAnswerer(previous); }
 
     QTemporaryDir folder;
     TRecordingAnswerer answerer;
-    TDialogAnswerer* previous = nullptr;
+    TAnswererScope answererScope{&answerer};
     std::unique_ptr<TTestDocument> doc;
 };
 
@@ -235,12 +210,12 @@ TEST_F(LinkedFilesDialogTest, AddAndRemoveWhenTheButtonsAreShown)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
 
-    answerer.Chosen = folder.path() + "/notes";
+    answerer.DefaultFile = folder.path() + "/notes";
     QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.AddButton(), Qt::LeftButton); // the same file again
-    ASSERT_EQ(answerer.FileRequests.size(), 2u);
+    ASSERT_EQ(answerer.Requests.size(), 2u);
     // A file without an extension can be chosen.
-    EXPECT_EQ(QtFilterOf(answerer.FileRequests[0].Filter), "All files (*)");
+    EXPECT_EQ(QtFilterOf(answerer.Requests[0].Filter), "All files (*)");
     ASSERT_EQ(links.Count(), 1);
     EXPECT_EQ(links.Items(0).PathName, (folder.path() + "/notes").toStdString());
     ASSERT_EQ(dialog.List()->topLevelItemCount(), 1);
@@ -269,9 +244,9 @@ TEST_F(LinkedFilesDialogTest, KeysOfTheButtons)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QApplication::setActiveWindow(&dialog);
     ASSERT_EQ(QApplication::activeWindow(), &dialog);
-    answerer.Chosen = folder.path() + "/a";
+    answerer.DefaultFile = folder.path() + "/a";
     QTest::keyClick(&dialog, Qt::Key_Insert);
-    answerer.Chosen = folder.path() + "/b";
+    answerer.DefaultFile = folder.path() + "/b";
     QTest::keyClick(&dialog, Qt::Key_Insert);
     ASSERT_EQ(links.Count(), 2);
     dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
@@ -283,7 +258,7 @@ TEST_F(LinkedFilesDialogTest, KeysOfTheButtons)
     // Hidden buttons take no keys.
     dialog.AddButton()->hide();
     QTest::keyClick(&dialog, Qt::Key_Insert);
-    EXPECT_EQ(answerer.FileRequests.size(), 2u);
+    EXPECT_EQ(answerer.Requests.size(), 2u);
     dialog.accept();
     DocumentScanner().SetLinks(nullptr);
 }

@@ -14,6 +14,7 @@
 #include "model/PVPObjModel.h"
 #include "model/wizards/wizobj.h"
 #include "shell/ui/Dialogs.h"
+#include "support/DialogAnswerer.h"
 #include "support/UrlRecorder.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -23,32 +24,14 @@
 
 using namespace pavilo;
 using pavilo::testing::DirEntries;
+using pavilo::testing::TAnswererScope;
+using pavilo::testing::TRecordingAnswerer;
 using pavilo::testing::TTempDir;
 using pavilo::testing::WriteFileBytes;
 
 using pavilo::testing::TUrlRecorder;
 
 namespace {
-
-// Records the file dialogs asked for and answers them.
-class TRecordingAnswerer : public TDialogAnswerer {
-public:
-    std::vector<TFileDialogRequest> Requests;
-    std::optional<QString> Answer;
-
-    int Message(const QString&, TMsgDlgType, TMsgDlgButtons) override { return mrOk; }
-    std::optional<QString> FileDialog(const TFileDialogRequest& request) override
-    {
-        Requests.push_back(request);
-        return Answer;
-    }
-};
-
-struct TAnswererScope {
-    TDialogAnswerer* Previous;
-    explicit TAnswererScope(TDialogAnswerer* answerer) : Previous(SetDialogAnswerer(answerer)) {}
-    ~TAnswererScope() { SetDialogAnswerer(Previous); }
-};
 
 // Closes whatever modal window is still open should a page never close it.
 void guardModal()
@@ -75,14 +58,14 @@ TEST(WizardUI, PickFileGoesThroughTheDialogSeam)
 {
     TRecordingAnswerer answerer;
     TAnswererScope scope(&answerer);
-    answerer.Answer = QStringLiteral("/pics/a.gif");
+    answerer.DefaultFile = QStringLiteral("/pics/a.gif");
     TWizardUI ui;
     EXPECT_EQ(ui.PickFile("Pictures|*.gif", true, "/pics/"), "/pics/a.gif");
     ASSERT_EQ(answerer.Requests.size(), 1u);
     EXPECT_EQ(answerer.Requests[0].Kind, TFileDialogRequest::fdOpen);
     EXPECT_EQ(answerer.Requests[0].Filter, "Pictures|*.gif");
     EXPECT_EQ(answerer.Requests[0].InitialDir, "/pics/");
-    answerer.Answer.reset();
+    answerer.DefaultFile.reset();
     EXPECT_EQ(ui.PickFile("Pictures|*.gif", false, ""), std::nullopt);
     // No insert-link dialog yet.
     EXPECT_EQ(ui.AskLink(), std::nullopt);

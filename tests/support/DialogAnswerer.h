@@ -1,0 +1,64 @@
+#pragma once
+// The program's messages and file dialogs answered at their seam, so that
+// nothing waits for a person: every question is recorded and answered from
+// what the test queued.
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "shell/ui/Dialogs.h"
+
+namespace pavilo::testing {
+
+// A message takes the next queued answer, else OK when it offers OK, else
+// No. A file dialog takes the next queued file, else DefaultFile (none:
+// cancelled).
+class TRecordingAnswerer : public TDialogAnswerer {
+public:
+    struct TMessage {
+        QString Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    };
+    std::vector<TMessage> Messages;
+    std::deque<int> Answers;
+    std::vector<TFileDialogRequest> Requests;
+    std::deque<std::optional<QString>> Files;
+    std::optional<QString> DefaultFile;
+
+    int Message(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+        Messages.push_back({text, type, buttons});
+        if (Answers.empty())
+            return (buttons & mbOK) ? mrOk : mrNo;
+        const int answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::optional<QString> FileDialog(const TFileDialogRequest& request) override
+    {
+        Requests.push_back(request);
+        if (Files.empty())
+            return DefaultFile;
+        std::optional<QString> file = Files.front();
+        Files.pop_front();
+        return file;
+    }
+};
+
+// Installs an answerer for its lifetime, then puts the previous one back.
+class TAnswererScope {
+public:
+    explicit TAnswererScope(TDialogAnswerer* answerer) : m_previous(SetDialogAnswerer(answerer)) {}
+    ~TAnswererScope() { SetDialogAnswerer(m_previous); }
+    TAnswererScope(const TAnswererScope&) = delete;
+    TAnswererScope& operator=(const TAnswererScope&) = delete;
+
+private:
+    TDialogAnswerer* m_previous;
+};
+
+} // namespace pavilo::testing
