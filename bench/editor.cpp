@@ -95,6 +95,37 @@ struct TFigures {
 
 const char* const kEdits[5] = {"insert", "move", "delete", "undo", "redo"};
 
+// The editor as a user meets it: shown, its first showing done.
+struct TShownEditor {
+    TMemorySettingsStore Store;
+    TMainForm Form{Store};
+    TShownEditor()
+    {
+        Form.resize(1000, 700);
+        Form.show();
+        Form.FirstShowing();
+    }
+};
+
+// Opens the document in the editor; the milliseconds until its tree is
+// painted (and, with firstPage, the first page chosen and the update pass
+// and the events it queued done).
+double timedOpen(TMainForm& form, const std::string& path, bool firstPage)
+{
+    QElapsedTimer t;
+    t.start();
+    form.OpenDocument(QString::fromStdString(path));
+    TNodeTreeView* tree = form.NodeTreeView();
+    if (firstPage)
+        tree->Tree()->setCurrentIndex(tree->Tree()->model()->index(0, 0));
+    tree->Tree()->repaint();
+    if (firstPage) {
+        form.UpdateActions();
+        settle();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
 TFigures measureOpen(const std::string& folder, int chapters)
 {
     const std::string path = bench::WriteLargePresentation(folder, "editor", chapters);
@@ -110,18 +141,11 @@ TFigures measureOpen(const std::string& folder, int chapters)
 
     std::vector<double> opens;
     for (int i = 0; i < 3; ++i) {
-        TMemorySettingsStore store;
-        TMainForm form(store);
-        form.resize(1000, 700);
-        form.show();
-        form.FirstShowing();
+        TShownEditor editor;
+        TMainForm& form = editor.Form;
         settle();
-        QElapsedTimer t;
-        t.start();
-        form.OpenDocument(QString::fromStdString(path));
+        opens.push_back(timedOpen(form, path, false));
         TNodeTreeView* tree = form.NodeTreeView();
-        tree->Tree()->repaint();
-        opens.push_back(t.nsecsElapsed() / 1e6);
 
         if (i + 1 < 3) {
             form.CloseCurrentPresentation();
@@ -227,22 +251,10 @@ double measureTitleOpen(const std::string& path)
 {
     std::vector<double> opens;
     for (int i = 0; i < 3; ++i) {
-        TMemorySettingsStore store;
-        TMainForm form(store);
-        form.resize(1000, 700);
-        form.show();
-        form.FirstShowing();
+        TShownEditor editor;
         settle();
-        QElapsedTimer t;
-        t.start();
-        form.OpenDocument(QString::fromStdString(path));
-        TNodeTreeView* tree = form.NodeTreeView();
-        tree->Tree()->setCurrentIndex(tree->Tree()->model()->index(0, 0));
-        tree->Tree()->repaint();
-        form.UpdateActions();
-        settle();
-        opens.push_back(t.nsecsElapsed() / 1e6);
-        form.CloseCurrentPresentation();
+        opens.push_back(timedOpen(editor.Form, path, true));
+        editor.Form.CloseCurrentPresentation();
     }
     return bench::Median(opens);
 }
@@ -306,11 +318,8 @@ std::string writeSmallPresentation(const std::string& folder, int chapters, int 
 // "-"), the process idle; prints its CPU seconds so far.
 int idleChild(const std::string& path)
 {
-    TMemorySettingsStore store;
-    TMainForm form(store);
-    form.resize(1000, 700);
-    form.show();
-    form.FirstShowing();
+    TShownEditor editor;
+    TMainForm& form = editor.Form;
     if (path != "-")
         form.OpenDocument(QString::fromStdString(path));
     const bool idle = waitIdle();
@@ -329,11 +338,8 @@ struct TEventFigures {
 // eleven rounds. The preview's browser works on threads of its own.
 TEventFigures measureEvents(const std::string& path)
 {
-    TMemorySettingsStore store;
-    TMainForm form(store);
-    form.resize(1000, 700);
-    form.show();
-    form.FirstShowing();
+    TShownEditor editor;
+    TMainForm& form = editor.Form;
     settle();
     form.OpenDocument(QString::fromStdString(path));
     TNodeTreeView* tree = form.NodeTreeView();
@@ -474,11 +480,8 @@ int main(int argc, char** argv)
             setenv("PAVILO_BENCH_CHILD", path.c_str(), 1);
             execv("/proc/self/exe", argv);
         }
-        TMemorySettingsStore store;
-        TMainForm form(store);
-        form.resize(1000, 700);
-        form.show();
-        form.FirstShowing();
+        TShownEditor editor;
+        TMainForm& form = editor.Form;
         if (!path.empty())
             form.OpenDocument(QString::fromStdString(path));
         settle();

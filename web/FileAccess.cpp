@@ -158,30 +158,6 @@ int OpenServedFile(const std::string& realPath)
     return fd;
 }
 
-bool ReadServedFile(TNode* page, const std::string& path, std::string& bytes)
-{
-    if (LocalFileAccess(page, path) != TLocalFileAccess::lfSameOrigin)
-        return false;
-    const int fd = OpenServedFile(RealLocalPath(path));
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
 std::string ServedFileType(const std::string& path)
 {
     static const std::pair<const char*, const char*> types[] = {

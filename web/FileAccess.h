@@ -50,10 +50,6 @@ std::string ReferencedFileOfHost(std::string_view host);
 // closes, or -1.
 int OpenServedFile(const std::string& realPath);
 
-// Reads a file the rule serves to the page's own origin: false when it is
-// not, is no regular file, or cannot be read.
-bool ReadServedFile(TNode* page, const std::string& path, std::string& bytes);
-
 // The MIME type a served file is answered with, from its extension.
 std::string ServedFileType(const std::string& path);
 

@@ -426,11 +426,7 @@ void TNodeTreeView::SetEditable(bool editable)
 bool TNodeTreeView::HasModifiedNodes() const
 {
     TNode* root = RootNode();
-    if (!root)
-        return false;
-    bool modified = false;
-    root->ForEachNode([&modified](TNode* n) { modified = modified || n->Modified(); });
-    return modified;
+    return root && root->ModifiedNodeCount() > 0;
 }
 
 TTreeState TNodeTreeView::State() const

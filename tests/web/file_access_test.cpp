@@ -70,12 +70,6 @@ TEST_F(FileAccessTest, OnlyTheDocumentsOwnFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LocalFileAccess(show.A, c.Path), c.Access) << c.Path;
-    std::string bytes;
-    EXPECT_TRUE(ReadServedFile(show.A, at("doc/pic.png"), bytes));
-    EXPECT_EQ(bytes, "x");
-    EXPECT_FALSE(ReadServedFile(show.A, at("doc/sub"), bytes)); // no folder listing
-    EXPECT_FALSE(ReadServedFile(show.A, "/etc/passwd", bytes));
-    EXPECT_FALSE(ReadServedFile(show.A, at("up.png"), bytes)); // referenced: not for the page's scripts
 
     // The kernel's files are never served, referenced or not.
     EXPECT_EQ(OpenServedFile("/proc/self/environ"), -1);
