@@ -15,9 +15,10 @@ set(allowed_documents    base model transactions documents)
 set(allowed_web          base model transactions web)
 set(allowed_tools        base model transactions tools)
 set(allowed_shell        base model transactions documents shell)
+set(allowed_playback     base model transactions web playback)
 
 set(failures "")
-foreach(folder base model transactions documents web tools shell)
+foreach(folder base model transactions documents web tools shell playback)
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
