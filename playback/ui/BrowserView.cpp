@@ -27,14 +27,16 @@ namespace {
 
 const char* const kBlank = "about:blank";
 
-const TPVNode* asPVNode(const TNode* node)
+} // namespace
+
+const TPVNode* AsPVNode(const TNode* node)
 {
     return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
 }
 
 // Pages and addresses have something to show; wizards only run their own
 // pages, so they are left out although they derive from those kinds.
-bool isPreviewKind(const TNode* node)
+bool IsShowableKind(const TNode* node)
 {
     const bool wizard = node->InheritsFrom(TNodeClass::ncWizardNode) ||
                         node->InheritsFrom(TNodeClass::ncPageWizardNode) ||
@@ -44,7 +46,7 @@ bool isPreviewKind(const TNode* node)
 
 // An address as the user wrote it: a relative one is a reference from the
 // node's document, a local path becomes a file URL.
-QString addressOf(const TNode* node, const std::string& url)
+QString NodeAddress(const TNode* node, const std::string& url)
 {
     const size_t first = url.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -53,8 +55,6 @@ QString addressOf(const TNode* node, const std::string& url)
     const std::string resolved = ResolveReference(node, std::string_view(url).substr(first, last - first + 1));
     return QUrl::fromUserInput(QString::fromStdString(text::ToUtf8(resolved)), QString(), QUrl::AssumeLocalFile).toString();
 }
-
-} // namespace
 
 int64_t PreviewProgressPercent(int32_t progress, int32_t maximum)
 {
@@ -220,9 +220,9 @@ void TBrowserView::UpdateView(int kind)
         return;
     TNode* node = Node();
     bool showable = node && node->Parent();
-    const TPVNode* pv = asPVNode(node);
+    const TPVNode* pv = AsPVNode(node);
     setCaption(pv && showable ? tr("Preview - ") + ShownText(pv->Title()) : tr("Preview"));
-    showable = showable && isPreviewKind(node);
+    showable = showable && IsShowableKind(node);
     setShowable(showable);
     const bool restrictedDocument = restricted(node, showable);
     if (!showable) {
@@ -258,7 +258,7 @@ void TBrowserView::UpdateView(int kind)
         if (!static_cast<const TPageNode*>(node)->Source().Text().empty())
             url = QString::fromStdString(RootUrl());
     } else if (node->InheritsFrom(TNodeClass::ncURLNode)) {
-        url = addressOf(node, static_cast<const TURLNode*>(node)->Url());
+        url = NodeAddress(node, static_cast<const TURLNode*>(node)->Url());
     }
     if (TCustomWebBrowser* browser = Browser()) {
         browser->SetRestricted(restrictedDocument);
@@ -321,14 +321,14 @@ TCustomWebBrowser* TBrowserView::Browser()
 
 void TBrowserView::documentComplete()
 {
-    if (const TPVNode* pv = asPVNode(Node()))
+    if (const TPVNode* pv = AsPVNode(Node()))
         setCaption(tr("Preview - ") + ShownText(pv->Title()));
     m_documentDone = true;
 }
 
 void TBrowserView::progressChange(int progress, int maximum)
 {
-    const TPVNode* pv = asPVNode(Node());
+    const TPVNode* pv = AsPVNode(Node());
     if (!pv)
         return;
     const QString title = ShownText(pv->Title());

@@ -28,6 +28,17 @@ class TRestrictedBar;
 
 class TExternal;
 
+class TPVNode;
+
+// The node as a content node (page, address, launcher), or none.
+const TPVNode* AsPVNode(const TNode* node);
+// Pages and addresses have something to show; wizards only run their own
+// pages, so they are left out although they derive from those kinds.
+bool IsShowableKind(const TNode* node);
+// An address as the user wrote it: a relative one is a reference from the
+// node's document, a local path becomes a file URL; blank is about:blank.
+QString NodeAddress(const TNode* node, const std::string& url);
+
 // progress * 100 / maximum (maximum > 0), rounded to the nearest integer,
 // halves away from zero; the product never overflows.
 int64_t PreviewProgressPercent(int32_t progress, int32_t maximum);

@@ -3,11 +3,9 @@
 #include <QApplication>
 
 #include "model/ContentNodes.h"
-#include "playback/ui/BrowserView.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
-#include "web/qt/CustomWebBrowser.h"
 
 namespace pavilo {
 
@@ -44,16 +42,14 @@ void TNavigationCommands::Go(TShowStep step)
 
 void TNavigationCommands::Stop()
 {
-    TBrowserView* preview = m_host.ShowPreview();
-    if (preview && preview->HeldBrowser())
-        preview->HeldBrowser()->stop();
+    if (m_host.ShowHasBrowser())
+        m_host.ShowStop();
 }
 
 void TNavigationCommands::Refresh()
 {
-    TBrowserView* preview = m_host.ShowPreview();
-    if (preview && preview->HeldBrowser())
-        preview->UpdateView(ukAll);
+    if (m_host.ShowHasBrowser())
+        m_host.ShowRefresh();
 }
 
 void TNavigationCommands::update()
@@ -71,8 +67,7 @@ void TNavigationCommands::update()
     hint(cmd::WebBack, ssBack, "Go back");
     hint(cmd::WebForward, ssForward, "Go forward");
     hint(cmd::WebHome, ssHome, "Go to start");
-    TBrowserView* preview = m_host.ShowPreview();
-    const bool browser = preview && preview->HeldBrowser();
+    const bool browser = m_host.ShowHasBrowser();
     m_commands.Action(cmd::WebStop)->setEnabled(browser);
     m_commands.Action(cmd::WebRefresh)->setEnabled(browser);
 }

@@ -7,7 +7,6 @@
 
 namespace pavilo {
 
-class TBrowserView;
 class TCommandRegistry;
 class TNode;
 
@@ -19,8 +18,11 @@ public:
     virtual TNode* ShowRoot() = 0;
     // Makes node the one the show stands at.
     virtual void ShowGoTo(TNode* node) = 0;
-    // The view showing the page, or none.
-    virtual TBrowserView* ShowPreview() = 0;
+    // Whether a browser shows the page, which Stop and Refresh act on.
+    virtual bool ShowHasBrowser() = 0;
+    virtual void ShowStop() = 0;
+    // Composes the page again and reloads it.
+    virtual void ShowRefresh() = 0;
 };
 
 class TNavigationCommands {

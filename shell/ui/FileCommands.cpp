@@ -68,7 +68,6 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::FilePrinterSetup, QT_TR_NOOP("Printer setup..."), {}, nothing, nullptr, {}},
         {cmd::FilePrintSel, QT_TR_NOOP("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), nothing, nullptr, {}},
         {cmd::FilePrint, QT_TR_NOOP("&Print"), {}, nothing, "document-print", QStyle::SP_FileIcon},
-        {cmd::FileRun, QT_TR_NOOP("Start presentation..."), {}, nothing, nullptr, {}},
         {cmd::FileExportXML, QT_TR_NOOP("Export XML..."), {}, [this, active] { ExportXml(active()); }, nullptr, {}},
         {cmd::FileExport, QT_TR_NOOP("&Make Package..."), {}, nothing, nullptr, {}},
         {cmd::FileWebPublish, QT_TR_NOOP("Publish..."), {}, nothing, nullptr, {}},
@@ -239,9 +238,6 @@ void TFileCommands::update()
     const bool print = m_form.PrintEnabled();
     m_commands.Action(cmd::FilePrint)->setEnabled(print);
     m_commands.Action(cmd::FilePrintSel)->setEnabled(print);
-    TNodeTreeView* presentation = m_form.NodeTreeView();
-    TNode* root = presentation ? presentation->RootNode() : nullptr;
-    m_commands.Action(cmd::FileRun)->setEnabled(root && root->HasChildren());
 }
 
 } // namespace pavilo

@@ -52,6 +52,7 @@
 #include "shell/ui/ViewCommands.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/RecoveryKeeper.h"
+#include "shell/ui/ShowCommands.h"
 #include "tools/ui/PropertyDialog.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
@@ -225,6 +226,8 @@ void TMainForm::createActions()
     // Each family adds its commands; menus and toolbars below are tables.
     m_fileCommands = std::make_unique<TFileCommands>(*this, m_commands);
     m_editCommands = std::make_unique<TEditCommands>(*this, m_commands);
+    // The view menu holds Present.
+    m_showCommands = std::make_unique<TShowCommands>(*this, m_commands);
     m_viewCommands = std::make_unique<TViewCommands>(*this, m_commands);
     m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
@@ -441,6 +444,10 @@ void TMainForm::FirstShowing()
 
     // 7. Enabled states again.
     UpdateActions();
+
+    // 9. "/run": the show, as the user would start it; the editor stays.
+    if (m_commandLine.RunMode != rmNormal && Action(cmd::FullScreenBrowser)->isEnabled())
+        Action(cmd::FullScreenBrowser)->trigger();
 }
 
 void TMainForm::restorePlacement()
@@ -1257,9 +1264,22 @@ void TMainForm::ShowGoTo(TNode* node)
         tree->MakeNodeCurrent(node);
 }
 
-TBrowserView* TMainForm::ShowPreview()
+bool TMainForm::ShowHasBrowser()
 {
-    return m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
+    return preview && preview->HeldBrowser();
+}
+
+void TMainForm::ShowStop()
+{
+    if (ShowHasBrowser())
+        m_activeSplitterView->Preview()->HeldBrowser()->stop();
+}
+
+void TMainForm::ShowRefresh()
+{
+    if (ShowHasBrowser())
+        m_activeSplitterView->Preview()->UpdateView(ukAll);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // notes in the "Preview" and "Notes" tabs) and one tab per open toolbox,
 // keeps track of the active view, runs the first showing and shutdown,
 // takes dropped documents, and holds the command families (FileCommands.h,
-// EditCommands.h, ViewCommands.h, ToolboxCommands.h, HelpCommands.h,
+// EditCommands.h, ViewCommands.h, ToolboxCommands.h, ShowCommands.h,
+// HelpCommands.h,
 // playback/ui/NavigationCommands.h), whose menus and toolbars it lays out
 // and whose update handlers its one update pass runs.
 
@@ -43,6 +44,7 @@ class TNodeTreeView;
 class TPropertyDialog;
 class TEditCommands;
 class TFileCommands;
+class TShowCommands;
 class TToolboxCommands;
 class TViewCommands;
 class TRecoveryKeeper;
@@ -106,6 +108,7 @@ public:
     // The tree of the active view: the focused one, else the active view host's.
     TNodeTreeView* ActiveTree() const;
     TFileCommands& FileCommands() { return *m_fileCommands; }
+    TShowCommands& ShowCommands() { return *m_showCommands; }
 
     // Every command's action.
     QAction* Action(cmd::TCommandId id) const;
@@ -165,7 +168,9 @@ public:
     TNode* ShowNode() override;
     TNode* ShowRoot() override;
     void ShowGoTo(TNode* node) override;
-    TBrowserView* ShowPreview() override;
+    bool ShowHasBrowser() override;
+    void ShowStop() override;
+    void ShowRefresh() override;
     // TFormStateOwner
     std::string ClassName() const override { return "TMainForm"; }
     TBounds Bounds() const override;
@@ -212,6 +217,7 @@ private:
     std::unique_ptr<TEditCommands> m_editCommands;
     std::unique_ptr<TViewCommands> m_viewCommands;
     std::unique_ptr<TToolboxCommands> m_toolboxCommands;
+    std::unique_ptr<TShowCommands> m_showCommands;
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;

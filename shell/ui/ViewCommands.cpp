@@ -30,9 +30,6 @@ TViewCommands::TViewCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
 {
     commands.Add(cmd::ShowProperties, tr("Properties"), QKeySequence(Qt::Key_F4), [this] { showProperties(); })
         ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
-    // The full-screen show comes with the player.
-    commands.Add(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), [] {})
-        ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
     commands.Add(cmd::ShowPreview, tr("Preview"), {}, [this] { ShowPreview(); })->setCheckable(true);
     commands.Add(cmd::ShowNotes, tr("Notes"), {}, [this] { ShowNotes(); })->setCheckable(true);
     commands.Add(cmd::ShowEditor, tr("Editor"), {}, [] {})->setCheckable(true);
@@ -176,7 +173,6 @@ void TViewCommands::update()
 {
     TSplitterView* host = m_form.ActiveSplitterView();
     m_commands.Action(cmd::ShowProperties)->setEnabled(host && host->TreeHost());
-    m_commands.Action(cmd::FullScreenBrowser)->setEnabled(m_form.ActiveNodeLink().GetNode() != nullptr);
     const bool presentationTree = m_form.NodeTreeView() != nullptr;
     m_commands.Action(cmd::ShowPreview)->setEnabled(presentationTree);
     m_commands.Action(cmd::ShowNotes)->setEnabled(presentationTree);

@@ -1,6 +1,6 @@
 #pragma once
 // The view commands: the presentation's "Preview" and "Notes" pages,
-// properties, present, the layout of the active view host ("Change View"
+// properties, the layout of the active view host ("Change View"
 // and its menu of panes), the Window menu's list of toolboxes and tool tabs,
 // and closing a floating structure tree.
 

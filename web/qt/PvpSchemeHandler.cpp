@@ -1,6 +1,7 @@
 #include "web/qt/PvpSchemeHandler.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -124,6 +125,27 @@ void RegisterPvpScheme()
     // itself, so a page can reach no file URL.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+    QWebEngineUrlScheme res(kResScheme);
+    res.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    res.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(res);
+}
+
+QString ResPageUrl(const QString& name)
+{
+    return QStringLiteral("res://") + QCoreApplication::applicationFilePath() + QLatin1Char('/') + name;
+}
+
+void TResSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    const QString path = job->requestUrl().path();
+    const QString name = path.section(QLatin1Char('/'), -1);
+    auto* file = new QFile(QStringLiteral(":/res/") + name, job);
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || !file->open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    job->reply(QByteArrayLiteral("text/html"), file);
 }
 
 void InstallPvpScheme(QWebEngineProfile* profile)
@@ -133,6 +155,7 @@ void InstallPvpScheme(QWebEngineProfile* profile)
     if (profile->urlSchemeHandler(kPvpScheme))
         return;
     profile->installUrlSchemeHandler(kPvpScheme, new TPvpSchemeHandler(profile));
+    profile->installUrlSchemeHandler(kResScheme, new TResSchemeHandler(profile));
 }
 
 void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)

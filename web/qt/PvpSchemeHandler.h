@@ -27,4 +27,17 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 };
 
+// The program's embedded pages, "res://<program>/<name>": the last path
+// segment names a page among the program's resources (":/res/<name>"); the
+// rest is ignored. Registered and installed with the pvp scheme.
+inline constexpr const char* kResScheme = "res";
+QString ResPageUrl(const QString& name);
+
+class TResSchemeHandler : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
 } // namespace pavilo

@@ -1,0 +1,734 @@
+#include "playback/ui/FullScreenView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRegion>
+#include <QScreen>
+#include <QTime>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "documents/PVPStore.h"
+#include "model/ContentNodes.h"
+#include "model/DocumentNodes.h"
+#include "playback/ui/BrowserView.h"
+#include "shell/ui/Colors.h"
+#include "shell/ui/ShownText.h"
+#include "shell/ui/ThemeIcon.h"
+#include "web/ComposePage.h"
+#include "web/External.h"
+#include "web/MonikerName.h"
+#include "web/qt/CustomWebBrowser.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+// Resources of a static library are registered by name.
+static void initShowResources()
+{
+    Q_INIT_RESOURCE(show);
+}
+
+namespace pavilo {
+
+namespace {
+
+constexpr const char* kBlank = "about:blank";
+constexpr int kSensingInterval = 250;
+constexpr int kActingInterval = 1000;
+
+QRect ToQRect(const TLayoutRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+QCursor ShowCursor(const char* name)
+{
+    const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(QLatin1String(name)));
+    // The arrow's tip is the hot spot.
+    return QCursor(picture, name[0] == 'R' ? picture.width() - 3 : 2, picture.height() / 2);
+}
+
+QString NodeTitle(const TNode* node)
+{
+    const TPVNode* pv = AsPVNode(node);
+    return pv ? ShownText(pv->Title()) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The toolbar
+
+TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BrowserToolbar"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_main = new QToolBar(tr("Main Toolbar"), this);
+    m_main->setObjectName(QStringLiteral("Main Toolbar"));
+    constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
+    commands.Fill(m_main, {cmd::FileOpen, cmd::FileClose, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
+                           cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, separator, cmd::HelpContents,
+                           separator, cmd::FileExit});
+    if (auto* exit = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileExit))))
+        exit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_historyBar = new QToolBar(tr("History Toolbar"), this);
+    m_historyBar->setObjectName(QStringLiteral("History Toolbar"));
+    auto* label = new QLabel(tr("&History:  "), m_historyBar);
+    m_history = new QComboBox(m_historyBar);
+    m_history->setObjectName(QStringLiteral("HistoryComboBox"));
+    m_history->setEditable(true);
+    m_history->setInsertPolicy(QComboBox::NoInsert);
+    m_history->setFixedWidth(300);
+    m_history->setFrame(false);
+    label->setBuddy(m_history);
+    m_historyBar->addWidget(label);
+    m_historyBar->addWidget(m_history);
+    for (QToolBar* bar : {m_main, m_historyBar}) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        // Closing a bar leaves it where it is.
+        bar->toggleViewAction()->setEnabled(false);
+    }
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->addWidget(m_main);
+    bars->addWidget(m_historyBar, 1);
+    layout->addLayout(bars);
+    connect(m_history, &QComboBox::activated, this, &TBrowserToolbar::ItemChosen);
+    m_history->installEventFilter(this);
+    m_history->view()->installEventFilter(this);
+    if (m_history->lineEdit())
+        m_history->lineEdit()->installEventFilter(this);
+}
+
+TBrowserToolbar::~TBrowserToolbar()
+{
+    for (auto& link : m_links)
+        link->OnChange = nullptr;
+}
+
+TNode* TBrowserToolbar::NodeOfItem(int index) const
+{
+    if (index < 0 || index >= m_history->count())
+        return nullptr;
+    auto* link = reinterpret_cast<TNodeLink*>(m_history->itemData(index).value<quintptr>());
+    return link ? link->GetNode() : nullptr;
+}
+
+void TBrowserToolbar::PutOnTop(TNode* node, const QString& text)
+{
+    int found = -1;
+    for (int i = 0; i < m_history->count() && found < 0; ++i) {
+        TNode* itemNode = NodeOfItem(i);
+        if (node ? itemNode == node : !itemNode && m_history->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            found = i;
+    }
+    QSignalBlocker block(m_history);
+    if (found > 0) {
+        const QVariant data = m_history->itemData(found);
+        const QString shown = m_history->itemText(found);
+        m_history->removeItem(found);
+        m_history->insertItem(0, shown, data);
+    } else if (found < 0) {
+        quintptr data = 0;
+        if (node) {
+            auto link = std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow, this);
+            link->SetTarget(&node->NodeLink());
+            // The entry goes when its node leaves the tree.
+            link->OnChange = [this](TNodeLink&) { QMetaObject::invokeMethod(this, [this] { removeGoneNodes(); }, Qt::QueuedConnection); };
+            data = reinterpret_cast<quintptr>(link.get());
+            m_links.push_back(std::move(link));
+        }
+        m_history->insertItem(0, text, QVariant::fromValue(data));
+    }
+    m_history->setCurrentIndex(0);
+}
+
+void TBrowserToolbar::removeGoneNodes()
+{
+    for (int i = m_history->count() - 1; i >= 0; --i) {
+        auto* link = reinterpret_cast<TNodeLink*>(m_history->itemData(i).value<quintptr>());
+        if (!link)
+            continue;
+        TNode* node = link->GetNode();
+        if (node && !node->Destroying() && node->Parent() && !node->Parent()->Destroying())
+            continue;
+        m_history->removeItem(i);
+        link->OnChange = nullptr;
+        std::erase_if(m_links, [link](const std::unique_ptr<TNodeLink>& l) { return l.get() == link; });
+    }
+}
+
+bool TBrowserToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_history->view()) {
+        if (event->type() == QEvent::Show)
+            m_droppedDown = true;
+        else if (event->type() == QEvent::Hide)
+            m_droppedDown = false;
+    } else if (event->type() == QEvent::FocusOut && !m_droppedDown &&
+               (watched == m_history || watched == m_history->lineEdit())) {
+        // Leaving the box chooses what it holds: a known entry moves to the
+        // top, anything else is an address.
+        const QString text = m_history->currentText().trimmed();
+        if (!text.isEmpty()) {
+            int found = -1;
+            for (int i = 0; i < m_history->count() && found < 0; ++i)
+                if (m_history->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+                    found = i;
+            PutOnTop(found >= 0 ? NodeOfItem(found) : nullptr, found >= 0 ? m_history->itemText(found) : text);
+            emit ItemChosen(0);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// The player
+
+TFullScreenView::TFullScreenView(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_external(std::make_shared<TExternal>())
+{
+    initShowResources();
+    setObjectName(QStringLiteral("FullScreenView"));
+    setWindowTitle(tr("Preview"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+
+    m_external->NodeLink().SetTarget(&NodeLink());
+    // A page's closeBrowser closes the player, once the script call returned.
+    m_external->OnCloseRequest = [this](TExternal&) { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+
+    m_stage = new QWidget(this);
+    m_stage->setObjectName(QStringLiteral("Panel1"));
+    m_stage->setAutoFillBackground(true);
+    m_stage->setMouseTracking(true);
+    m_stage->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stage);
+
+    m_screenPanel = new QLabel(tr("Preparing next page..."), m_stage);
+    m_screenPanel->setObjectName(QStringLiteral("ScreenPanel"));
+    m_screenPanel->setAlignment(Qt::AlignCenter);
+    m_screenPanel->setAutoFillBackground(true);
+    m_screenPanel->setMouseTracking(true);
+    m_screenPanel->installEventFilter(this);
+    m_screenImage = new QLabel(m_screenPanel);
+    m_screenImage->setObjectName(QStringLiteral("ScreenImage"));
+    m_screenImage->setCursor(Qt::WaitCursor);
+    m_screenImage->hide();
+    m_titleLabel = new QLabel(m_screenPanel);
+    m_titleLabel->hide();
+    m_clockLabel = new QLabel(m_screenPanel);
+    m_clockLabel->hide();
+
+    createCommands();
+    m_toolbar = new TBrowserToolbar(m_commands, this);
+    // The bar keeps the desktop's colours whatever the page's panel colour.
+    m_toolbar->setPalette(QApplication::palette());
+    m_toolbar->hide();
+    connect(m_toolbar, &TBrowserToolbar::ItemChosen, this, &TFullScreenView::historyChosen);
+
+    NavigationTimer.setInterval(100);
+    NavigationTimer.setSingleShot(true);
+    connect(&NavigationTimer, &QTimer::timeout, this, &TFullScreenView::NavigationTimerFired);
+    ToolbarTimer.setInterval(kSensingInterval);
+    connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
+    PointerPosition = [] { return QCursor::pos(); };
+
+    browser();
+    webDefault();
+}
+
+TFullScreenView::~TFullScreenView()
+{
+    m_destroying = true;
+    NavigationTimer.stop();
+    ToolbarTimer.stop();
+    qApp->removeEventFilter(this);
+    m_external->OnCloseRequest = nullptr;
+    m_external->NodeLink().SetTarget(nullptr);
+    dropBrowser();
+    NodeLink().SetTarget(nullptr);
+}
+
+void TFullScreenView::createCommands()
+{
+    m_navigation = std::make_unique<TNavigationCommands>(*this, m_commands);
+    auto owned = [](const std::function<void()>& run) {
+        return [&run] {
+            if (run)
+                run();
+        };
+    };
+    m_commands.Add(cmd::FileOpen, tr("&Open..."), {}, owned(OnOpen))
+        ->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+    m_commands.Add(cmd::FileClose, tr("Close"), {}, owned(OnClose))
+        ->setIcon(ThemeIcon("document-close", QStyle::SP_DialogCloseButton));
+    m_commands.Add(cmd::FilePrint, tr("&Print..."), {}, owned(OnPrint))
+        ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
+    m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [] {})
+        ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
+    m_commands.Action(cmd::HelpContents)->setToolTip(tr("Help Contents"));
+    QAction* exit = m_commands.Add(cmd::FileExit, tr("&Close"), {}, [this] { close(); });
+    exit->setToolTip(tr("Close full screen view"));
+    m_commands.AddUpdate([this] {
+        m_commands.Action(cmd::FileOpen)->setEnabled(bool(OnOpen));
+        m_commands.Action(cmd::FileClose)->setEnabled(OnClose && (!CloseEnabled || CloseEnabled()));
+        const TNode* node = Node();
+        const bool printable = node && (node->InheritsFrom(TNodeClass::ncPageNode) ||
+                                        node->InheritsFrom(TNodeClass::ncURLNode));
+        m_commands.Action(cmd::FilePrint)->setEnabled(OnPrint && printable && (!PrintEnabled || PrintEnabled()));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Following the selection
+
+void TFullScreenView::NodeLinkChanged()
+{
+    if (m_destroying)
+        return;
+    TNode* node = Node();
+    if (!node || node->Destroying() || !node->Parent() || node->Parent()->Destroying()) {
+        if (PendingUpdate != ukAll)
+            PendingUpdate = ukCaptions;
+    } else if ((node->ViewFlags() & (vfSelected | vfFocused)) == (vfSelected | vfFocused)) {
+        PendingUpdate = ukAll;
+    } else {
+        return;
+    }
+    // A burst of selections within the interval shows the last one once.
+    NavigationTimer.stop();
+    NavigationTimer.start();
+}
+
+void TFullScreenView::NavigationTimerFired()
+{
+    NavigationTimer.stop();
+    if (!isVisible())
+        return;
+    UpdateView(PendingUpdate);
+    PendingUpdate = ukNone;
+}
+
+void TFullScreenView::UpdateView(int kind)
+{
+    if (m_destroying)
+        return;
+    TNode* node = Node();
+    bool showable = node && node->Parent();
+    m_screenImage->hide();
+    const TPVNode* pv = AsPVNode(node);
+    const QColor colour = pv && showable ? ToQColor(pv->PanelColor()) : QColor(Qt::black);
+    setWindowTitle(pv && showable ? tr("Preview - ") + ShownText(pv->Title()) : tr("Preview"));
+    for (QWidget* w : {static_cast<QWidget*>(this), m_stage, static_cast<QWidget*>(m_screenPanel)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, colour);
+        w->setPalette(p);
+    }
+    m_titleLabel->setText(windowTitle());
+    showable = showable && IsShowableKind(node);
+    if (!showable) {
+        webDefault();
+        return;
+    }
+    if (kind != ukAll)
+        return;
+    TCustomWebBrowser* b = browser();
+    if (!b)
+        return;
+    b->SetScrollBars(pv->Scrollbars());
+    takeSnapshot();
+    cover();
+    const TStagePlacement placement = PlacePageOnStage(m_stage->width(), m_stage->height(), pv->Width(), pv->Height());
+    m_fullPage = placement.FullPage;
+    placeBrowser(placement.Page);
+    if (m_toolbar)
+        m_toolbar->PutOnTop(node, ShownText(pv->Title()));
+
+    const TFileNode* document = DocumentOf(node);
+    b->SetRestricted(!document || !document->Trusted());
+    if (node->InheritsFrom(TNodeClass::ncPageNode)) {
+        ComposePage(node);
+        b->Navigate(static_cast<const TPageNode*>(node)->Source().Text().empty() ? QString::fromLatin1(kBlank)
+                                                                                  : QString::fromStdString(RootUrl()));
+    } else {
+        b->Navigate(QString::fromLatin1(kBlank));
+        b->Navigate(NodeAddress(node, static_cast<const TURLNode*>(node)->Url()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The stage
+
+TCustomWebBrowser* TFullScreenView::HeldBrowser() const
+{
+    return m_browser;
+}
+
+TCustomWebBrowser* TFullScreenView::browser()
+{
+    if (m_browser || m_destroying)
+        return m_browser;
+    auto* b = new TCustomWebBrowser(m_stage);
+    b->setObjectName(QStringLiteral("Browser"));
+    b->SetExternal(m_external);
+    b->SetSilent(true);
+    b->SetShowContextMenu(false);
+    b->OnCloseBrowser = [this](TCustomWebBrowser* closing) {
+        if (m_browser == closing)
+            m_browser = nullptr;
+    };
+    connect(b, &QWebEngineView::loadFinished, this, [this, b] {
+        if (b == m_browser)
+            reveal();
+    });
+    b->stackUnder(m_screenPanel);
+    b->show();
+    m_browser = b;
+    return b;
+}
+
+void TFullScreenView::dropBrowser()
+{
+    if (TCustomWebBrowser* b = m_browser) {
+        m_browser = nullptr;
+        b->disconnect(this);
+        TCustomWebBrowser::Discard(b);
+    }
+}
+
+void TFullScreenView::placeBrowser(const TLayoutRect& rect)
+{
+    m_pageRect = rect;
+    if (m_browser)
+        m_browser->setGeometry(ToQRect(rect));
+}
+
+void TFullScreenView::webDefault()
+{
+    TCustomWebBrowser* b = browser();
+    if (!b)
+        return;
+    b->hide();
+    m_fullPage = false;
+    placeBrowser(NoticeBoxOnStage(m_stage->width(), m_stage->height()));
+    b->SetScrollBars(false);
+    b->SetRestricted(true);
+    reveal();
+    b->Navigate(ResPageUrl(QStringLiteral("fullscreenview.htm")));
+    b->show();
+}
+
+void TFullScreenView::takeSnapshot()
+{
+    const QRect rect = ToQRect(m_pageRect);
+    if (m_browser && m_browser->isVisible() && !rect.isEmpty())
+        m_snapshot = m_browser->grab();
+    if (m_snapshot.isNull() || m_snapshot.size() != rect.size()) {
+        m_snapshot = QPixmap(rect.size().expandedTo(QSize(1, 1)));
+        m_snapshot.fill(m_stage->palette().color(QPalette::Window));
+    }
+    m_screenImage->setPixmap(m_snapshot);
+    m_screenImage->setGeometry(rect);
+    m_screenImage->show();
+}
+
+void TFullScreenView::cover()
+{
+    m_revealed = false;
+    m_screenPanel->clearMask();
+    m_screenPanel->raise();
+}
+
+void TFullScreenView::reveal()
+{
+    // The page shows through a hole in the panel, 1 pixel inside the stage.
+    m_revealed = true;
+    m_screenImage->hide();
+    const TLayoutRect hole = RevealedPart(m_pageRect, m_stage->width(), m_stage->height());
+    m_screenPanel->setMask(QRegion(m_screenPanel->rect()).subtracted(QRegion(ToQRect(hole))));
+}
+
+void TFullScreenView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    stageResized();
+}
+
+void TFullScreenView::stageResized()
+{
+    m_stage->resize(size());
+    m_screenPanel->setGeometry(m_stage->rect());
+    if (m_browser) {
+        const QSize page = ToQRect(m_pageRect).size();
+        const TStagePlacement placement = PlacePageOnStage(m_stage->width(), m_stage->height(),
+                                                           m_fullPage ? 0 : page.width(), m_fullPage ? 0 : page.height());
+        placeBrowser(placement.Page);
+        if (m_revealed)
+            reveal();
+        m_screenImage->setGeometry(ToQRect(m_pageRect));
+    }
+    m_titleLabel->move(8, 8);
+    m_clockLabel->adjustSize();
+    m_clockLabel->move(m_screenPanel->width() - 8 - m_clockLabel->width(),
+                       m_screenPanel->height() - 8 - m_clockLabel->height());
+    if (m_toolbar)
+        m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
+}
+
+// ---------------------------------------------------------------------------
+// Showing and closing
+
+void TFullScreenView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+    stageResized();
+    // The show starts at the first node of the document.
+    UpdateActions();
+    if (Action(cmd::WebHome)->isEnabled())
+        Action(cmd::WebHome)->trigger();
+    m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    UpdateView(PendingUpdate == ukAll ? ukAll : ukCaptions);
+    ToolbarTimer.setInterval(kSensingInterval);
+    ToolbarTimer.start();
+}
+
+void TFullScreenView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    NavigationTimer.stop();
+    ToolbarTimer.stop();
+    qApp->removeEventFilter(this);
+}
+
+void TFullScreenView::closeEvent(QCloseEvent* event)
+{
+    NavigationTimer.stop();
+    ToolbarTimer.stop();
+    if (m_browser)
+        m_browser->Navigate(QString::fromLatin1(kBlank));
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+// ---------------------------------------------------------------------------
+// Keys, mouse, toolbar
+
+bool TFullScreenView::handleKey(int key)
+{
+    cmd::TCommandId command;
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_P:
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        command = cmd::WebBack;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_N:
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        command = cmd::WebForward;
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_S:
+        command = cmd::WebStop;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_H:
+        command = cmd::WebHome;
+        break;
+    case Qt::Key_R:
+    case Qt::Key_F5:
+        command = cmd::WebRefresh;
+        break;
+    default:
+        return false;
+    }
+    // A command whose rule fails does nothing.
+    UpdateActions();
+    if (QAction* a = Action(command); a->isEnabled())
+        a->trigger();
+    return true;
+}
+
+void TFullScreenView::updateCursor(const QPoint& stagePos)
+{
+    const int quarter = m_stage->width() / 4;
+    const QPoint global = m_stage->mapToGlobal(stagePos);
+    const QRect screen = geometry();
+    QCursor cursor;
+    if (m_browser && global.y() != screen.top() && global.y() != screen.bottom()) {
+        UpdateActions();
+        if (stagePos.x() > 3 * quarter && Action(cmd::WebForward)->isEnabled())
+            cursor = ShowCursor("RIGHT");
+        else if (stagePos.x() < quarter && Action(cmd::WebBack)->isEnabled())
+            cursor = ShowCursor("LEFT");
+    }
+    m_stage->setCursor(cursor);
+    m_screenPanel->setCursor(cursor);
+}
+
+bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != this || !isVisible())
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && m_toolbar && (focus == m_toolbar->HistoryBox() || m_toolbar->HistoryBox()->isAncestorOf(focus)))
+            return false;
+        // Letters by their key, whatever Shift says.
+        if (handleKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        return false;
+    }
+    if (watched == m_stage || watched == m_screenPanel) {
+        if (event->type() == QEvent::MouseMove) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            updateCursor(static_cast<QWidget*>(watched)->mapTo(m_stage, mouse->position().toPoint()));
+        } else if (event->type() == QEvent::MouseButtonRelease && m_browser) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = static_cast<QWidget*>(watched)->mapTo(m_stage, mouse->position().toPoint());
+            const int quarter = m_stage->width() / 4;
+            UpdateActions();
+            QAction* step = at.x() > 3 * quarter ? Action(cmd::WebForward) : at.x() < quarter ? Action(cmd::WebBack) : nullptr;
+            if (step && step->isEnabled())
+                step->trigger();
+            updateCursor(at);
+            // Taken here: the panel's parent must not step again.
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFullScreenView::ToolbarTimerFired()
+{
+    m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    const QPoint p = PointerPosition();
+    const QRect screen = geometry();
+    const bool top = p.y() == screen.top();
+    const bool bottom = p.y() == screen.bottom();
+    const bool left = p.x() == screen.left();
+    const QWidget* under = QApplication::widgetAt(p);
+    const bool onToolbar = m_toolbar && under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
+    const bool dropped = m_toolbar && m_toolbar->ListDroppedDown();
+    if (ToolbarTimer.interval() == kSensingInterval) {
+        if (top || bottom || left || (m_toolbar && !onToolbar && !dropped))
+            ToolbarTimer.start(kActingInterval);
+        return;
+    }
+    ToolbarTimer.start(kSensingInterval);
+    if (top && m_toolbar) {
+        UpdateActions();
+        m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
+        m_toolbar->show();
+        m_toolbar->raise();
+    }
+    // The bottom row would bring the desktop's panel forward; the desktop's
+    // own window manager does that here.
+    if (m_toolbar && !onToolbar && !dropped && !top)
+        m_toolbar->hide();
+}
+
+void TFullScreenView::historyChosen(int index)
+{
+    if (TNode* node = m_toolbar->NodeOfItem(index))
+        GoToNode(node);
+    else
+        GoToUrl(m_toolbar->HistoryBox()->itemText(index));
+}
+
+void TFullScreenView::GoToNode(TNode* node)
+{
+    if (!node || !node->Parent() || !IsShowableKind(node)) {
+        webDefault();
+        return;
+    }
+    ShowGoTo(node);
+}
+
+void TFullScreenView::GoToUrl(const QString& text)
+{
+    if (!m_toolbar || text.isEmpty())
+        return;
+    TCustomWebBrowser* b = browser();
+    if (!b)
+        return;
+    // The page being left stays on the stage until the address has loaded.
+    takeSnapshot();
+    cover();
+    b->SetScrollBars(true);
+    m_fullPage = true;
+    placeBrowser(PlacePageOnStage(m_stage->width(), m_stage->height(), 0, 0).Page);
+    // An address the user typed is the user's own: it may reach the network.
+    b->SetRestricted(false);
+    b->Navigate(QString::fromLatin1(kBlank));
+    b->Navigate(QUrl::fromUserInput(text).toString());
+    m_toolbar->PutOnTop(nullptr, text);
+}
+
+// ---------------------------------------------------------------------------
+// INavigationHost
+
+TNode* TFullScreenView::ShowRoot()
+{
+    TNode* node = Node();
+    while (node && node->Parent() && !dynamic_cast<TRootNode*>(node))
+        node = node->Parent();
+    return dynamic_cast<TRootNode*>(node);
+}
+
+void TFullScreenView::ShowGoTo(TNode* node)
+{
+    // As a page's jumpTo: the tree that shows the document selects the node
+    // and the player follows.
+    if (TNode* current = Node())
+        current->SetViewFlags(current->ViewFlags() & static_cast<uint8_t>(~(vfSelected | vfFocused)));
+    if (node)
+        node->SetViewFlags(node->ViewFlags() | vfSelected | vfFocused);
+}
+
+bool TFullScreenView::ShowHasBrowser()
+{
+    return m_browser && m_browser->isVisible();
+}
+
+void TFullScreenView::ShowStop()
+{
+    if (m_browser)
+        m_browser->stop();
+}
+
+void TFullScreenView::ShowRefresh()
+{
+    TNode* node = Node();
+    if (node && node->InheritsFrom(TNodeClass::ncPageNode))
+        ComposePage(node);
+    if (m_browser)
+        m_browser->reload();
+}
+
+} // namespace pavilo

@@ -1,0 +1,165 @@
+#pragma once
+// TFullScreenView: the show player. A borderless window over the whole
+// screen that shows the node its NodeLink reaches (the main window's active
+// node, or the viewer's own tree) and moves through the show: keys, the
+// stage's left and right quarters, the auto-hiding toolbar with its history
+// list, and page scripts (window.external) all end in the tree selecting a
+// node, which the player follows after its 100 ms navigation timer.
+//
+// Page nodes are composed and served through the document protocol, URL
+// nodes load their address, every other kind shows the program's notice
+// page. While the next page loads, a snapshot of the one being left stays
+// on the stage.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "playback/PrintLayout.h"
+#include "playback/ui/NavigationCommands.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/NodeLinkForm.h"
+
+class QToolBar;
+
+namespace pavilo {
+
+class TCustomWebBrowser;
+class TExternal;
+class TNavigationCommands;
+
+// The player's toolbar window: "Main Toolbar" and "History Toolbar" with
+// the history box, whose items carry the nodes shown (or typed addresses).
+class TBrowserToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    TBrowserToolbar(const TCommandRegistry& commands, QWidget* parent);
+    ~TBrowserToolbar() override;
+    QComboBox* HistoryBox() const { return m_history; }
+    QToolBar* MainBar() const { return m_main; }
+    QToolBar* HistoryBar() const { return m_historyBar; }
+    // The node an item stands for, or none (a typed address, or a node gone).
+    TNode* NodeOfItem(int index) const;
+    // Moves the item to the top, or puts a new one there (with node, or
+    // without for an address), and selects it.
+    void PutOnTop(TNode* node, const QString& text);
+    bool ListDroppedDown() const { return m_droppedDown; }
+
+signals:
+    // An item was chosen, or the box was left (which chooses its top item).
+    void ItemChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void removeGoneNodes();
+
+    QToolBar* m_main = nullptr;
+    QToolBar* m_historyBar = nullptr;
+    QComboBox* m_history = nullptr;
+    std::vector<std::unique_ptr<TNodeLink>> m_links;
+    bool m_droppedDown = false;
+};
+
+class TFullScreenView : public QWidget, public TNodeLinkForm, public INavigationHost {
+    Q_OBJECT
+
+public:
+    explicit TFullScreenView(QWidget* parent = nullptr);
+    ~TFullScreenView() override;
+
+    // 1 titles and colour only, 2 shows the node.
+    void UpdateView(int kind) override;
+
+    // Commands of the player: WebBack, WebForward, WebStop, WebRefresh,
+    // WebHome, FileOpen, FileClose, FilePrint, HelpContents, FileExit.
+    QAction* Action(cmd::TCommandId id) const { return m_commands.Action(id); }
+    void UpdateActions() const { m_commands.Update(); }
+    // What the owner runs for the commands that are its own: opening and
+    // closing documents and printing. Without them those commands do nothing.
+    std::function<void()> OnOpen, OnClose, OnPrint;
+    std::function<bool()> CloseEnabled, PrintEnabled;
+
+    // The history list's choices.
+    void GoToNode(TNode* node);
+    void GoToUrl(const QString& text);
+
+    // Timers, named as the show knows them; tests fire them directly.
+    QTimer NavigationTimer;
+    QTimer ToolbarTimer;
+    void NavigationTimerFired();
+    void ToolbarTimerFired();
+    // The pointer position ToolbarTimer reads; the real one unless a test
+    // sets it.
+    std::function<QPoint()> PointerPosition;
+
+    // Parts, for the tests and the print form.
+    TCustomWebBrowser* HeldBrowser() const;
+    QWidget* Stage() const { return m_stage; }
+    QLabel* ScreenPanel() const { return m_screenPanel; }
+    QLabel* ScreenImage() const { return m_screenImage; }
+    TBrowserToolbar* Toolbar() const { return m_toolbar; }
+    bool FullPage() const { return m_fullPage; }
+    bool Revealed() const { return m_revealed; }
+    QString ClockText() const { return m_clockLabel->text(); }
+    TLayoutRect PageRect() const { return m_pageRect; }
+
+    // INavigationHost: the show stands at the player's node.
+    TNode* ShowNode() override { return Node(); }
+    TNode* ShowRoot() override;
+    void ShowGoTo(TNode* node) override;
+    bool ShowHasBrowser() override;
+    void ShowStop() override;
+    void ShowRefresh() override;
+
+signals:
+    void Closed();
+
+protected:
+    void NodeLinkChanged() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TCustomWebBrowser* browser();
+    void dropBrowser();
+    void webDefault();
+    void placeBrowser(const TLayoutRect& rect);
+    void takeSnapshot();
+    void reveal();
+    void cover();
+    void stageResized();
+    void updateCursor(const QPoint& stagePos);
+    bool handleKey(int key);
+    void historyChosen(int index);
+    void createCommands();
+
+    TCommandRegistry m_commands{this};
+    std::unique_ptr<TNavigationCommands> m_navigation;
+    std::shared_ptr<TExternal> m_external;
+    QPointer<TCustomWebBrowser> m_browser;
+    QWidget* m_stage = nullptr;
+    QLabel* m_screenPanel = nullptr;
+    QLabel* m_screenImage = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_clockLabel = nullptr;
+    TBrowserToolbar* m_toolbar = nullptr;
+    QPixmap m_snapshot;
+    TLayoutRect m_pageRect;
+    bool m_fullPage = false;
+    bool m_revealed = false;
+    bool m_destroying = false;
+};
+
+} // namespace pavilo

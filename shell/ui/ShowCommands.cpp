@@ -1,0 +1,98 @@
+#include "shell/ui/ShowCommands.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QStyle>
+
+#include "documents/PVPStore.h"
+#include "model/DocumentNodes.h"
+#include "playback/ui/BrowserView.h"
+#include "playback/ui/FullScreenView.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/FileCommands.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ThemeIcon.h"
+#include "tools/ui/SplitterView.h"
+
+namespace pavilo {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
+
+} // namespace
+
+TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
+{
+    commands.Add(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
+        ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
+    commands.Add(cmd::FileRun, tr("Start presentation..."), {}, [this] { StartViewer(); });
+    commands.AddUpdate([this] { update(); });
+}
+
+TFullScreenView* TShowCommands::Player() const
+{
+    return m_player;
+}
+
+TFullScreenView* TShowCommands::Present()
+{
+    if (m_player) {
+        m_player->raise();
+        return m_player;
+    }
+    if (!m_form.ActiveNodeLink().GetNode())
+        return nullptr;
+    // The preview lets go of its page while the show runs.
+    QPointer<TBrowserView> preview = m_form.ActiveSplitterView() ? m_form.ActiveSplitterView()->Preview() : nullptr;
+    if (preview)
+        preview->HideHandler();
+    auto* player = new TFullScreenView;
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->setWindowModality(Qt::ApplicationModal);
+    player->SetFileItem(m_form.ActiveFileItem());
+    player->OnOpen = [this] { m_commands.Action(cmd::FileOpen)->trigger(); };
+    player->OnClose = [this] { m_commands.Action(cmd::FileClose)->trigger(); };
+    player->CloseEnabled = [this] { return m_commands.Action(cmd::FileClose)->isEnabled(); };
+    player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
+    QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
+        if (preview && preview->isVisible())
+            preview->ShowHandler();
+        m_form.UpdateActions();
+    });
+    m_player = player;
+    player->showFullScreen();
+    return player;
+}
+
+void TShowCommands::StartViewer()
+{
+    TFileCollectionItem* document =
+        m_form.PresentationView() ? m_form.PresentationView()->FileItem() : nullptr;
+    if (!document)
+        return;
+    m_form.FileCommands().Save(document);
+    const QString file = QString::fromStdString(document->FileName());
+    if (document->Modified() || !QFileInfo(file).isFile())
+        return;
+    const QString viewer = QApplication::applicationDirPath() + QStringLiteral("/pvview");
+    if (!QProcess::startDetached(viewer, {QStringLiteral("/nosplash"), file}))
+        MessageDlg(tr("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
+                   mtError, mbOK);
+}
+
+void TShowCommands::update()
+{
+    m_commands.Action(cmd::FullScreenBrowser)->setEnabled(m_form.ActiveNodeLink().GetNode() != nullptr);
+    TNodeTreeView* presentation = m_form.NodeTreeView();
+    TNode* root = presentation ? presentation->RootNode() : nullptr;
+    m_commands.Action(cmd::FileRun)->setEnabled(root && root->HasChildren());
+}
+
+} // namespace pavilo

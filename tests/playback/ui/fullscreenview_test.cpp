@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "model/PVPObjModel.h"
+#include "playback/ui/FullScreenView.h"
+#include "shell/ui/NodeTreeView.h"
+#include "support/BrowserTestUtil.h"
+#include "support/TestDocument.h"
+#include "web/qt/CustomWebBrowser.h"
+
+using namespace pavilo;
+using namespace pavilo::testing;
+
+namespace {
+
+std::string page(const std::string& text)
+{
+    return "<html><body><p id=\"t\">" + text + "</p></body></html>";
+}
+
+// A player on a 1024 x 768 stage following a structure tree, as the viewer
+// and the main window make it: the tree selects, the player follows.
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        doc = std::make_unique<TTestDocument>((folder.path() + "/Show.pvp").toStdString());
+        doc->File->SetTrusted(true);
+        for (const char* title : {"A", "B", "C"}) {
+            TPageNode* p = doc->AddPage(page(title));
+            p->SetTitle(title);
+            pages.push_back(p);
+        }
+        tree = std::make_unique<TNodeTreeView>();
+        tree->SetRootNode(doc->Root);
+        tree->MakeNodeCurrent(pages[0]);
+        player = new TFullScreenView;
+        player->NodeLink().SetTarget(&tree->CurrentNodeLink());
+        player->resize(1024, 768);
+        player->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+        settle();
+    }
+    void TearDown() override
+    {
+        delete player.data();
+        tree.reset();
+    }
+
+    // Runs the navigation timer as if its 100 ms had passed.
+    void settle()
+    {
+        if (player && player->NavigationTimer.isActive())
+            player->NavigationTimerFired();
+    }
+    bool waitRevealed()
+    {
+        return QTest::qWaitFor([this] { return player->Revealed(); }, kBrowserTimeoutMs);
+    }
+    QString shownText()
+    {
+        return evaluate(player->HeldBrowser(), "document.getElementById('t') ? "
+                                               "document.getElementById('t').textContent : document.body.innerText")
+            .toString();
+    }
+    // The pointer moving over the stage's panel, as the window system tells it.
+    void move(const QPoint& at)
+    {
+        QWidget* panel = player->ScreenPanel();
+        QMouseEvent event(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+    }
+    void key(int k)
+    {
+        QTest::keyClick(player->Stage(), Qt::Key(k));
+        settle();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TTestDocument> doc;
+    std::vector<TPageNode*> pages;
+    std::unique_ptr<TNodeTreeView> tree;
+    QPointer<TFullScreenView> player;
+};
+
+} // namespace
+
+TEST_F(PlayerTest, StartsAtTheFirstNodeAndShowsOnlyTheLastOfABurst)
+{
+    ASSERT_TRUE(waitRevealed());
+    EXPECT_EQ(player->windowTitle(), "Preview - A");
+    EXPECT_EQ(shownText(), "A");
+
+    QSignalSpy loads(player->HeldBrowser(), &QWebEngineView::loadStarted);
+    for (TPageNode* p : {pages[1], pages[2], pages[1]})
+        tree->MakeNodeCurrent(p);
+    EXPECT_TRUE(player->NavigationTimer.isActive());
+    EXPECT_EQ(player->windowTitle(), "Preview - A"); // nothing before the timer
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - B");
+    ASSERT_TRUE(waitRevealed());
+    EXPECT_EQ(shownText(), "B");
+    EXPECT_LE(loads.count(), 1);
+}
+
+TEST_F(PlayerTest, KeysStepThroughTheShowAndStopAtItsEnds)
+{
+    ASSERT_TRUE(waitRevealed());
+    const struct {
+        int Key;
+        const char* Title;
+    } steps[] = {
+        {Qt::Key_Right, "B"}, {Qt::Key_Space, "C"}, {Qt::Key_N, "C"},     // at the end: nothing
+        {Qt::Key_Right, "C"}, {Qt::Key_Backspace, "B"}, {Qt::Key_Home, "A"},
+        {Qt::Key_Left, "A"},  {Qt::Key_Down, "B"},   {Qt::Key_P, "A"},
+    };
+    for (const auto& s : steps) {
+        key(s.Key);
+        EXPECT_EQ(player->windowTitle(), QString("Preview - ") + s.Title) << s.Key;
+    }
+    // Esc stops loading and leaves the player open.
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(player->isVisible());
+}
+
+TEST_F(PlayerTest, TheRightQuarterAtTheLastNodeKeepsTheDefaultCursor)
+{
+    ASSERT_TRUE(waitRevealed());
+    // A fixed-size page leaves margins of stage to point at.
+    for (TPageNode* p : pages) {
+        p->SetWidth(400);
+        p->SetHeight(300);
+    }
+    QWidget* panel = player->ScreenPanel();
+    move(QPoint(1000, 400));
+    EXPECT_NE(panel->cursor().shape(), Qt::ArrowCursor); // forward possible: the "RIGHT" cursor
+    tree->MakeNodeCurrent(pages[2]);
+    settle();
+    move(QPoint(1001, 401));
+    EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(1001, 401));
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 401));
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - B");
+}
+
+TEST_F(PlayerTest, PagesArePlacedOnTheStage)
+{
+    const struct {
+        int W, H;
+        TLayoutRect Rect;
+        bool Full;
+    } cases[] = {
+        {800, 600, {112, 84, 912, 684}, false},
+        {800, 0, {1, 1, 1023, 767}, true},
+    };
+    for (const auto& c : cases) {
+        pages[1]->SetWidth(c.W);
+        pages[1]->SetHeight(c.H);
+        tree->MakeNodeCurrent(pages[0]);
+        settle();
+        tree->MakeNodeCurrent(pages[1]);
+        settle();
+        EXPECT_EQ(player->PageRect(), c.Rect) << c.W << "x" << c.H;
+        EXPECT_EQ(player->FullPage(), c.Full);
+        EXPECT_EQ(player->HeldBrowser()->geometry(), QRect(c.Rect.Left, c.Rect.Top, c.Rect.Width(), c.Rect.Height()));
+    }
+}
+
+TEST_F(PlayerTest, AnElementShowsTheNoticePageInA640By480Box)
+{
+    auto* element = doc->Add<TElementNode>(pages[0]);
+    element->SetTitle("Picture");
+    tree->MakeNodeCurrent(element);
+    settle();
+    EXPECT_EQ(player->PageRect(), (TLayoutRect{192, 144, 832, 624}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player->HeldBrowser()->url().scheme() == "res"; }, kBrowserTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shownText().contains("only in the editor"); }, kBrowserTimeoutMs));
+}
+
+TEST_F(PlayerTest, HistoryKeepsOneEntryPerNodeAndForgetsDeletedNodes)
+{
+    for (TPageNode* p : {pages[1], pages[2], pages[1]}) {
+        tree->MakeNodeCurrent(p);
+        settle();
+    }
+    QComboBox* history = player->Toolbar()->HistoryBox();
+    ASSERT_EQ(history->count(), 3);
+    EXPECT_EQ(history->itemText(0), "B");
+    EXPECT_EQ(history->itemText(1), "C");
+    EXPECT_EQ(history->itemText(2), "A");
+    delete pages[2];
+    EXPECT_TRUE(QTest::qWaitFor([history] { return history->count() == 2; }, 5000));
+    EXPECT_EQ(history->itemText(1), "A");
+    // Choosing an entry goes to its node.
+    history->activated(1);
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - A");
+}
+
+TEST_F(PlayerTest, TheToolbarShowsAtTheTopEdgeAndHidesWhenLeft)
+{
+    QPoint pointer(500, 0);
+    player->PointerPosition = [&pointer] { return pointer; };
+    player->ToolbarTimerFired(); // sensing: the top row
+    EXPECT_EQ(player->ToolbarTimer.interval(), 1000);
+    player->ToolbarTimerFired(); // acting: shown
+    EXPECT_TRUE(player->Toolbar()->isVisible());
+    EXPECT_EQ(player->ToolbarTimer.interval(), 250);
+    EXPECT_FALSE(player->ClockText().isEmpty());
+    pointer = QPoint(500, 400);
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_FALSE(player->Toolbar()->isVisible());
+}
+
+TEST_F(PlayerTest, APageClosingTheBrowserClosesThePlayer)
+{
+    ASSERT_TRUE(waitRevealed());
+    QSignalSpy closed(player.data(), &TFullScreenView::Closed);
+    player->HeldBrowser()->page()->runJavaScript("window.external.closeBrowser()");
+    EXPECT_TRUE(closed.wait(kBrowserTimeoutMs));
+    EXPECT_FALSE(player->isVisible());
+}
