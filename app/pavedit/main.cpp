@@ -5,12 +5,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QLoggingCategory>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-#include <QWebEngineUrlScheme>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <memory>
 
 #include "PaviloVersion.h"
+#include "app/common/ProgramStart.h"
 #include "base/Exception.h"
 #include "documents/RecoveryStore.h"
 #include "model/export/XmlExport.h"
@@ -28,11 +26,6 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
-#include "shell/ui/ThemeIcon.h"
-#include "tools/links/ScanDoc.h"
-#include "model/ReferencedFiles.h"
-#include "web/PvpMon.h"
-#include "web/qt/PvpSchemeHandler.h"
 
 namespace {
 
@@ -47,19 +40,12 @@ bool WantsConsole(int argc, char** argv)
     return false;
 }
 
-void SetNames(QCoreApplication& app)
-{
-    QCoreApplication::setOrganizationName(version::CompanyName);
-    QCoreApplication::setApplicationName(version::ProductName);
-    QCoreApplication::setApplicationVersion(QString::fromStdString(ProductInfo().FileVersion));
-}
-
 // The command-line face: help, version, and the XML export that no menu
 // reaches.
 int RunConsole(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    SetNames(app);
+    SetProgramNames(app);
     QCommandLineParser parser;
     parser.setApplicationDescription("Authoring tool for interactive HTML presentations.\n"
                                      "Opens the named presentations (.pvp) and toolboxes (.pvt); "
@@ -96,15 +82,10 @@ int main(int argc, char** argv)
     if (WantsConsole(argc, argv))
         return RunConsole(argc, argv);
 
-    // The browser engine lists its start-up flags on every run; a user has no
-    // use for them.
-    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
-    RegisterPvpScheme();
-    // Pages may show the files their document refers to.
-    SetReferencedFilesLister(ReferencedLocalFiles);
+    PrepareBrowserProgram();
     TApplication app(argc, argv);
-    SetNames(app);
-    UseFallbackIconTheme();
+    SetProgramNames(app);
+    TProgramRun run;
 
     // 1. The run mode and the documents, before anything is shown; Qt's own
     // options (-platform, -style, ...) are gone from the list by now.
@@ -112,12 +93,6 @@ int main(int argc, char** argv)
     for (const QString& arg : QCoreApplication::arguments().mid(1))
         args.push_back(arg.toStdString());
     const TCommandLine commandLine = ParseCommandLine(args);
-    // The per-run name of the document protocol, for the run's lifetime.
-    StartDocumentProtocol();
-    struct TProtocolEnd {
-        ~TProtocolEnd() { StopDocumentProtocol(); }
-    } protocolEnd;
-    QApplication::setWindowIcon(QIcon::fromTheme("x-office-presentation"));
 
     // 2. The splash, but for the quiet run.
     std::unique_ptr<TSplashDlg> splash;

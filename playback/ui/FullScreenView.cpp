@@ -202,9 +202,6 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     initShowResources();
     setObjectName(QStringLiteral("FullScreenView"));
     setWindowTitle(tr("Preview"));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
 
@@ -215,6 +212,12 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("Panel1"));
     m_stage->setAutoFillBackground(true);
+    // The stage takes the page's panel colour, white text on it; the toolbar
+    // keeps the desktop's colours.
+    QPalette colours = m_stage->palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    colours.setColor(QPalette::Window, Qt::black);
+    m_stage->setPalette(colours);
     m_stage->setMouseTracking(true);
     m_stage->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
@@ -238,8 +241,6 @@ TFullScreenView::TFullScreenView(QWidget* parent)
 
     createCommands();
     m_toolbar = new TBrowserToolbar(m_commands, this);
-    // The bar keeps the desktop's colours whatever the page's panel colour.
-    m_toolbar->setPalette(QApplication::palette());
     m_toolbar->hide();
     connect(m_toolbar, &TBrowserToolbar::ItemChosen, this, &TFullScreenView::historyChosen);
 
@@ -336,7 +337,7 @@ void TFullScreenView::UpdateView(int kind)
     const TPVNode* pv = AsPVNode(node);
     const QColor colour = pv && showable ? ToQColor(pv->PanelColor()) : QColor(Qt::black);
     setWindowTitle(pv && showable ? tr("Preview - ") + ShownText(pv->Title()) : tr("Preview"));
-    for (QWidget* w : {static_cast<QWidget*>(this), m_stage, static_cast<QWidget*>(m_screenPanel)}) {
+    for (QWidget* w : {m_stage, static_cast<QWidget*>(m_screenPanel)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, colour);
         w->setPalette(p);

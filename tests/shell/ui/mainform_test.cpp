@@ -30,8 +30,10 @@
 #include "model/stream/StrmPers.h"
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/Dialogs.h"
+#include "playback/ui/FullScreenView.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ShowCommands.h"
 #include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/DialogAnswerer.h"
@@ -1224,6 +1226,44 @@ TEST_F(MainFormTest, TheEditMenuMovesTheTreesNode)
     form.UpdateActions();
     form.Action(cmd::EditUndo)->trigger();
     EXPECT_EQ(last->Index(), root->Count() - 1);
+}
+
+// "/run" plays the active node once the window is up; the editor stays when
+// the show ends, and its preview shows the page again.
+TEST_F(MainFormTest, RunStartsTheShowAndTheEditorStaysWhenItEnds)
+{
+    TCommandLine commandLine;
+    commandLine.RunMode = rmRun;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    TFullScreenView* player = form.ShowCommands().Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(player->windowTitle(), "Preview - Welcome");
+    // Present again while the show runs brings the same player forward.
+    EXPECT_EQ(form.ShowCommands().Present(), player);
+
+    // The show steps through the editor's tree.
+    QTest::keyClick(player->Stage(), Qt::Key_Right);
+    if (player->NavigationTimer.isActive())
+        player->NavigationTimerFired();
+    EXPECT_EQ(player->windowTitle(), "Preview - Main menu");
+    EXPECT_EQ(form.NodeTreeView()->CurrentNodeLink().GetNode(), form.ActiveNodeLink().GetNode());
+
+    player->Action(cmd::FileExit)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(OpenCount(), 1);
+}
+
+// Present needs an active node; without a document it stays disabled and
+// does nothing.
+TEST_F(MainFormTest, PresentWithoutANodeDoesNothing)
+{
+    TMainForm& form = MakeForm();
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(cmd::FullScreenBrowser)->isEnabled());
+    EXPECT_EQ(form.ShowCommands().Present(), nullptr);
 }
 
 } // namespace

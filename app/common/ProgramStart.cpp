@@ -1,0 +1,47 @@
+#include "app/common/ProgramStart.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLoggingCategory>
+
+#include "PaviloVersion.h"
+#include "model/ReferencedFiles.h"
+#include "shell/ProductInfo.h"
+#include "shell/ui/ThemeIcon.h"
+#include "tools/links/ScanDoc.h"
+#include "web/PvpMon.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+namespace pavilo {
+
+void PrepareBrowserProgram()
+{
+    // The browser engine lists its start-up flags on every run; a user has no
+    // use for them.
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+    RegisterPvpScheme();
+    // Pages may show the files their document refers to.
+    SetReferencedFilesLister(ReferencedLocalFiles);
+}
+
+void SetProgramNames(QCoreApplication& app)
+{
+    QCoreApplication::setOrganizationName(version::CompanyName);
+    QCoreApplication::setApplicationName(version::ProductName);
+    QCoreApplication::setApplicationVersion(QString::fromStdString(ProductInfo().FileVersion));
+}
+
+TProgramRun::TProgramRun()
+{
+    UseFallbackIconTheme();
+    // The per-run name of the document protocol, for the run's lifetime.
+    StartDocumentProtocol();
+    QApplication::setWindowIcon(QIcon::fromTheme("x-office-presentation"));
+}
+
+TProgramRun::~TProgramRun()
+{
+    StopDocumentProtocol();
+}
+
+} // namespace pavilo

@@ -1,0 +1,28 @@
+#pragma once
+// What the editor and the viewer do alike around their application object:
+// the browser engine's schemes and limits before it exists, the program's
+// names, icons and the document protocol of the run after.
+
+class QCoreApplication;
+
+namespace pavilo {
+
+// Before the application object: the pvp and res schemes, the engine's
+// limits, a quiet engine log, and pages' access to the files their
+// document refers to.
+void PrepareBrowserProgram();
+
+// The organisation, program name and version the settings and --version use.
+void SetProgramNames(QCoreApplication& app);
+
+// After the application object: the fallback icon theme, the window icon
+// and the document protocol, which ends with this object.
+class TProgramRun {
+public:
+    TProgramRun();
+    ~TProgramRun();
+    TProgramRun(const TProgramRun&) = delete;
+    TProgramRun& operator=(const TProgramRun&) = delete;
+};
+
+} // namespace pavilo

@@ -1,0 +1,57 @@
+#include "app/pvview/Viewer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "model/DocumentNodes.h"
+#include "playback/ui/FullScreenView.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/NodeTreeView.h"
+
+namespace pavilo {
+
+TViewer::TViewer(TSettingsStore& store) : m_files(&store) {}
+
+TViewer::~TViewer()
+{
+    delete m_player.data();
+    m_tree.reset();
+}
+
+bool TViewer::Open(const QString& path, QString& error)
+{
+    m_document = m_files.OpenFile(QFileInfo(path).absoluteFilePath().toStdString(), true);
+    TNode* file = m_document->Node();
+    TNode* root = file ? file->FirstChild() : nullptr;
+    if (!root) {
+        error = WithReason(QCoreApplication::translate("TMainForm", "Unable to open file '%1'").arg(QFileInfo(path).fileName()),
+                           m_document->LastError());
+        return false;
+    }
+    m_tree = std::make_unique<TNodeTreeView>();
+    m_tree->SetFileItem(m_document);
+    m_tree->SetRootNode(root);
+    m_tree->SetEditable(false);
+    m_tree->MakeNodeCurrent(root->FirstChild() ? root->FirstChild() : root);
+    return true;
+}
+
+TFullScreenView* TViewer::Play()
+{
+    if (!m_tree)
+        return nullptr;
+    auto* player = new TFullScreenView;
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->SetFileItem(m_document);
+    player->NodeLink().SetTarget(&m_tree->CurrentNodeLink());
+    m_player = player;
+    player->showFullScreen();
+    return player;
+}
+
+TFullScreenView* TViewer::Player() const
+{
+    return m_player;
+}
+
+} // namespace pavilo

@@ -1,0 +1,87 @@
+// pvview: the separate viewer. Plays one document full screen with the
+// editor's player and ends when the show is closed.
+//
+//   pvview [/nosplash] FILE
+//   pvview --help | --version
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/common/ProgramStart.h"
+#include "app/pvview/Viewer.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "playback/ui/FullScreenView.h"
+#include "shell/ProductInfo.h"
+#include "shell/ui/Application.h"
+#include "shell/ui/Dialogs.h"
+
+using namespace pavilo;
+
+namespace {
+
+bool WantsConsole(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--help", "-h", "--version", "-v", "--help-all"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+int RunConsole(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SetProgramNames(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Plays a presentation full screen.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("file", "The presentation to play.", "[/nosplash] FILE");
+    parser.process(app);
+    return 0;
+}
+
+// The document of the command line: the first argument that is not a
+// switch ("/nosplash"; an absolute path is a document).
+QString DocumentArgument(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        const bool isSwitch = arg.startsWith(u'/') && arg.indexOf(u'/', 1) < 0;
+        if (!isSwitch && !arg.isEmpty())
+            return arg;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FillProductInfo(qWebEngineChromiumVersion());
+    if (WantsConsole(argc, argv))
+        return RunConsole(argc, argv);
+    PrepareBrowserProgram();
+    TApplication app(argc, argv);
+    SetProgramNames(app);
+    TProgramRun run;
+
+    const QString path = DocumentArgument(QCoreApplication::arguments().mid(1));
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "usage: pvview [/nosplash] FILE\n");
+        return 2;
+    }
+    TQtSettingsStore store;
+    TViewer viewer(store);
+    QString error;
+    if (!viewer.Open(path, error)) {
+        MessageDlg(error, mtError, mbOK);
+        return 1;
+    }
+    TFullScreenView* player = viewer.Play();
+    QObject::connect(player, &TFullScreenView::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return app.exec();
+}
