@@ -10,7 +10,7 @@ namespace pavilo::cmd {
 
 enum TCommandId : int {
     FileNew, FileNewToolbox, FileOpen, FileSave, FileSaveAs, FileClose, FileImport, FileExport, FileWebPublish,
-    FilePageSetup, FilePrinterSetup, FilePrintSel, FilePrint, FileRun, FileExportXML, FileExit,
+    FilePageSetup, FilePrinterSetup, FilePrintSel, FilePrint, FilePrintPDF, FileRun, FileExportXML, FileExit,
     EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditDelete, EditSelectAll, EditUnselect, EditSearch,
     EditMoveUp, EditMoveDown, EditIndent, EditOutdent,
     ShowProperties, FullScreenBrowser, ShowPreview, ShowNotes, ShowEditor, ChangeView, ViewTree, ViewPreview,
@@ -25,7 +25,8 @@ enum TCommandId : int {
 
 inline constexpr std::array<std::string_view, kCommandCount> kCommandNames = {
     "FileNew", "FileNewToolbox", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "FileImport", "FileExport",
-    "FileWebPublish", "FilePageSetup", "FilePrinterSetup", "FilePrintSel", "FilePrint", "FileRun", "FileExportXML",
+    "FileWebPublish", "FilePageSetup", "FilePrinterSetup", "FilePrintSel", "FilePrint", "FilePrintPDF", "FileRun",
+    "FileExportXML",
     "FileExit",
     "EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditDelete", "EditSelectAll", "EditUnselect",
     "EditSearch", "EditMoveUp", "EditMoveDown", "EditIndent", "EditOutdent",

@@ -20,7 +20,9 @@
 #include "documents/RecoveryStore.h"
 #include "model/export/XmlExport.h"
 #include "model/stream/StrmPers.h"
+#include "documents/MemorySettingsStore.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "playback/ui/PrintForm.h"
 #include "shell/ProductInfo.h"
 #include "shell/RunMode.h"
 #include "shell/ui/Application.h"
@@ -54,6 +56,10 @@ int RunConsole(int argc, char** argv)
     parser.addVersionOption();
     QCommandLineOption exportXml("export-xml", "Writes the document IN as XML to OUT and exits.");
     parser.addOption(exportXml);
+    QCommandLineOption exportPdf("export-pdf",
+                                 "Prints every page of the presentation IN into the PDF file OUT, without a "
+                                 "display or a printer, and exits.");
+    parser.addOption(exportPdf);
     parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml.",
                                  "[/run | /run:quiet] [FILE...]");
     parser.process(app);
@@ -74,11 +80,58 @@ int RunConsole(int argc, char** argv)
     return 0;
 }
 
+bool WantsPdfExport(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--export-pdf") == 0)
+            return true;
+    return false;
+}
+
+// --export-pdf IN OUT: the presentation as a printed handout, without a
+// display or a printer.
+int RunPdfExport(int argc, char** argv)
+{
+    // Pages are drawn off screen; no window system is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBrowserProgram();
+    TApplication app(argc, argv);
+    SetProgramNames(app);
+    TProgramRun run;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    args.removeAll(QStringLiteral("--export-pdf"));
+    if (args.size() != 2) {
+        std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
+        return 2;
+    }
+    try {
+        std::unique_ptr<TNode> document = LoadDocument(args[0].toStdString());
+        TMemorySettingsStore defaults;
+        std::string error;
+        const bool written = ExportHandoutPdf(document.get(), args[1], LoadPageSetup(defaults), error,
+                                              [](const std::string& title) {
+                                                  std::fprintf(stderr, "pavedit: left out (no page): %s\n",
+                                                               title.c_str());
+                                              });
+        if (!written) {
+            std::fprintf(stderr, "pavedit: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pavedit: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     FillProductInfo(qWebEngineChromiumVersion());
+    if (WantsPdfExport(argc, argv))
+        return RunPdfExport(argc, argv);
     if (WantsConsole(argc, argv))
         return RunConsole(argc, argv);
 

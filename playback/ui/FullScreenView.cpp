@@ -77,7 +77,8 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
     m_main->setObjectName(QStringLiteral("Main Toolbar"));
     constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
     commands.Fill(m_main, {cmd::FileOpen, cmd::FileClose, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
-                           cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, separator, cmd::HelpContents,
+                           cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, cmd::FilePrintPDF, separator,
+                           cmd::HelpContents,
                            separator, cmd::FileExit});
     if (auto* exit = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileExit))))
         exit->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -282,6 +283,8 @@ void TFullScreenView::createCommands()
         ->setIcon(ThemeIcon("document-close", QStyle::SP_DialogCloseButton));
     m_commands.Add(cmd::FilePrint, tr("&Print..."), {}, owned(OnPrint))
         ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
+    m_commands.Add(cmd::FilePrintPDF, tr("Print to PDF..."), {}, owned(OnPrintPdf))
+        ->setIcon(ThemeIcon("application-pdf", QStyle::SP_FileIcon));
     m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [] {})
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     m_commands.Action(cmd::HelpContents)->setToolTip(tr("Help Contents"));
@@ -294,6 +297,7 @@ void TFullScreenView::createCommands()
         const bool printable = node && (node->InheritsFrom(TNodeClass::ncPageNode) ||
                                         node->InheritsFrom(TNodeClass::ncURLNode));
         m_commands.Action(cmd::FilePrint)->setEnabled(OnPrint && printable && (!PrintEnabled || PrintEnabled()));
+        m_commands.Action(cmd::FilePrintPDF)->setEnabled(OnPrintPdf && printable && (!PrintEnabled || PrintEnabled()));
     });
 }
 

@@ -80,12 +80,13 @@ public:
     void UpdateView(int kind) override;
 
     // Commands of the player: WebBack, WebForward, WebStop, WebRefresh,
-    // WebHome, FileOpen, FileClose, FilePrint, HelpContents, FileExit.
+    // WebHome, FileOpen, FileClose, FilePrint, FilePrintPDF, HelpContents,
+    // FileExit.
     QAction* Action(cmd::TCommandId id) const { return m_commands.Action(id); }
     void UpdateActions() const { m_commands.Update(); }
     // What the owner runs for the commands that are its own: opening and
     // closing documents and printing. Without them those commands do nothing.
-    std::function<void()> OnOpen, OnClose, OnPrint;
+    std::function<void()> OnOpen, OnClose, OnPrint, OnPrintPdf;
     std::function<bool()> CloseEnabled, PrintEnabled;
 
     // The history list's choices.

@@ -24,7 +24,7 @@ constexpr TButtonInfo kButtons[] = {
     {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
     {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
     {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {mbDiscard, QMessageBox::Discard, mrDiscard},
+    {mbDiscard, QMessageBox::Discard, mrDiscard}, {mbAbort, QMessageBox::Abort, mrAbort},
 };
 
 } // namespace

@@ -25,10 +25,11 @@ enum TMsgDlgBtn : int {
     mbIgnore = 0x20,
     mbRecover = 0x40, // the default button when shown
     mbDiscard = 0x80,
+    mbAbort = 0x100,
 };
 using TMsgDlgButtons = int;
 
-enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard };
+enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard, mrAbort };
 
 // Shows text with the type's icon and the buttons; the button pressed
 // (Escape answers Cancel, else No, else the last button).

@@ -64,10 +64,6 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::FileClose, QT_TR_NOOP("&Close"), {}, [this, active] { m_form.CloseOpenDocument(active()); },
          "document-close", QStyle::SP_DialogCloseButton},
         {cmd::FileImport, QT_TR_NOOP("&Install Package..."), {}, nothing, nullptr, {}},
-        {cmd::FilePageSetup, QT_TR_NOOP("Page setup..."), {}, nothing, nullptr, {}},
-        {cmd::FilePrinterSetup, QT_TR_NOOP("Printer setup..."), {}, nothing, nullptr, {}},
-        {cmd::FilePrintSel, QT_TR_NOOP("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), nothing, nullptr, {}},
-        {cmd::FilePrint, QT_TR_NOOP("&Print"), {}, nothing, "document-print", QStyle::SP_FileIcon},
         {cmd::FileExportXML, QT_TR_NOOP("Export XML..."), {}, [this, active] { ExportXml(active()); }, nullptr, {}},
         {cmd::FileExport, QT_TR_NOOP("&Make Package..."), {}, nothing, nullptr, {}},
         {cmd::FileWebPublish, QT_TR_NOOP("Publish..."), {}, nothing, nullptr, {}},
@@ -235,9 +231,6 @@ void TFileCommands::update()
     m_commands.Action(cmd::FileSaveAs)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setToolTip(document ? tr("Close %1").arg(shown) : tr("Close"));
-    const bool print = m_form.PrintEnabled();
-    m_commands.Action(cmd::FilePrint)->setEnabled(print);
-    m_commands.Action(cmd::FilePrintSel)->setEnabled(print);
 }
 
 } // namespace pavilo

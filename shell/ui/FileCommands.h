@@ -1,7 +1,7 @@
 #pragma once
 // The file commands: new presentation and toolbox, open (with the reopen
-// list), save, save as, close, export XML and exit; printing and packages
-// are placeholders until their dialogs come.
+// list), save, save as, close, export XML and exit; packages are
+// placeholders until their dialog comes.
 
 #include <QList>
 

@@ -38,6 +38,7 @@
 #include "model/NodeId.h"
 #include "model/export/XmlExport.h"
 #include "playback/ui/BrowserView.h"
+#include "playback/ui/FullScreenView.h"
 #include "playback/ui/NavigationCommands.h"
 #include "shell/ProductInfo.h"
 #include "shell/ToolTabEdits.h"
@@ -51,6 +52,7 @@
 #include "shell/ui/ToolboxCommands.h"
 #include "shell/ui/ViewCommands.h"
 #include "shell/ui/NodeTreeView.h"
+#include "shell/ui/PrintCommands.h"
 #include "shell/ui/RecoveryKeeper.h"
 #include "shell/ui/ShowCommands.h"
 #include "tools/ui/PropertyDialog.h"
@@ -228,6 +230,7 @@ void TMainForm::createActions()
     m_editCommands = std::make_unique<TEditCommands>(*this, m_commands);
     // The view menu holds Present.
     m_showCommands = std::make_unique<TShowCommands>(*this, m_commands);
+    m_printCommands = std::make_unique<TPrintCommands>(*this, m_commands);
     m_viewCommands = std::make_unique<TViewCommands>(*this, m_commands);
     m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
@@ -255,7 +258,7 @@ void TMainForm::createMenus()
     file->addMenu(reopen);
     m_commands.Fill(file, {separator, cmd::FileSave, cmd::FileSaveAs, cmd::FileClose, separator, cmd::FileImport,
                            cmd::FileExport, cmd::FileWebPublish, separator, cmd::FilePageSetup, cmd::FilePrintSel,
-                           separator, cmd::FileExit});
+                           cmd::FilePrintPDF, separator, cmd::FileExit});
     connect(file, &QMenu::aboutToShow, this, [this, reopen] { m_fileCommands->FillReopenMenu(reopen); });
 
     QMenu* edit = menu(tr("&Edit"));
@@ -1241,7 +1244,9 @@ bool TMainForm::PrintEnabled()
         node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
         return false;
     TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
-    return preview && preview->isVisible() && preview->Node() == node;
+    TFullScreenView* player = m_showCommands ? m_showCommands->Player() : nullptr;
+    return (preview && preview->isVisible() && preview->Node() == node) ||
+           (player && player->isVisible() && player->Node() == node);
 }
 
 void TMainForm::ExecutePrint() {}

@@ -5,6 +5,7 @@
 // keeps track of the active view, runs the first showing and shutdown,
 // takes dropped documents, and holds the command families (FileCommands.h,
 // EditCommands.h, ViewCommands.h, ToolboxCommands.h, ShowCommands.h,
+// PrintCommands.h,
 // HelpCommands.h,
 // playback/ui/NavigationCommands.h), whose menus and toolbars it lays out
 // and whose update handlers its one update pass runs.
@@ -44,6 +45,7 @@ class TNodeTreeView;
 class TPropertyDialog;
 class TEditCommands;
 class TFileCommands;
+class TPrintCommands;
 class TShowCommands;
 class TToolboxCommands;
 class TViewCommands;
@@ -109,6 +111,9 @@ public:
     TNodeTreeView* ActiveTree() const;
     TFileCommands& FileCommands() { return *m_fileCommands; }
     TShowCommands& ShowCommands() { return *m_showCommands; }
+    TPrintCommands& PrintCommands() { return *m_printCommands; }
+    // Where settings of the run go (page setup, toolbars, documents).
+    TSettingsStore& Store() { return m_store; }
 
     // Every command's action.
     QAction* Action(cmd::TCommandId id) const;
@@ -218,6 +223,7 @@ private:
     std::unique_ptr<TViewCommands> m_viewCommands;
     std::unique_ptr<TToolboxCommands> m_toolboxCommands;
     std::unique_ptr<TShowCommands> m_showCommands;
+    std::unique_ptr<TPrintCommands> m_printCommands;
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;

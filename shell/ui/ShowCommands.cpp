@@ -60,6 +60,9 @@ TFullScreenView* TShowCommands::Present()
     player->OnOpen = [this] { m_commands.Action(cmd::FileOpen)->trigger(); };
     player->OnClose = [this] { m_commands.Action(cmd::FileClose)->trigger(); };
     player->CloseEnabled = [this] { return m_commands.Action(cmd::FileClose)->isEnabled(); };
+    player->OnPrint = [this] { m_commands.Action(cmd::FilePrint)->trigger(); };
+    player->OnPrintPdf = [this] { m_commands.Action(cmd::FilePrintPDF)->trigger(); };
+    player->PrintEnabled = [this] { return m_form.PrintEnabled(); };
     player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
     QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
         if (preview && preview->isVisible())

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,7 @@
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/Dialogs.h"
 #include "playback/ui/FullScreenView.h"
+#include "shell/ui/PrintCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShowCommands.h"
@@ -1264,6 +1267,31 @@ TEST_F(MainFormTest, PresentWithoutANodeDoesNothing)
     form.UpdateActions();
     EXPECT_FALSE(form.Action(cmd::FullScreenBrowser)->isEnabled());
     EXPECT_EQ(form.ShowCommands().Present(), nullptr);
+}
+
+// Paper needs a printer; a PDF file does not. The page shown in the preview
+// goes into the file with its title.
+TEST_F(MainFormTest, PrintingWithoutAPrinterSaysSoWhilePdfStillWorks)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    TBrowserView* preview = form.PresentationView()->Preview();
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->DocumentDone(); }, 60000));
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::FilePrint)->isEnabled());
+    form.Action(cmd::FilePrint)->trigger();
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0].Text, "There is no default printer currently selected");
+
+    const QString file = QString::fromStdString(Dir / "Welcome.pdf");
+    Answers.Files.push_back(file);
+    form.Action(cmd::FilePrintPDF)->trigger();
+    ASSERT_EQ(Answers.Requests.size(), 1u);
+    EXPECT_EQ(Answers.Requests[0].FileName, "Welcome.pdf");
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "shell/ui/PrintCommands.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStyle>
+
+#include "model/ContentNodes.h"
+#include "playback/ui/BrowserView.h"
+#include "playback/ui/PrintForm.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ShownText.h"
+#include "shell/ui/ThemeIcon.h"
+
+namespace pavilo {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
+
+// With no printer every paper command says so and does nothing more.
+bool HavePrinter()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return true;
+    MessageDlg(tr("There is no default printer currently selected"), mtError, mbOK);
+    return false;
+}
+
+} // namespace
+
+TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
+{
+    commands.Add(cmd::FilePageSetup, tr("Page setup..."), {}, [this] { pageSetup(); });
+    commands.Add(cmd::FilePrinterSetup, tr("Printer setup..."), {}, [this] { printerSetup(); });
+    commands.Add(cmd::FilePrintSel, tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(true); });
+    commands.Add(cmd::FilePrint, tr("&Print"), {}, [this] { Print(false); })
+        ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
+    commands.Add(cmd::FilePrintPDF, tr("Print to PDF..."), {}, [this] { PrintToPdf(); })
+        ->setIcon(ThemeIcon("application-pdf", QStyle::SP_FileIcon));
+    commands.AddUpdate([this] { update(); });
+}
+
+void TPrintCommands::Print(bool withDialog)
+{
+    if (!HavePrinter())
+        return;
+    if (withDialog) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, &m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    TPrintForm2 form(m_form.Store(), &m_form);
+    if (form.Prepare(m_form.ActiveNodeLink().GetNode()))
+        form.Run();
+}
+
+void TPrintCommands::PrintToPdf()
+{
+    TNode* node = m_form.ActiveNodeLink().GetNode();
+    if (!IsPrintableNode(node))
+        return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdSave;
+    request.Title = tr("Print to PDF");
+    request.Filter = tr("PDF (*.pdf)|*.pdf|All Files (*.*)|*.*");
+    request.DefaultExt = "*.pdf";
+    const TPVNode* pv = AsPVNode(node);
+    request.FileName = (pv && !pv->Title().empty() ? ShownText(pv->Title()) : tr("Page")) + QStringLiteral(".pdf");
+    if (const std::optional<QString> chosen = RunFileDialog(request))
+        PrintToPdf(WithDefaultExtension(*chosen, request.DefaultExt));
+}
+
+bool TPrintCommands::PrintToPdf(const QString& file)
+{
+    TPrintForm2 form(m_form.Store(), &m_form);
+    return form.Prepare(m_form.ActiveNodeLink().GetNode(), file) && form.Run();
+}
+
+void TPrintCommands::pageSetup()
+{
+    if (!HavePrinter())
+        return;
+    TPageSetup setup = LoadPageSetup(m_form.Store());
+    QPrinter printer;
+    const QPageLayout::Unit unit = setup.Unit == TMarginUnit::muInches ? QPageLayout::Inch : QPageLayout::Millimeter;
+    const double per = setup.Unit == TMarginUnit::muInches ? 1000.0 : 100.0;
+    printer.setPageOrientation(setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(setup.Left / per, setup.Top / per, setup.Right / per, setup.Bottom / per), unit);
+    QPageSetupDialog dialog(&printer, &m_form);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QMarginsF margins = printer.pageLayout().margins(unit);
+    setup.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    setup.Left = static_cast<int>(margins.left() * per);
+    setup.Top = static_cast<int>(margins.top() * per);
+    setup.Right = static_cast<int>(margins.right() * per);
+    setup.Bottom = static_cast<int>(margins.bottom() * per);
+    SavePageSetup(m_form.Store(), setup);
+}
+
+void TPrintCommands::printerSetup()
+{
+    if (!HavePrinter())
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, &m_form);
+    dialog.exec();
+}
+
+void TPrintCommands::update()
+{
+    const bool print = m_form.PrintEnabled();
+    for (cmd::TCommandId id : {cmd::FilePrint, cmd::FilePrintSel, cmd::FilePrintPDF})
+        m_commands.Action(id)->setEnabled(print);
+    const QString printer = QPrinterInfo::defaultPrinterName();
+    m_commands.Action(cmd::FilePrint)->setToolTip(printer.isEmpty() ? tr("Print") : tr("Print (%1)").arg(printer));
+}
+
+} // namespace pavilo
