@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include "web/ComposePage.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
+#include "web/ShowOrder.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 
@@ -235,6 +239,10 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_screenImage->setObjectName(QStringLiteral("ScreenImage"));
     m_screenImage->setCursor(Qt::WaitCursor);
     m_screenImage->hide();
+    m_blank = new QWidget(this);
+    m_blank->setObjectName(QStringLiteral("BlankScreen"));
+    m_blank->setAutoFillBackground(true);
+    m_blank->hide();
     m_titleLabel = new QLabel(m_screenPanel);
     m_titleLabel->hide();
     m_clockLabel = new QLabel(m_screenPanel);
@@ -495,6 +503,7 @@ void TFullScreenView::stageResized()
                        m_screenPanel->height() - 8 - m_clockLabel->height());
     if (m_toolbar)
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
+    m_blank->setGeometry(rect());
 }
 
 // ---------------------------------------------------------------------------
@@ -513,6 +522,7 @@ void TFullScreenView::showEvent(QShowEvent* event)
     UpdateView(PendingUpdate == ukAll ? ukAll : ukCaptions);
     ToolbarTimer.setInterval(kSensingInterval);
     ToolbarTimer.start();
+    holdScreenSaver(true);
 }
 
 void TFullScreenView::hideEvent(QHideEvent* event)
@@ -521,6 +531,7 @@ void TFullScreenView::hideEvent(QHideEvent* event)
     NavigationTimer.stop();
     ToolbarTimer.stop();
     qApp->removeEventFilter(this);
+    holdScreenSaver(false);
 }
 
 void TFullScreenView::closeEvent(QCloseEvent* event)
@@ -578,6 +589,72 @@ bool TFullScreenView::handleKey(int key)
     return true;
 }
 
+bool TFullScreenView::handlePresenterKey(int key, const QString& text)
+{
+    // A blank stage takes the next key back to the page, and nothing else.
+    if (m_blank->isVisible()) {
+        m_blank->hide();
+        return true;
+    }
+    const bool black = key == Qt::Key_B || key == Qt::Key_Period;
+    const bool white = key == Qt::Key_W || key == Qt::Key_Comma;
+    if (black || white) {
+        m_typedNumber.clear();
+        QPalette p = m_blank->palette();
+        p.setColor(QPalette::Window, black ? Qt::black : Qt::white);
+        m_blank->setPalette(p);
+        m_blank->setGeometry(rect());
+        m_blank->show();
+        m_blank->raise();
+        return true;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && text.size() == 1 && text[0].isDigit()) {
+        if (m_typedNumber.size() < 6)
+            m_typedNumber += text;
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typedNumber.isEmpty()) {
+        const int n = m_typedNumber.toInt();
+        m_typedNumber.clear();
+        if (TNode* target = NodeAtShowPosition(n))
+            ShowGoTo(target);
+        return true;
+    }
+    m_typedNumber.clear();
+    return false;
+}
+
+TNode* TFullScreenView::NodeAtShowPosition(int n)
+{
+    TNode* root = ShowRoot();
+    TNode* node = n >= 1 ? ShowStepTarget(ssHome, Node(), root) : nullptr;
+    for (int i = 1; node && i < n; ++i)
+        node = ShowStepTarget(ssForward, node, root);
+    return node;
+}
+
+void TFullScreenView::holdScreenSaver(bool hold)
+{
+    // The desktop's screen saver waits while a show runs; without a session
+    // bus there is nothing to hold.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                         QStringLiteral("org.freedesktop.ScreenSaver"), bus);
+    if (!saver.isValid())
+        return;
+    if (hold && m_screenSaverCookie == 0) {
+        const QDBusReply<uint> reply =
+            saver.call(QStringLiteral("Inhibit"), QCoreApplication::applicationName(), tr("Presentation running"));
+        if (reply.isValid())
+            m_screenSaverCookie = reply.value();
+    } else if (!hold && m_screenSaverCookie != 0) {
+        saver.call(QStringLiteral("UnInhibit"), m_screenSaverCookie);
+        m_screenSaverCookie = 0;
+    }
+}
+
 void TFullScreenView::updateCursor(const QPoint& stagePos)
 {
     const int quarter = m_stage->width() / 4;
@@ -604,10 +681,11 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
         QWidget* focus = QApplication::focusWidget();
         if (focus && m_toolbar && (focus == m_toolbar->HistoryBox() || m_toolbar->HistoryBox()->isAncestorOf(focus)))
             return false;
-        // Letters by their key, whatever Shift says.
-        if (handleKey(static_cast<QKeyEvent*>(event)->key()))
+        auto* press = static_cast<QKeyEvent*>(event);
+        if (handlePresenterKey(press->key(), press->text()))
             return true;
-        return false;
+        // Letters by their key, whatever Shift says.
+        return handleKey(press->key());
     }
     if (watched == m_stage || watched == m_screenPanel) {
         if (event->type() == QEvent::MouseMove) {

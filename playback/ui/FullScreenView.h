@@ -112,6 +112,13 @@ public:
     bool Revealed() const { return m_revealed; }
     QString ClockText() const { return m_clockLabel->text(); }
     TLayoutRect PageRect() const { return m_pageRect; }
+    // The blank stage of B or "." (black) and W or "," (white), until the
+    // next key; hidden when the stage shows.
+    QWidget* BlankScreen() const { return m_blank; }
+    // The digits typed so far for a jump ("12" then Enter: the twelfth page).
+    QString TypedNumber() const { return m_typedNumber; }
+    // The n-th node of the show from its first (1), or none.
+    TNode* NodeAtShowPosition(int n);
 
     // INavigationHost: the show stands at the player's node.
     TNode* ShowNode() override { return Node(); }
@@ -143,6 +150,8 @@ private:
     void stageResized();
     void updateCursor(const QPoint& stagePos);
     bool handleKey(int key);
+    bool handlePresenterKey(int key, const QString& text);
+    void holdScreenSaver(bool hold);
     void historyChosen(int index);
     void createCommands();
 
@@ -161,6 +170,9 @@ private:
     bool m_fullPage = false;
     bool m_revealed = false;
     bool m_destroying = false;
+    QWidget* m_blank = nullptr;
+    QString m_typedNumber;
+    uint m_screenSaverCookie = 0;
 };
 
 } // namespace pavilo

@@ -234,3 +234,47 @@ TEST_F(PlayerTest, APageClosingTheBrowserClosesThePlayer)
     EXPECT_TRUE(closed.wait(kBrowserTimeoutMs));
     EXPECT_FALSE(player->isVisible());
 }
+
+TEST_F(PlayerTest, PresenterKeysBlankTheStageAndJumpByNumber)
+{
+    QWidget* blank = player->BlankScreen();
+    const struct {
+        int Key;
+        bool Blank;
+        QColor Colour;
+        const char* Title;
+    } steps[] = {
+        {Qt::Key_B, true, Qt::black, "A"},
+        {Qt::Key_Right, false, {}, "A"}, // the key that ends the blank does nothing more
+        {Qt::Key_Comma, true, Qt::white, "A"},
+        {Qt::Key_Space, false, {}, "A"},
+        {Qt::Key_Period, true, Qt::black, "A"},
+        {Qt::Key_Escape, false, {}, "A"},
+        {Qt::Key_W, true, Qt::white, "A"},
+        {Qt::Key_W, false, {}, "A"},
+        {Qt::Key_Return, false, {}, "B"}, // Enter alone goes forward
+    };
+    for (const auto& s : steps) {
+        key(s.Key);
+        EXPECT_EQ(blank->isVisible(), s.Blank) << s.Key;
+        if (s.Blank)
+            EXPECT_EQ(blank->palette().color(QPalette::Window), s.Colour) << s.Key;
+        EXPECT_EQ(player->windowTitle(), QString("Preview - ") + s.Title) << s.Key;
+    }
+    // Digits then Enter: that page of the show, counted from 1.
+    QTest::keyClicks(player->Stage(), "3");
+    EXPECT_EQ(player->TypedNumber(), "3");
+    key(Qt::Key_Return);
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+    QTest::keyClicks(player->Stage(), "1");
+    key(Qt::Key_Enter);
+    EXPECT_EQ(player->windowTitle(), "Preview - A");
+    // No such page: nothing moves; another key forgets the digits.
+    QTest::keyClicks(player->Stage(), "9");
+    key(Qt::Key_Return);
+    EXPECT_EQ(player->windowTitle(), "Preview - A");
+    QTest::keyClicks(player->Stage(), "2");
+    key(Qt::Key_Right);
+    EXPECT_TRUE(player->TypedNumber().isEmpty());
+    EXPECT_EQ(player->windowTitle(), "Preview - B");
+}
