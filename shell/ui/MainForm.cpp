@@ -271,8 +271,10 @@ void TMainForm::createMenus()
                              cmd::InsertApplication});
 
     QMenu* window = menu(tr("&Window"));
-    m_commands.Fill(window, {cmd::FullScreenBrowser, separator, cmd::ShowPreview, cmd::ShowNotes, cmd::ShowEditor,
-                             separator, cmd::ShowProperties, separator});
+    m_commands.Fill(window, {cmd::FullScreenBrowser});
+    window->addMenu(m_showCommands->ScreenMenu());
+    m_commands.Fill(window, {separator, cmd::ShowPreview, cmd::ShowNotes, cmd::ShowEditor, separator,
+                             cmd::ShowProperties, separator});
     QMenu* toolbars = window->addMenu(tr("Toolbars"));
     m_menus.insert("Toolbars", toolbars);
     connect(window, &QMenu::aboutToShow, this, [this, window] { m_viewCommands->FillWindowMenu(window); });

@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
+#include <QMenu>
 #include <QStyle>
 
 #include "documents/PVPStore.h"
+#include "documents/RegistryLayout.h"
+#include "documents/SettingsStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
@@ -26,6 +29,13 @@ QString tr(const char* text)
     return QApplication::translate("TMainForm", text);
 }
 
+// Where the screen of the show is remembered.
+std::string kShowKeyPath()
+{
+    return registry::BaseKey() + "\\Show";
+}
+constexpr const char* kShowScreenValue = "Screen";
+
 } // namespace
 
 TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
@@ -34,6 +44,39 @@ TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
     commands.Add(cmd::FileRun, tr("Start presentation..."), {}, [this] { StartViewer(); });
     commands.AddUpdate([this] { update(); });
+    m_screenMenu = new QMenu(tr("Show on screen"), &form);
+    QObject::connect(m_screenMenu, &QMenu::aboutToShow, &form, [this] {
+        m_screenMenu->clear();
+        const QScreen* current = ShowScreen();
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QRect g = screen->geometry();
+            QAction* item = m_screenMenu->addAction(
+                QStringLiteral("%1 (%2 x %3)").arg(screen->name()).arg(g.width()).arg(g.height()));
+            item->setCheckable(true);
+            item->setChecked(screen == current);
+            const QString name = screen->name();
+            QObject::connect(item, &QAction::triggered, &m_form, [this, name] {
+                if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(kShowKeyPath(), true))
+                    key->WriteString(kShowScreenValue, name.toStdString());
+            });
+        }
+    });
+}
+
+QScreen* TShowCommands::ShowScreen() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return nullptr;
+    if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(kShowKeyPath(), false))
+        if (const std::optional<std::string> chosen = key->ReadString(kShowScreenValue))
+            for (QScreen* screen : screens)
+                if (screen->name().toStdString() == *chosen)
+                    return screen;
+    for (QScreen* screen : screens)
+        if (screens.size() > 1 && screen != m_form.screen())
+            return screen;
+    return screens.first();
 }
 
 TFullScreenView* TShowCommands::Player() const
@@ -70,6 +113,10 @@ TFullScreenView* TShowCommands::Present()
         m_form.UpdateActions();
     });
     m_player = player;
+    if (QScreen* screen = ShowScreen()) {
+        player->setScreen(screen);
+        player->setGeometry(screen->geometry());
+    }
     player->showFullScreen();
     return player;
 }

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 
+class QMenu;
+class QScreen;
+
 namespace pavilo {
 
 class TCommandRegistry;
@@ -22,6 +25,11 @@ public:
     TFullScreenView* Player() const;
     // Saves the presentation shown and starts the viewer on its file.
     void StartViewer();
+    // "Show on screen": one checkable item per screen, filled as it shows.
+    QMenu* ScreenMenu() const { return m_screenMenu; }
+    // The screen a show opens on: the one chosen (remembered), else with two
+    // or more the first the main window is not on, else the only one.
+    QScreen* ShowScreen() const;
 
 private:
     void update();
@@ -29,6 +37,7 @@ private:
     TMainForm& m_form;
     TCommandRegistry& m_commands;
     QPointer<TFullScreenView> m_player;
+    QMenu* m_screenMenu = nullptr;
 };
 
 } // namespace pavilo

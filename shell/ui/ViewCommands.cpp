@@ -133,7 +133,7 @@ void TViewCommands::closePresentation()
 void TViewCommands::FillWindowMenu(QMenu* window)
 {
     const QList<QAction*> items = window->actions();
-    constexpr int kFixedItems = 9; // up to and including "Toolbars"
+    constexpr int kFixedItems = 10; // up to and including "Toolbars"
     for (int i = kFixedItems; i < items.size(); ++i) {
         window->removeAction(items[i]);
         if (QMenu* sub = items[i]->menu(); sub && sub->parent() == window)

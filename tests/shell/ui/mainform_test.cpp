@@ -1294,5 +1294,23 @@ TEST_F(MainFormTest, PrintingWithoutAPrinterSaysSoWhilePdfStillWorks)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+// The show opens on the screen chosen in "Show on screen", remembered; a
+// name that no screen has any longer falls back to the screens there are.
+TEST_F(MainFormTest, TheShowsScreenIsChosenAndRemembered)
+{
+    TMainForm& form = MakeForm();
+    QMenu* menu = form.ShowCommands().ScreenMenu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), QGuiApplication::screens().size());
+    EXPECT_TRUE(menu->actions().first()->isChecked());
+    menu->actions().first()->trigger();
+    auto key = Store.OpenKey(registry::BaseKey() + "\\Show", false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadString("Screen").value_or(""), QGuiApplication::screens().first()->name().toStdString());
+    EXPECT_EQ(form.ShowCommands().ShowScreen(), QGuiApplication::screens().first());
+    Store.OpenKey(registry::BaseKey() + "\\Show", true)->WriteString("Screen", "gone");
+    EXPECT_NE(form.ShowCommands().ShowScreen(), nullptr);
+}
+
 } // namespace
 } // namespace pavilo
