@@ -1,0 +1,171 @@
+// show: the show player and printing.
+//
+//   show navigate [PAGES]   key presses in the player over PAGES pages of
+//                           about 10 KB each (50 by default), each timed
+//                           from the key to the next page's document
+//                           complete, the 100 ms navigation timer included
+//                           (goal: median at most 160 ms)
+//   show print [SHEETS]     a page SHEETS printer sheets tall (5 by default)
+//                           printed into a PDF file from its preview, from
+//                           the command to the file closed (goal: under 2 s)
+//   show handout [PAGES]    a presentation of PAGES pages (50 by default)
+//                           printed as a handout into a PDF file (goal for
+//                           50: under 20 s)
+//
+// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LargePresentation.h"
+#include "documents/MemorySettingsStore.h"
+#include "model/PVPObjModel.h"
+#include "playback/ui/BrowserView.h"
+#include "playback/ui/FullScreenView.h"
+#include "playback/ui/PrintForm.h"
+#include "shell/ui/NodeTreeView.h"
+#include "web/PvpMon.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+using namespace pavilo;
+
+namespace {
+
+// A page of about 10 KB: a heading and paragraphs of text.
+std::string TenKilobytePage(int n)
+{
+    std::string html = "<html><body><h1>Page " + std::to_string(n) + "</h1>";
+    while (html.size() < 10000)
+        html += "<p>The show steps through its pages as the audience watches; each page is "
+                "composed in memory and served through the document protocol.</p>";
+    return html + "</body></html>";
+}
+
+struct TShowDocument {
+    std::unique_ptr<TFileNode> File = std::make_unique<TFileNode>();
+    TRootNode* Root = new TRootNode;
+    std::vector<TPageNode*> Pages;
+    explicit TShowDocument(int pages)
+    {
+        File->SetFileName((std::filesystem::temp_directory_path() / "show-bench.pvp").string());
+        File->SetTrusted(true);
+        Root->SetParent(File.get());
+        for (int i = 0; i < pages; ++i) {
+            auto* page = new TPageNode;
+            page->SetTitle("Page " + std::to_string(i + 1));
+            page->SetID(1000 + i);
+            page->Source().SetText(TenKilobytePage(i + 1));
+            page->SetParent(Root);
+            Pages.push_back(page);
+        }
+    }
+};
+
+int Navigate(int pages)
+{
+    TShowDocument doc(pages);
+    TNodeTreeView tree;
+    tree.SetRootNode(doc.Root);
+    tree.MakeNodeCurrent(doc.Pages.front());
+    auto* player = new TFullScreenView;
+    player->NodeLink().SetTarget(&tree.CurrentNodeLink());
+    player->resize(1024, 768);
+    player->show();
+    QTest::qWaitFor([player] { return player->Revealed(); }, 60000);
+    std::vector<double> times;
+    for (int i = 1; i < pages; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(player->Stage(), Qt::Key_Right);
+        // The navigation timer runs as it does for a user.
+        QTest::qWaitFor([player] { return !player->Revealed(); }, 5000);
+        QTest::qWaitFor([player] { return player->Revealed(); }, 60000);
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%d pages of about 10 KB: key to document complete, median %.1f ms, 90th percentile %.1f ms, "
+                "max %.1f ms (goal: median at most 160 ms)\n",
+                pages, bench::Median(times), times[times.size() * 9 / 10], times.back());
+    delete player;
+    return 0;
+}
+
+int Print(int sheets)
+{
+    TShowDocument doc(1);
+    TPageNode* page = doc.Pages.front();
+    // About 1120 rows of an 800-pixel page fill an A4 or Letter sheet.
+    page->SetWidth(800);
+    page->SetHeight(sheets * 1100);
+    page->Source().SetText("<html><body style=\"margin:0\"><div style=\"height:" + std::to_string(sheets * 1100) +
+                           "px;background:linear-gradient(#fff,#88f)\">" + TenKilobytePage(1) + "</div></body></html>");
+    TBrowserView preview;
+    preview.resize(900, 700);
+    preview.show();
+    preview.NodeLink().SetTarget(&page->NodeLink());
+    preview.UpdateView(ukAll);
+    QTest::qWaitFor([&preview] { return preview.DocumentDone(); }, 60000);
+    const QString file = QString::fromStdString((std::filesystem::temp_directory_path() / "show-bench.pdf").string());
+    std::vector<double> times;
+    int printed = 0;
+    for (int i = 0; i < 5; ++i) {
+        TMemorySettingsStore store;
+        QElapsedTimer t;
+        t.start();
+        TPrintForm2 form(store);
+        form.Prepare(page, file);
+        form.Run();
+        printed = form.SheetsPrinted();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("a page %d sheets tall (%d printed) into a PDF file: median %.0f ms, file %.1f MB (goal: under 2000 ms)\n",
+                sheets, printed, bench::Median(times), QFile(file).size() / 1e6);
+    QFile::remove(file);
+    return 0;
+}
+
+int Handout(int pages)
+{
+    TShowDocument doc(pages);
+    const QString file = QString::fromStdString((std::filesystem::temp_directory_path() / "show-handout.pdf").string());
+    QElapsedTimer t;
+    t.start();
+    std::string error;
+    TMemorySettingsStore store;
+    const bool ok = ExportHandoutPdf(doc.File.get(), file, LoadPageSetup(store), error, [](const std::string&) {});
+    std::printf("a handout of %d pages: %s in %.1f s, file %.1f MB (goal for 50: under 20 s)\n", pages,
+                ok ? "written" : error.c_str(), t.nsecsElapsed() / 1e9, QFile(file).size() / 1e6);
+    QFile::remove(file);
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "navigate";
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegisterPvpScheme();
+    QApplication app(argc, argv);
+    StartDocumentProtocol();
+    int rc = 2;
+    if (mode == "navigate")
+        rc = Navigate(count > 1 ? count : 50);
+    else if (mode == "print")
+        rc = Print(count > 0 ? count : 5);
+    else if (mode == "handout")
+        rc = Handout(count > 0 ? count : 50);
+    else
+        std::fprintf(stderr, "usage: show navigate|print|handout [N]\n");
+    StopDocumentProtocol();
+    return rc;
+}
