@@ -5,6 +5,8 @@
 //                           from the key to the next page's document
 //                           complete, the 100 ms navigation timer included
 //                           (goal: median at most 160 ms)
+//   show preview [PAGES]    the same pages in the editor's preview, update to
+//                           document complete, for comparison
 //   show print [SHEETS]     a page SHEETS printer sheets tall (5 by default)
 //                           printed into a PDF file from its preview, from
 //                           the command to the file closed (goal: under 2 s)
@@ -98,6 +100,29 @@ int Navigate(int pages)
     return 0;
 }
 
+// The same pages in the editor's preview, for comparison: the view's
+// update straight to document complete, without the show's timer.
+int Preview(int pages)
+{
+    TShowDocument doc(pages);
+    TBrowserView preview;
+    preview.resize(1024, 768);
+    preview.show();
+    std::vector<double> times;
+    for (int i = 0; i < pages; ++i) {
+        QElapsedTimer t;
+        t.start();
+        preview.NodeLink().SetTarget(&doc.Pages[i]->NodeLink());
+        preview.UpdateView(ukAll);
+        QTest::qWaitFor([&preview] { return preview.DocumentDone(); }, 60000);
+        if (i > 0)
+            times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%d pages in the preview: update to document complete, median %.1f ms\n", pages,
+                bench::Median(times));
+    return 0;
+}
+
 int Print(int sheets)
 {
     TShowDocument doc(1);
@@ -160,12 +185,14 @@ int main(int argc, char** argv)
     int rc = 2;
     if (mode == "navigate")
         rc = Navigate(count > 1 ? count : 50);
+    else if (mode == "preview")
+        rc = Preview(count > 1 ? count : 50);
     else if (mode == "print")
         rc = Print(count > 0 ? count : 5);
     else if (mode == "handout")
         rc = Handout(count > 0 ? count : 50);
     else
-        std::fprintf(stderr, "usage: show navigate|print|handout [N]\n");
+        std::fprintf(stderr, "usage: show navigate|preview|print|handout [N]\n");
     StopDocumentProtocol();
     return rc;
 }

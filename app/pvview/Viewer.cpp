@@ -10,7 +10,7 @@
 
 namespace pavilo {
 
-TViewer::TViewer(TSettingsStore& store) : m_files(&store) {}
+TViewer::TViewer(TSettingsStore& store) : m_files(&store), m_store(&store) {}
 
 TViewer::~TViewer()
 {
@@ -43,6 +43,7 @@ TFullScreenView* TViewer::Play()
     auto* player = new TFullScreenView;
     player->setAttribute(Qt::WA_DeleteOnClose);
     player->SetFileItem(m_document);
+    player->SetSettingsStore(m_store);
     player->NodeLink().SetTarget(&m_tree->CurrentNodeLink());
     m_player = player;
     player->showFullScreen();

@@ -31,6 +31,7 @@ public:
 
 private:
     TFileCollection m_files;
+    TSettingsStore* m_store;
     TFileCollectionItem* m_document = nullptr;
     std::unique_ptr<TNodeTreeView> m_tree;
     QPointer<TFullScreenView> m_player;

@@ -22,7 +22,10 @@
 #include "documents/PVPStore.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
+#include "model/LinkResolver.h"
 #include "playback/ui/BrowserView.h"
+#include "playback/ui/LaunchPermission.h"
+#include "playback/ui/Launcher.h"
 #include "shell/ui/Colors.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
@@ -259,9 +262,16 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     ToolbarTimer.setInterval(kSensingInterval);
     connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
     PointerPosition = [] { return QCursor::pos(); };
+    m_launcher = std::make_unique<TExecutionControl>(16);
+    m_permission = std::make_unique<TLaunchPermission>(nullptr);
 
     browser();
     webDefault();
+}
+
+void TFullScreenView::SetSettingsStore(TSettingsStore* store)
+{
+    m_permission = std::make_unique<TLaunchPermission>(store);
 }
 
 TFullScreenView::~TFullScreenView()
@@ -362,6 +372,7 @@ void TFullScreenView::UpdateView(int kind)
     }
     if (kind != ukAll)
         return;
+    m_launcher->CloseCurrent();
     TCustomWebBrowser* b = browser();
     if (!b)
         return;
@@ -383,6 +394,26 @@ void TFullScreenView::UpdateView(int kind)
     } else {
         b->Navigate(QString::fromLatin1(kBlank));
         b->Navigate(NodeAddress(node, static_cast<const TURLNode*>(node)->Url()));
+    }
+    if (node->InheritsFrom(TNodeClass::ncApplicationNode))
+        launch(static_cast<const TApplicationNode*>(node));
+}
+
+void TFullScreenView::launch(const TApplicationNode* node)
+{
+    const std::string& name = node->FileName();
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        return;
+    // A path of the document's own is read from its folder; a bare name is
+    // a program on the PATH.
+    const std::string program = name.find('/') == std::string::npos ? name : ResolveReference(node, name);
+    const TFileNode* document = DocumentOf(const_cast<TApplicationNode*>(node));
+    if (!m_permission->MayStart(document ? document->FileName() : std::string(), program))
+        return;
+    try {
+        m_launcher->Run(program, true, node->CloseApplication());
+    } catch (const std::exception&) {
+        // The page shows whatever became of its program.
     }
 }
 
@@ -538,6 +569,7 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
 {
     NavigationTimer.stop();
     ToolbarTimer.stop();
+    m_launcher->CloseAll();
     if (m_browser)
         m_browser->Navigate(QString::fromLatin1(kBlank));
     QWidget::closeEvent(event);

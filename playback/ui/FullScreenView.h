@@ -31,7 +31,10 @@ class QToolBar;
 namespace pavilo {
 
 class TCustomWebBrowser;
+class TExecutionControl;
 class TExternal;
+class TLaunchPermission;
+class TSettingsStore;
 class TNavigationCommands;
 
 // The player's toolbar window: "Main Toolbar" and "History Toolbar" with
@@ -88,6 +91,12 @@ public:
     // closing documents and printing. Without them those commands do nothing.
     std::function<void()> OnOpen, OnClose, OnPrint, OnPrintPdf;
     std::function<bool()> CloseEnabled, PrintEnabled;
+
+    // Where allowances of programs are remembered ("Always for this
+    // presentation"); none keeps them for the run only.
+    void SetSettingsStore(TSettingsStore* store);
+    // The programs launcher nodes started.
+    TExecutionControl& Launcher() { return *m_launcher; }
 
     // The history list's choices.
     void GoToNode(TNode* node);
@@ -153,6 +162,7 @@ private:
     bool handlePresenterKey(int key, const QString& text);
     void holdScreenSaver(bool hold);
     void historyChosen(int index);
+    void launch(const class TApplicationNode* node);
     void createCommands();
 
     TCommandRegistry m_commands{this};
@@ -170,6 +180,8 @@ private:
     bool m_fullPage = false;
     bool m_revealed = false;
     bool m_destroying = false;
+    std::unique_ptr<TExecutionControl> m_launcher;
+    std::unique_ptr<TLaunchPermission> m_permission;
     QWidget* m_blank = nullptr;
     QString m_typedNumber;
     uint m_screenSaverCookie = 0;

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+#include <vector>
+
 namespace pavilo {
 
 namespace {
@@ -73,17 +76,40 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
     for (const TButtonInfo& b : kButtons)
         if (buttons & b.Button)
             standard |= b.Standard;
-    if (!standard && !(buttons & mbRecover))
+    // Buttons named for their answer, the first of them the default.
+    struct TNamedButton {
+        TMsgDlgBtn Button;
+        const char* Caption;
+        QMessageBox::ButtonRole Role;
+        TModalResult Result;
+    };
+    static const TNamedButton kNamed[] = {
+        {mbRecover, QT_TRANSLATE_NOOP("QObject", "Recover"), QMessageBox::AcceptRole, mrRecover},
+        {mbStart, QT_TRANSLATE_NOOP("QObject", "Start"), QMessageBox::AcceptRole, mrStart},
+        {mbAlways, QT_TRANSLATE_NOOP("QObject", "Always for this presentation"), QMessageBox::YesRole, mrAlways},
+        {mbDontStart, QT_TRANSLATE_NOOP("QObject", "Don't start"), QMessageBox::RejectRole, mrDontStart},
+    };
+    constexpr int kNamedButtons = mbRecover | mbStart | mbAlways | mbDontStart;
+    if (!standard && !(buttons & kNamedButtons))
         standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
-    QPushButton* recover = nullptr;
-    if (buttons & mbRecover) {
-        recover = box.addButton(QObject::tr("Recover"), QMessageBox::AcceptRole);
-        box.setDefaultButton(recover);
+    std::vector<std::pair<QPushButton*, TModalResult>> named;
+    for (const TNamedButton& b : kNamed) {
+        if (!(buttons & b.Button))
+            continue;
+        QPushButton* button = box.addButton(QObject::tr(b.Caption), b.Role);
+        if (named.empty())
+            box.setDefaultButton(button);
+        if (b.Role == QMessageBox::RejectRole)
+            box.setEscapeButton(button);
+        named.emplace_back(button, b.Result);
     }
     const int clicked = box.exec();
-    if (recover && box.clickedButton() == recover)
-        return mrRecover;
+    for (const auto& [button, result] : named)
+        if (box.clickedButton() == button)
+            return result;
+    if (buttons & mbDontStart)
+        return mrDontStart;
     for (const TButtonInfo& b : kButtons)
         if (clicked == b.Standard)
             return b.Result;

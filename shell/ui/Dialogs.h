@@ -26,10 +26,16 @@ enum TMsgDlgBtn : int {
     mbRecover = 0x40, // the default button when shown
     mbDiscard = 0x80,
     mbAbort = 0x100,
+    // The launcher's question: Start (the default: Enter), Always for this
+    // presentation, Don't start (Esc).
+    mbStart = 0x200,
+    mbAlways = 0x400,
+    mbDontStart = 0x800,
 };
 using TMsgDlgButtons = int;
 
-enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard, mrAbort };
+enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard, mrAbort, mrStart, mrAlways,
+                           mrDontStart };
 
 // Shows text with the type's icon and the buttons; the button pressed
 // (Escape answers Cancel, else No, else the last button).

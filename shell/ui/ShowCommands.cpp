@@ -100,6 +100,7 @@ TFullScreenView* TShowCommands::Present()
     player->setAttribute(Qt::WA_DeleteOnClose);
     player->setWindowModality(Qt::ApplicationModal);
     player->SetFileItem(m_form.ActiveFileItem());
+    player->SetSettingsStore(&m_form.Store());
     player->OnOpen = [this] { m_commands.Action(cmd::FileOpen)->trigger(); };
     player->OnClose = [this] { m_commands.Action(cmd::FileClose)->trigger(); };
     player->CloseEnabled = [this] { return m_commands.Action(cmd::FileClose)->isEnabled(); };

@@ -4,13 +4,18 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include <signal.h>
+
 #include "model/PVPObjModel.h"
 #include "playback/ui/FullScreenView.h"
+#include "playback/ui/Launcher.h"
+#include "support/DialogAnswerer.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/BrowserTestUtil.h"
 #include "support/TestDocument.h"
@@ -277,4 +282,43 @@ TEST_F(PlayerTest, PresenterKeysBlankTheStageAndJumpByNumber)
     key(Qt::Key_Right);
     EXPECT_TRUE(player->TypedNumber().isEmpty());
     EXPECT_EQ(player->windowTitle(), "Preview - B");
+}
+
+// A launcher node asks before it starts anything; the page shows whatever
+// the answer, and moving on closes a program whose node says so.
+TEST_F(PlayerTest, ALauncherNodeAsksFirstAndClosesItsProgramWhenTheShowMovesOn)
+{
+    if (QStandardPaths::findExecutable("xlogo").isEmpty())
+        GTEST_SKIP() << "x11-apps is not installed";
+    TRecordingAnswerer answerer;
+    TAnswererScope scope(&answerer);
+    auto* launcher = new TApplicationNode;
+    launcher->SetTitle("Logo");
+    launcher->SetFileName("xlogo");
+    launcher->SetCloseApplication(true);
+    launcher->Source().SetText(page("Logo"));
+    launcher->SetParent(doc->Root);
+    answerer.Answers = {mrDontStart, mrStart};
+    tree->MakeNodeCurrent(launcher);
+    settle();
+    ASSERT_EQ(answerer.Messages.size(), 1u);
+    EXPECT_EQ(answerer.Messages[0].Text, "This presentation wants to start xlogo. Start it?");
+    EXPECT_EQ(player->Launcher().Running(), 0);
+    EXPECT_TRUE(waitRevealed());
+    EXPECT_EQ(shownText(), "Logo");
+
+    tree->MakeNodeCurrent(pages[0]);
+    settle();
+    tree->MakeNodeCurrent(launcher);
+    settle();
+    ASSERT_EQ(answerer.Messages.size(), 2u);
+    ASSERT_EQ(player->Launcher().Running(), 1);
+    const uint32_t pid = player->Launcher().ProcessOfSlot(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->Launcher().WindowOfSlot(0) != 0; }, 15000));
+    // Allowed for the run: no question the next time.
+    tree->MakeNodeCurrent(pages[0]);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Launcher().Running() == 0; }, 15000));
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+    EXPECT_EQ(answerer.Messages.size(), 2u);
 }
