@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,12 +36,34 @@
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/NodeTreeView.h"
+#include "web/ComposePage.h"
+#include "web/MonikerName.h"
 #include "web/PvpMon.h"
+#include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 
 using namespace pavilo;
 
 namespace {
+
+// Runs the event loop until pred holds (or ms passed). Qt Test's own wait
+// sleeps between its rounds of events, which slows the browser engine down
+// many times over; a running loop is what the program has.
+bool WaitUntil(const std::function<bool()>& pred, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (pred())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!pred())
+        loop.exec();
+    return pred();
+}
 
 // A page of about 10 KB: a heading and paragraphs of text.
 std::string TenKilobytePage(int n)
@@ -81,15 +105,15 @@ int Navigate(int pages)
     player->NodeLink().SetTarget(&tree.CurrentNodeLink());
     player->resize(1024, 768);
     player->show();
-    QTest::qWaitFor([player] { return player->Revealed(); }, 60000);
+    WaitUntil([player] { return player->Revealed(); }, 60000);
     std::vector<double> times;
     for (int i = 1; i < pages; ++i) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(player->Stage(), Qt::Key_Right);
         // The navigation timer runs as it does for a user.
-        QTest::qWaitFor([player] { return !player->Revealed(); }, 5000);
-        QTest::qWaitFor([player] { return player->Revealed(); }, 60000);
+        WaitUntil([player] { return !player->Revealed(); }, 5000);
+        WaitUntil([player] { return player->Revealed(); }, 60000);
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -114,12 +138,55 @@ int Preview(int pages)
         t.start();
         preview.NodeLink().SetTarget(&doc.Pages[i]->NodeLink());
         preview.UpdateView(ukAll);
-        QTest::qWaitFor([&preview] { return preview.DocumentDone(); }, 60000);
+        WaitUntil([&preview] { return preview.DocumentDone(); }, 60000);
         if (i > 0)
             times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("%d pages in the preview: update to document complete, median %.1f ms\n", pages,
                 bench::Median(times));
+    return 0;
+}
+
+// The engine alone: the same page as a data address, through the document
+// protocol, and through the document protocol in a plain view.
+int Engine(int pages)
+{
+    TShowDocument doc(pages);
+    auto time = [pages](QWebEngineView& view, const std::function<QString(int)>& url) {
+        std::vector<double> times;
+        for (int i = 0; i < pages; ++i) {
+            bool done = false;
+            auto c = QObject::connect(&view, &QWebEngineView::loadFinished, [&done] { done = true; });
+            QElapsedTimer t;
+            t.start();
+            view.load(QUrl(url(i)));
+            WaitUntil([&done] { return done; }, 60000);
+            QObject::disconnect(c);
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return bench::Median(times);
+    };
+    TCustomWebBrowser browser;
+    browser.resize(1024, 768);
+    browser.show();
+    const double data = time(browser, [&doc](int i) {
+        return QStringLiteral("data:text/html,") +
+               QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(doc.Pages[i]->Source().Text())));
+    });
+    const double pvp = time(browser, [&doc](int i) {
+        ComposePage(doc.Pages[i]);
+        return QString::fromStdString(RootUrl());
+    });
+    QWebEngineView plain;
+    plain.resize(1024, 768);
+    plain.show();
+    const double bare = time(plain, [&doc](int i) {
+        return QStringLiteral("data:text/html,") +
+               QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(doc.Pages[i]->Source().Text())));
+    });
+    std::printf("%d pages: data address %.1f ms, document protocol %.1f ms, data address in a plain view %.1f ms "
+                "(median)\n",
+                pages, data, pvp, bare);
     return 0;
 }
 
@@ -137,7 +204,7 @@ int Print(int sheets)
     preview.show();
     preview.NodeLink().SetTarget(&page->NodeLink());
     preview.UpdateView(ukAll);
-    QTest::qWaitFor([&preview] { return preview.DocumentDone(); }, 60000);
+    WaitUntil([&preview] { return preview.DocumentDone(); }, 60000);
     const QString file = QString::fromStdString((std::filesystem::temp_directory_path() / "show-bench.pdf").string());
     std::vector<double> times;
     int printed = 0;
@@ -185,6 +252,8 @@ int main(int argc, char** argv)
     int rc = 2;
     if (mode == "navigate")
         rc = Navigate(count > 1 ? count : 50);
+    else if (mode == "engine")
+        rc = Engine(count > 1 ? count : 10);
     else if (mode == "preview")
         rc = Preview(count > 1 ? count : 50);
     else if (mode == "print")

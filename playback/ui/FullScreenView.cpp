@@ -261,6 +261,14 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     connect(&NavigationTimer, &QTimer::timeout, this, &TFullScreenView::NavigationTimerFired);
     ToolbarTimer.setInterval(kSensingInterval);
     connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
+    SnapshotTimer.setInterval(60);
+    SnapshotTimer.setSingleShot(true);
+    connect(&SnapshotTimer, &QTimer::timeout, this, [this] {
+        if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
+            m_snapshot = m_browser->grab();
+            m_snapshotReady = m_snapshot.size() == ToQRect(m_pageRect).size();
+        }
+    });
     PointerPosition = [] { return QCursor::pos(); };
     m_launcher = std::make_unique<TExecutionControl>(16);
     m_permission = std::make_unique<TLaunchPermission>(nullptr);
@@ -277,6 +285,7 @@ void TFullScreenView::SetSettingsStore(TSettingsStore* store)
 TFullScreenView::~TFullScreenView()
 {
     m_destroying = true;
+    SnapshotTimer.stop();
     NavigationTimer.stop();
     ToolbarTimer.stop();
     qApp->removeEventFilter(this);
@@ -482,7 +491,9 @@ void TFullScreenView::webDefault()
 void TFullScreenView::takeSnapshot()
 {
     const QRect rect = ToQRect(m_pageRect);
-    if (m_browser && m_browser->isVisible() && !rect.isEmpty())
+    // A picture taken once the page showed saves reading the frame back
+    // while the audience waits for the next one.
+    if (m_browser && m_browser->isVisible() && !rect.isEmpty() && !(m_revealed && m_snapshotReady))
         m_snapshot = m_browser->grab();
     if (m_snapshot.isNull() || m_snapshot.size() != rect.size()) {
         m_snapshot = QPixmap(rect.size().expandedTo(QSize(1, 1)));
@@ -496,6 +507,7 @@ void TFullScreenView::takeSnapshot()
 void TFullScreenView::cover()
 {
     m_revealed = false;
+    m_snapshotReady = false;
     m_screenPanel->clearMask();
     m_screenPanel->raise();
 }
@@ -505,6 +517,8 @@ void TFullScreenView::reveal()
     // The page shows through a hole in the panel, 1 pixel inside the stage.
     m_revealed = true;
     m_screenImage->hide();
+    // The picture of this page for the change to the next, once it is drawn.
+    SnapshotTimer.start();
     const TLayoutRect hole = RevealedPart(m_pageRect, m_stage->width(), m_stage->height());
     m_screenPanel->setMask(QRegion(m_screenPanel->rect()).subtracted(QRegion(ToQRect(hole))));
 }

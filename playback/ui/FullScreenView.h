@@ -105,6 +105,8 @@ public:
     // Timers, named as the show knows them; tests fire them directly.
     QTimer NavigationTimer;
     QTimer ToolbarTimer;
+    // Takes the picture of a page shortly after it showed.
+    QTimer SnapshotTimer;
     void NavigationTimerFired();
     void ToolbarTimerFired();
     // The pointer position ToolbarTimer reads; the real one unless a test
@@ -179,6 +181,7 @@ private:
     TLayoutRect m_pageRect;
     bool m_fullPage = false;
     bool m_revealed = false;
+    bool m_snapshotReady = false;
     bool m_destroying = false;
     std::unique_ptr<TExecutionControl> m_launcher;
     std::unique_ptr<TLaunchPermission> m_permission;
