@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
+#include <QSplitter>
 #include <QTime>
 #include <QToolBar>
 #include <QToolButton>
@@ -228,9 +229,22 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_stage->setPalette(colours);
     m_stage->setMouseTracking(true);
     m_stage->installEventFilter(this);
+    // The left pane takes the pinned document bar; closed while unpinned.
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("PTSplitter1"));
+    m_leftPane = new QWidget(m_splitter);
+    auto* paneLayout = new QVBoxLayout(m_leftPane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    m_leftPane->setMinimumWidth(0);
+    m_stage->setParent(m_splitter);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_stage);
+    m_splitter->setChildrenCollapsible(true);
+    m_splitter->setHandleWidth(0);
+    m_splitter->setSizes({0, width()});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stage);
+    layout->addWidget(m_splitter);
 
     m_screenPanel = new QLabel(tr("Preparing next page..."), m_stage);
     m_screenPanel->setObjectName(QStringLiteral("ScreenPanel"));
@@ -315,6 +329,27 @@ void TFullScreenView::createCommands()
     m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [] {})
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     m_commands.Action(cmd::HelpContents)->setToolTip(tr("Help Contents"));
+    m_commands.Add(cmd::FileShowTree, tr("Show documents"), {}, [this] {
+        if (!m_documentBar)
+            return;
+        QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
+        if (!m_pinned)
+            m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
+        m_documentBar->show();
+        m_documentBar->raise();
+    });
+    m_commands.Add(cmd::FileHideTree, tr("Hide documents"), {}, [this] {
+        if (!m_documentBar)
+            return;
+        if (m_pinned) {
+            Action(cmd::FilePinTree)->setChecked(false);
+            SetDocumentBarPinned(false);
+        }
+        m_documentBar->hide();
+    });
+    m_commands.Add(cmd::FilePinTree, tr("Pin documents"), {}, [this] {
+        SetDocumentBarPinned(Action(cmd::FilePinTree)->isChecked());
+    })->setCheckable(true);
     QAction* exit = m_commands.Add(cmd::FileExit, tr("&Close"), {}, [this] { close(); });
     exit->setToolTip(tr("Close full screen view"));
     m_commands.AddUpdate([this] {
@@ -531,7 +566,6 @@ void TFullScreenView::resizeEvent(QResizeEvent* event)
 
 void TFullScreenView::stageResized()
 {
-    m_stage->resize(size());
     m_screenPanel->setGeometry(m_stage->rect());
     if (m_browser) {
         const QSize page = ToQRect(m_pageRect).size();
@@ -549,6 +583,8 @@ void TFullScreenView::stageResized()
     if (m_toolbar)
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
     m_blank->setGeometry(rect());
+    if (m_documentBar && !m_pinned)
+        m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
 }
 
 // ---------------------------------------------------------------------------
@@ -727,12 +763,28 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
         QWidget* focus = QApplication::focusWidget();
         if (focus && m_toolbar && (focus == m_toolbar->HistoryBox() || m_toolbar->HistoryBox()->isAncestorOf(focus)))
             return false;
+        // The bar's tree keeps its arrow and page keys.
+        if (focus && m_documentBar && m_documentBar->isAncestorOf(focus)) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return false;
+            default:
+                break;
+            }
+        }
         auto* press = static_cast<QKeyEvent*>(event);
         if (handlePresenterKey(press->key(), press->text()))
             return true;
         // Letters by their key, whatever Shift says.
         return handleKey(press->key());
     }
+    if (watched == m_stage && event->type() == QEvent::Resize)
+        stageResized();
     if (watched == m_stage || watched == m_screenPanel) {
         if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -764,8 +816,10 @@ void TFullScreenView::ToolbarTimerFired()
     const QWidget* under = QApplication::widgetAt(p);
     const bool onToolbar = m_toolbar && under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
     const bool dropped = m_toolbar && m_toolbar->ListDroppedDown();
+    const bool onBar = m_documentBar && under && (under == m_documentBar || m_documentBar->isAncestorOf(under));
     if (ToolbarTimer.interval() == kSensingInterval) {
-        if (top || bottom || left || (m_toolbar && !onToolbar && !dropped))
+        if (top || bottom || left || (m_toolbar && !onToolbar && !dropped) ||
+            (m_documentBar && !onBar && !m_pinned && m_documentBar->isVisible()))
             ToolbarTimer.start(kActingInterval);
         return;
     }
@@ -778,8 +832,62 @@ void TFullScreenView::ToolbarTimerFired()
     }
     // The bottom row would bring the desktop's panel forward; the desktop's
     // own window manager does that here.
+    if (left && !top && !bottom && m_documentBar && !m_pinned) {
+        m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
+        QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
+        m_documentBar->show();
+        m_documentBar->raise();
+    }
     if (m_toolbar && !onToolbar && !dropped && !top)
         m_toolbar->hide();
+    if (m_documentBar && !onBar && !m_pinned && !left)
+        m_documentBar->hide();
+}
+
+void TFullScreenView::SetDocumentBar(QWidget* bar)
+{
+    m_documentBar = bar;
+    if (!bar)
+        return;
+    bar->setParent(this);
+    bar->hide();
+    connect(bar, SIGNAL(PinToggled(bool)), this, SLOT(pinToggled(bool)));
+    connect(bar, SIGNAL(HideRequested()), this, SLOT(hideDocumentBar()));
+}
+
+void TFullScreenView::pinToggled(bool pinned)
+{
+    Action(cmd::FilePinTree)->setChecked(pinned);
+    SetDocumentBarPinned(pinned);
+}
+
+void TFullScreenView::hideDocumentBar()
+{
+    Action(cmd::FileHideTree)->trigger();
+}
+
+void TFullScreenView::SetDocumentBarPinned(bool pinned)
+{
+    if (!m_documentBar || pinned == m_pinned)
+        return;
+    m_pinned = pinned;
+    const int barWidth = m_documentBar->width();
+    if (pinned) {
+        m_leftPane->setMinimumWidth(20);
+        m_leftPane->layout()->addWidget(m_documentBar);
+        m_splitter->setHandleWidth(3);
+        m_splitter->setSizes({barWidth, std::max(1, width() - barWidth)});
+        m_documentBar->show();
+    } else {
+        m_documentBar->setParent(this);
+        m_documentBar->setGeometry(0, 0, std::max(barWidth, 20), height());
+        m_leftPane->setMinimumWidth(0);
+        m_splitter->setHandleWidth(0);
+        m_splitter->setSizes({0, width()});
+        m_documentBar->show();
+        m_documentBar->raise();
+    }
+    stageResized();
 }
 
 void TFullScreenView::historyChosen(int index)

@@ -26,6 +26,7 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/NodeLinkForm.h"
 
+class QSplitter;
 class QToolBar;
 
 namespace pavilo {
@@ -98,6 +99,15 @@ public:
     // The programs launcher nodes started.
     TExecutionControl& Launcher() { return *m_launcher; }
 
+    // The document bar along the left edge, handed by the owner (the player
+    // takes it as a child); it shows when the pointer rests at that edge and
+    // may be pinned beside the stage. bar must have a PinToggled(bool)
+    // and a HideRequested() signal.
+    void SetDocumentBar(QWidget* bar);
+    QWidget* DocumentBar() const { return m_documentBar; }
+    bool DocumentBarPinned() const { return m_pinned; }
+    void SetDocumentBarPinned(bool pinned);
+
     // The history list's choices.
     void GoToNode(TNode* node);
     void GoToUrl(const QString& text);
@@ -142,6 +152,10 @@ public:
 signals:
     void Closed();
 
+private slots:
+    void pinToggled(bool pinned);
+    void hideDocumentBar();
+
 protected:
     void NodeLinkChanged() override;
     void showEvent(QShowEvent* event) override;
@@ -172,6 +186,10 @@ private:
     std::shared_ptr<TExternal> m_external;
     QPointer<TCustomWebBrowser> m_browser;
     QWidget* m_stage = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_leftPane = nullptr;
+    QPointer<QWidget> m_documentBar;
+    bool m_pinned = false;
     QLabel* m_screenPanel = nullptr;
     QLabel* m_screenImage = nullptr;
     QLabel* m_titleLabel = nullptr;

@@ -848,6 +848,9 @@ void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
     }
     if (m_recovery)
         m_recovery->Forget(document);
+    // A view lent elsewhere (the show's document bar) comes home first.
+    if (OnDocumentClosing)
+        OnDocumentClosing(document);
     const bool presentation = IsPresentation(document);
     const int documentId = document->ID();
     if (presentation) {

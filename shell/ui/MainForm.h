@@ -131,6 +131,8 @@ public:
     bool FirstShowingDone() const { return m_firstShowingDone; }
     // Fired with the document after CloseOpenDocument.
     std::function<void(TFileCollectionItem*)> OnFilesChange;
+    // Fired with the document once it is sure to close, before its views go.
+    std::function<void(TFileCollectionItem*)> OnDocumentClosing;
     // The splash's second message line while documents reopen.
     std::function<void(const QString&)> OnLoadingMessage;
 

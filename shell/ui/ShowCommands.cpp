@@ -18,7 +18,9 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ThemeIcon.h"
+#include "tools/ui/FileView.h"
 #include "tools/ui/SplitterView.h"
+#include "tools/ui/ToolboxView.h"
 
 namespace pavilo {
 
@@ -79,6 +81,34 @@ QScreen* TShowCommands::ShowScreen() const
     return screens.first();
 }
 
+// The document bar's view of the main window.
+class TShowCommands::TBarOwner : public IFileViewOwner {
+public:
+    explicit TBarOwner(TMainForm& form) : m_form(form) {}
+    TFileCollection& OpenDocuments() override { return m_form.Files(); }
+    TFileCollectionItem* ActiveDocument() override { return m_form.ActiveFileItem(); }
+    QWidget* ViewOfDocument(int documentId) override
+    {
+        if (TToolboxView2* toolbox = m_form.ToolboxViewOf(documentId))
+            return toolbox;
+        TSplitterView* presentation = m_form.PresentationView();
+        TFileCollectionItem* item = presentation ? presentation->FileItem() : nullptr;
+        return item && item->ID() == documentId ? presentation : nullptr;
+    }
+    void ActivateViewHost(TSplitterView* view) override { m_form.SetActiveSplitterView(view); }
+    void TurnToDocument(int) override
+    {
+        TFileCollectionItem* active = m_form.ActiveFileItem();
+        const int page = active ? m_form.PageOfDocument(active->ID()) : -1;
+        m_form.PageControl()->setCurrentIndex(page >= 0 ? page : 0);
+    }
+
+private:
+    TMainForm& m_form;
+};
+
+TShowCommands::~TShowCommands() = default;
+
 TFullScreenView* TShowCommands::Player() const
 {
     return m_player;
@@ -109,10 +139,26 @@ TFullScreenView* TShowCommands::Present()
     player->PrintEnabled = [this] { return m_form.PrintEnabled(); };
     player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
     QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
+        m_form.OnFilesChange = nullptr;
+        m_form.OnDocumentClosing = nullptr;
         if (preview && preview->isVisible())
             preview->ShowHandler();
         m_form.UpdateActions();
     });
+    // The document bar lends the editor's views; it goes with the player.
+    if (!m_barOwner)
+        m_barOwner = std::make_unique<TBarOwner>(m_form);
+    auto* bar = new TFileView(*m_barOwner);
+    player->SetDocumentBar(bar);
+    QPointer<TFileView> watched = bar;
+    m_form.OnFilesChange = [watched](TFileCollectionItem*) {
+        if (watched)
+            watched->UpdateView(ukAll);
+    };
+    m_form.OnDocumentClosing = [watched](TFileCollectionItem*) {
+        if (watched)
+            watched->GiveBack();
+    };
     m_player = player;
     if (QScreen* screen = ShowScreen()) {
         player->setScreen(screen);

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QMenu;
 class QScreen;
 
@@ -18,6 +20,7 @@ class TMainForm;
 class TShowCommands {
 public:
     TShowCommands(TMainForm& form, TCommandRegistry& commands);
+    ~TShowCommands();
 
     // The player on the active node; the one running when there is one.
     TFullScreenView* Present();
@@ -38,6 +41,8 @@ private:
     TCommandRegistry& m_commands;
     QPointer<TFullScreenView> m_player;
     QMenu* m_screenMenu = nullptr;
+    class TBarOwner;
+    std::unique_ptr<TBarOwner> m_barOwner;
 };
 
 } // namespace pavilo

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,8 @@
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/Launcher.h"
 #include "support/DialogAnswerer.h"
+#include "documents/PVPStore.h"
+#include "tools/ui/FileView.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/BrowserTestUtil.h"
 #include "support/TestDocument.h"
@@ -321,4 +324,36 @@ TEST_F(PlayerTest, ALauncherNodeAsksFirstAndClosesItsProgramWhenTheShowMovesOn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->Launcher().Running() == 0; }, 15000));
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
     EXPECT_EQ(answerer.Messages.size(), 2u);
+}
+
+// The document bar pinned takes the left pane beside the stage; unpinned it
+// floats over the stage again.
+TEST_F(PlayerTest, ThePinnedDocumentBarSitsBesideTheStage)
+{
+    struct TNoDocuments : IFileViewOwner {
+        TFileCollection Files;
+        TFileCollection& OpenDocuments() override { return Files; }
+        TFileCollectionItem* ActiveDocument() override { return nullptr; }
+        QWidget* ViewOfDocument(int) override { return nullptr; }
+        void ActivateViewHost(TSplitterView*) override {}
+        void TurnToDocument(int) override {}
+    } owner;
+    auto* bar = new TFileView(owner);
+    bar->resize(200, 100);
+    player->SetDocumentBar(bar);
+    const int fullStage = player->Stage()->width();
+    bar->PinButton()->setChecked(true);
+    EXPECT_TRUE(player->DocumentBarPinned());
+    EXPECT_TRUE(player->Action(cmd::FilePinTree)->isChecked());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(player->Stage()->width(), fullStage);
+    EXPECT_EQ(bar->parentWidget()->parentWidget()->objectName(), "PTSplitter1");
+    // Hide unpins first.
+    player->Action(cmd::FileHideTree)->trigger();
+    EXPECT_FALSE(player->DocumentBarPinned());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->parentWidget(), player.data());
+    EXPECT_EQ(player->Stage()->width(), fullStage);
+    player->SetDocumentBar(nullptr);
+    delete bar;
 }

@@ -34,6 +34,8 @@
 #include "shell/ui/Dialogs.h"
 #include "playback/ui/FullScreenView.h"
 #include "shell/ui/PrintCommands.h"
+#include "tools/ui/FileView.h"
+#include "tools/ui/ToolboxView.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShowCommands.h"
@@ -1310,6 +1312,94 @@ TEST_F(MainFormTest, TheShowsScreenIsChosenAndRemembered)
     EXPECT_EQ(form.ShowCommands().ShowScreen(), QGuiApplication::screens().first());
     Store.OpenKey(registry::BaseKey() + "\\Show", true)->WriteString("Screen", "gone");
     EXPECT_NE(form.ShowCommands().ShowScreen(), nullptr);
+}
+
+// The show's document bar lends the editor's trees, read-only and alone,
+// and gives them back as they were; a document that closes loses its group.
+TEST_F(MainFormTest, TheDocumentBarLendsTreesAndGivesThemBack)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp", Dir / "Toolbox.pvt"};
+    TMainForm& form = MakeForm(commandLine);
+    TFileCollectionItem* tour = form.PresentationView()->FileItem();
+    TToolboxView2* toolbox = nullptr;
+    TFileCollectionItem* tools = nullptr;
+    for (int i = 0; i < form.Files().Count(); ++i)
+        if (TToolboxView2* view = form.ToolboxViewOf(form.Files().Items(i)->ID())) {
+            toolbox = view;
+            tools = form.Files().Items(i);
+        }
+    ASSERT_NE(toolbox, nullptr);
+    QWidget* toolboxHome = toolbox->parentWidget();
+    QWidget* presentationHome = form.PresentationView()->parentWidget();
+    std::vector<int> layouts;
+    for (int i = 0; i < toolbox->TabCount(); ++i)
+        layouts.push_back(toolbox->NodeViewOf(i)->Layout());
+    form.SetActiveSplitterView(form.PresentationView());
+
+    TFullScreenView* player = form.ShowCommands().Present();
+    ASSERT_NE(player, nullptr);
+    auto* bar = qobject_cast<TFileView*>(player->DocumentBar());
+    ASSERT_NE(bar, nullptr);
+    player->Action(cmd::FileShowTree)->trigger();
+    ASSERT_EQ(bar->GroupCount(), 2);
+    EXPECT_FALSE(bar->NoFilesLabel()->isVisible());
+    // The active document's group opens first: the presentation's tree.
+    EXPECT_EQ(bar->HostedView(), form.PresentationView());
+    EXPECT_FALSE(form.NodeTreeView()->Editable());
+
+    const int toolsGroup = bar->GroupDocument(0) == tools->ID() ? 0 : 1;
+    bar->OpenGroup(toolsGroup);
+    EXPECT_EQ(bar->HostedView(), toolbox);
+    EXPECT_TRUE(bar->isAncestorOf(toolbox));
+    for (int i = 0; i < toolbox->TabCount(); ++i) {
+        EXPECT_EQ(toolbox->NodeViewOf(i)->Layout(), 1);
+        EXPECT_FALSE(toolbox->NodeViewOf(i)->Tree()->Editable());
+    }
+    // The presentation's tree went home as it was.
+    EXPECT_EQ(form.PresentationView()->parentWidget(), presentationHome);
+    EXPECT_TRUE(form.NodeTreeView()->Editable());
+    EXPECT_EQ(form.ActiveFileItem(), tools);
+
+    // Back to the presentation: the toolbox's tabs get their layouts and
+    // editing again, in their own page.
+    bar->OpenGroup(1 - toolsGroup);
+    EXPECT_EQ(toolbox->parentWidget(), toolboxHome);
+    for (int i = 0; i < toolbox->TabCount(); ++i) {
+        EXPECT_EQ(toolbox->NodeViewOf(i)->Layout(), layouts[i]);
+        EXPECT_TRUE(toolbox->NodeViewOf(i)->Tree()->Editable());
+    }
+    bar->OpenGroup(toolsGroup);
+
+    // Closing the toolbox: its view comes home before it goes, its group goes.
+    form.CloseOpenDocument(tools);
+    EXPECT_EQ(bar->GroupCount(), 1);
+    EXPECT_EQ(bar->GroupDocument(0), tour->ID());
+
+    // The show's end gives everything back.
+    player->Action(cmd::FileExit)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
+    EXPECT_EQ(form.PresentationView()->parentWidget(), presentationHome);
+    EXPECT_TRUE(form.NodeTreeView()->Editable());
+}
+
+// With no document open the bar says so.
+TEST_F(MainFormTest, TheDocumentBarWithoutDocumentsSaysSo)
+{
+    struct TNoDocuments : IFileViewOwner {
+        TFileCollection Files;
+        TFileCollection& OpenDocuments() override { return Files; }
+        TFileCollectionItem* ActiveDocument() override { return nullptr; }
+        QWidget* ViewOfDocument(int) override { return nullptr; }
+        void ActivateViewHost(TSplitterView*) override {}
+        void TurnToDocument(int) override {}
+    } owner;
+    TFileView bar(owner);
+    bar.show();
+    bar.UpdateView(ukAll);
+    EXPECT_EQ(bar.GroupCount(), 0);
+    EXPECT_TRUE(bar.NoFilesLabel()->isVisible());
+    EXPECT_EQ(bar.NoFilesLabel()->text(), "No files available...");
 }
 
 } // namespace
