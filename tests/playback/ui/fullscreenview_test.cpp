@@ -357,3 +357,35 @@ TEST_F(PlayerTest, ThePinnedDocumentBarSitsBesideTheStage)
     player->SetDocumentBar(nullptr);
     delete bar;
 }
+
+// An address typed into the history box loads once the box is left, and
+// goes to the top of the list; a dropped-down list keeps the toolbar shown.
+TEST_F(PlayerTest, TheHistoryBoxLoadsATypedAddressAndKeepsTheToolbarWhileOpen)
+{
+    QPoint pointer(500, 0);
+    player->PointerPosition = [&pointer] { return pointer; };
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    ASSERT_TRUE(player->Toolbar()->isVisible());
+    QComboBox* history = player->Toolbar()->HistoryBox();
+    QApplication::setActiveWindow(player);
+    history->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([history] { return history->hasFocus(); }, 5000));
+    history->setEditText("about:blank#typed");
+    QSignalSpy loaded(player->HeldBrowser(), &QWebEngineView::loadFinished);
+    player->Stage()->setFocus(); // leaving the box chooses what it holds
+    EXPECT_EQ(history->itemText(0), "about:blank#typed");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player->HeldBrowser()->url().toString() == "about:blank#typed"; },
+                                kBrowserTimeoutMs));
+
+    history->showPopup();
+    EXPECT_TRUE(player->Toolbar()->ListDroppedDown());
+    pointer = QPoint(500, 400);
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_TRUE(player->Toolbar()->isVisible());
+    history->hidePopup();
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_FALSE(player->Toolbar()->isVisible());
+}
