@@ -178,7 +178,12 @@ void TShowCommands::StartViewer()
     const QString file = QString::fromStdString(document->FileName());
     if (document->Modified() || !QFileInfo(file).isFile())
         return;
-    const QString viewer = QApplication::applicationDirPath() + QStringLiteral("/pvview");
+    // Beside the editor when installed; in its own folder of the build tree.
+    QString viewer = QApplication::applicationDirPath() + QStringLiteral("/pvview");
+    if (!QFileInfo(viewer).isExecutable()) {
+        const QString built = QApplication::applicationDirPath() + QStringLiteral("/../pvview/pvview");
+        viewer = QFileInfo(built).isExecutable() ? QFileInfo(built).canonicalFilePath() : viewer;
+    }
     if (!QProcess::startDetached(viewer, {QStringLiteral("/nosplash"), file}))
         MessageDlg(tr("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
                    mtError, mbOK);
