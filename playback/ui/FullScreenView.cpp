@@ -904,7 +904,10 @@ void TFullScreenView::GoToNode(TNode* node)
         webDefault();
         return;
     }
-    ShowGoTo(node);
+    // The owner finds the view that shows the node's document; without one
+    // the node is selected where it is.
+    if (!OnGoToNode || !OnGoToNode(node))
+        ShowGoTo(node);
 }
 
 void TFullScreenView::GoToUrl(const QString& text)

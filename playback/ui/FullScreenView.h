@@ -108,8 +108,11 @@ public:
     bool DocumentBarPinned() const { return m_pinned; }
     void SetDocumentBarPinned(bool pinned);
 
-    // The history list's choices.
+    // The history list's choices. OnGoToNode, when set, brings the node's
+    // own document view forward and selects the node there; false when it
+    // found none.
     void GoToNode(TNode* node);
+    std::function<bool(TNode*)> OnGoToNode;
     void GoToUrl(const QString& text);
 
     // Timers, named as the show knows them; tests fire them directly.

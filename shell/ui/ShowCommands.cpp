@@ -159,6 +159,39 @@ TFullScreenView* TShowCommands::Present()
         if (watched)
             watched->GiveBack();
     };
+    // A node from the history list may be of another document: its group in
+    // the bar opens and its own view host selects it.
+    player->OnGoToNode = [this, watched](TNode* node) {
+        TFileNode* document = DocumentOf(node);
+        TFileCollectionItem* item = nullptr;
+        for (int i = 0; i < m_form.Files().Count() && !item; ++i)
+            if (m_form.Files().Items(i)->Node() == document && !m_form.Files().Items(i)->Closed())
+                item = m_form.Files().Items(i);
+        if (!item)
+            return false;
+        if (watched)
+            for (int g = 0; g < watched->GroupCount(); ++g)
+                if (watched->GroupDocument(g) == item->ID())
+                    watched->OpenGroup(g);
+        TSplitterView* host = nullptr;
+        if (TToolboxView2* toolbox = m_form.ToolboxViewOf(item->ID())) {
+            for (int i = 0; i < toolbox->TabCount() && !host; ++i) {
+                TSplitterView* tab = toolbox->NodeViewOf(i);
+                TNodeTreeView* tree = tab ? tab->Tree() : nullptr;
+                if (tree && tree->RootNode() && tree->RootNode()->FindNode(node->ID()) == node)
+                    host = tab;
+            }
+            if (host)
+                toolbox->SetActiveNodeView(host);
+        } else if (m_form.PresentationView() && m_form.PresentationView()->FileItem() == item) {
+            host = m_form.PresentationView();
+        }
+        if (!host || !host->Tree())
+            return false;
+        m_form.SetActiveSplitterView(host);
+        host->Tree()->MakeNodeCurrent(node);
+        return true;
+    };
     m_player = player;
     if (QScreen* screen = ShowScreen()) {
         player->setScreen(screen);

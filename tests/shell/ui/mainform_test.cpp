@@ -1402,5 +1402,39 @@ TEST_F(MainFormTest, TheDocumentBarWithoutDocumentsSaysSo)
     EXPECT_EQ(bar.NoFilesLabel()->text(), "No files available...");
 }
 
+// A node from another document, chosen in the show's history list, is shown
+// from its own document's view, which the document bar opens.
+TEST_F(MainFormTest, TheShowGoesToANodeOfAnotherDocumentThroughItsOwnView)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp", Dir / "Toolbox.pvt"};
+    TMainForm& form = MakeForm(commandLine);
+    TFileCollectionItem* tools = nullptr;
+    TToolboxView2* toolbox = nullptr;
+    for (int i = 0; i < form.Files().Count(); ++i)
+        if (TToolboxView2* view = form.ToolboxViewOf(form.Files().Items(i)->ID())) {
+            toolbox = view;
+            tools = form.Files().Items(i);
+        }
+    ASSERT_NE(toolbox, nullptr);
+    TNode* tool = tools->Node()->FirstChild()->FirstChild();
+    ASSERT_NE(tool, nullptr);
+    form.SetActiveSplitterView(form.PresentationView());
+    TFullScreenView* player = form.ShowCommands().Present();
+    ASSERT_NE(player, nullptr);
+    player->Action(cmd::FileShowTree)->trigger();
+
+    player->GoToNode(tool);
+    if (player->NavigationTimer.isActive())
+        player->NavigationTimerFired();
+    EXPECT_EQ(form.ActiveFileItem(), tools);
+    EXPECT_EQ(player->Node(), tool);
+    EXPECT_EQ(player->windowTitle(), "Preview - " + ShownText(static_cast<TPVNode*>(tool)->Title()));
+    auto* bar = qobject_cast<TFileView*>(player->DocumentBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->HostedView(), toolbox);
+    player->close();
+}
+
 } // namespace
 } // namespace pavilo
