@@ -299,6 +299,9 @@ void TFullScreenView::SetSettingsStore(TSettingsStore* store)
 TFullScreenView::~TFullScreenView()
 {
     m_destroying = true;
+    // The document bar gives back what it borrowed while this window still
+    // stands.
+    delete m_documentBar.data();
     SnapshotTimer.stop();
     NavigationTimer.stop();
     ToolbarTimer.stop();

@@ -199,6 +199,8 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
 TMainForm::~TMainForm()
 {
     m_closing = true;
+    // A show still running gives back the views it borrowed first.
+    m_showCommands->EndShow();
     disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::focusChanged);
     m_activeNodeLink->SetTarget(nullptr);
     // Views go before the documents they show.

@@ -114,6 +114,13 @@ TFullScreenView* TShowCommands::Player() const
     return m_player;
 }
 
+void TShowCommands::EndShow()
+{
+    m_form.OnFilesChange = nullptr;
+    m_form.OnDocumentClosing = nullptr;
+    delete m_player.data();
+}
+
 TFullScreenView* TShowCommands::Present()
 {
     if (m_player) {

@@ -26,6 +26,9 @@ public:
     TFullScreenView* Present();
     // The player while a show runs, or none.
     TFullScreenView* Player() const;
+    // Ends a running show at once, its document bar giving back what it
+    // holds (the main window is going).
+    void EndShow();
     // Saves the presentation shown and starts the viewer on its file.
     void StartViewer();
     // "Show on screen": one checkable item per screen, filled as it shows.
