@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QLoggingCategory>
 
+#include <cstring>
+
 #include "PaviloVersion.h"
 #include "model/ReferencedFiles.h"
 #include "shell/ProductInfo.h"
@@ -13,6 +15,15 @@
 #include "web/qt/PvpSchemeHandler.h"
 
 namespace pavilo {
+
+bool HasOption(int argc, char** argv, std::initializer_list<const char*> options)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : options)
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
 
 void PrepareBrowserProgram()
 {

@@ -3,9 +3,18 @@
 // the browser engine's schemes and limits before it exists, the program's
 // names, icons and the document protocol of the run after.
 
+#include <initializer_list>
+
 class QCoreApplication;
 
 namespace pavilo {
+
+// Whether any of the options is among the program's arguments; read before
+// an application object exists, to choose which one to make.
+bool HasOption(int argc, char** argv, std::initializer_list<const char*> options);
+
+// The options that need no display: help and version.
+inline constexpr std::initializer_list<const char*> kConsoleOptions = {"--help", "-h", "--version", "-v", "--help-all"};
 
 // Before the application object: the pvp and res schemes, the engine's
 // limits, a quiet engine log, and pages' access to the files their

@@ -33,15 +33,6 @@ namespace {
 
 using namespace pavilo;
 
-bool WantsConsole(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--help", "-h", "--version", "-v", "--export-xml", "--help-all"})
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-    return false;
-}
-
 // The command-line face: help, version, and the XML export that no menu
 // reaches.
 int RunConsole(int argc, char** argv)
@@ -78,14 +69,6 @@ int RunConsole(int argc, char** argv)
         return 1;
     }
     return 0;
-}
-
-bool WantsPdfExport(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export-pdf") == 0)
-            return true;
-    return false;
 }
 
 // --export-pdf IN OUT: the presentation as a printed handout, without a
@@ -130,9 +113,9 @@ int RunPdfExport(int argc, char** argv)
 int main(int argc, char** argv)
 {
     FillProductInfo(qWebEngineChromiumVersion());
-    if (WantsPdfExport(argc, argv))
+    if (HasOption(argc, argv, {"--export-pdf"}))
         return RunPdfExport(argc, argv);
-    if (WantsConsole(argc, argv))
+    if (HasOption(argc, argv, kConsoleOptions) || HasOption(argc, argv, {"--export-xml"}))
         return RunConsole(argc, argv);
 
     PrepareBrowserProgram();

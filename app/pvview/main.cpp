@@ -23,15 +23,6 @@ using namespace pavilo;
 
 namespace {
 
-bool WantsConsole(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--help", "-h", "--version", "-v", "--help-all"})
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-    return false;
-}
-
 int RunConsole(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -62,7 +53,7 @@ QString DocumentArgument(const QStringList& args)
 int main(int argc, char** argv)
 {
     FillProductInfo(qWebEngineChromiumVersion());
-    if (WantsConsole(argc, argv))
+    if (HasOption(argc, argv, kConsoleOptions))
         return RunConsole(argc, argv);
     PrepareBrowserProgram();
     TApplication app(argc, argv);

@@ -116,8 +116,8 @@ uint32_t ProcessOf(const TConnection& x, xcb_window_t window)
     if (!pid.empty())
         return pid.front();
     // The X server knows which local process owns the window's client.
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    auto ids = Reply(xcb_res_query_client_ids_reply(x.C(), xcb_res_query_client_ids(x.C(), 1, &spec), nullptr));
+    xcb_res_client_id_spec_t client{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto ids = Reply(xcb_res_query_client_ids_reply(x.C(), xcb_res_query_client_ids(x.C(), 1, &client), nullptr));
     if (!ids)
         return 0;
     for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;

@@ -332,15 +332,7 @@ void TFullScreenView::createCommands()
     m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [] {})
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     m_commands.Action(cmd::HelpContents)->setToolTip(tr("Help Contents"));
-    m_commands.Add(cmd::FileShowTree, tr("Show documents"), {}, [this] {
-        if (!m_documentBar)
-            return;
-        QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
-        if (!m_pinned)
-            m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
-        m_documentBar->show();
-        m_documentBar->raise();
-    });
+    m_commands.Add(cmd::FileShowTree, tr("Show documents"), {}, [this] { showDocumentBar(); });
     m_commands.Add(cmd::FileHideTree, tr("Hide documents"), {}, [this] {
         if (!m_documentBar)
             return;
@@ -835,16 +827,23 @@ void TFullScreenView::ToolbarTimerFired()
     }
     // The bottom row would bring the desktop's panel forward; the desktop's
     // own window manager does that here.
-    if (left && !top && !bottom && m_documentBar && !m_pinned) {
-        m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
-        QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
-        m_documentBar->show();
-        m_documentBar->raise();
-    }
+    if (left && !top && !bottom && !m_pinned)
+        showDocumentBar();
     if (m_toolbar && !onToolbar && !dropped && !top)
         m_toolbar->hide();
     if (m_documentBar && !onBar && !m_pinned && !left)
         m_documentBar->hide();
+}
+
+void TFullScreenView::showDocumentBar()
+{
+    if (!m_documentBar)
+        return;
+    QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
+    if (!m_pinned)
+        m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
+    m_documentBar->show();
+    m_documentBar->raise();
 }
 
 void TFullScreenView::SetDocumentBar(QWidget* bar)

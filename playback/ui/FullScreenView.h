@@ -181,6 +181,8 @@ private:
     bool handlePresenterKey(int key, const QString& text);
     void holdScreenSaver(bool hold);
     void historyChosen(int index);
+    // Brings the document bar up to date and shows it at the left edge.
+    void showDocumentBar();
     void launch(const class TApplicationNode* node);
     void createCommands();
 

@@ -9,27 +9,18 @@
 
 namespace pavilo {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QApplication::translate("TMainForm", text);
-}
-
-} // namespace
-
 TNavigationCommands::TNavigationCommands(INavigationHost& host, TCommandRegistry& commands)
     : m_host(host), m_commands(commands)
 {
-    commands.Add(cmd::WebBack, tr("Back"), {}, [this] { Go(ssBack); })
+    commands.Add(cmd::WebBack, CommandText("Back"), {}, [this] { Go(ssBack); })
         ->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
-    commands.Add(cmd::WebForward, tr("Forward"), {}, [this] { Go(ssForward); })
+    commands.Add(cmd::WebForward, CommandText("Forward"), {}, [this] { Go(ssForward); })
         ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
-    commands.Add(cmd::WebStop, tr("Stop"), {}, [this] { Stop(); })
+    commands.Add(cmd::WebStop, CommandText("Stop"), {}, [this] { Stop(); })
         ->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
-    commands.Add(cmd::WebRefresh, tr("Refresh"), {}, [this] { Refresh(); })
+    commands.Add(cmd::WebRefresh, CommandText("Refresh"), {}, [this] { Refresh(); })
         ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
-    commands.Add(cmd::WebHome, tr("Home"), {}, [this] { Go(ssHome); })
+    commands.Add(cmd::WebHome, CommandText("Home"), {}, [this] { Go(ssHome); })
         ->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
     commands.AddUpdate([this] { update(); });
 }
@@ -62,7 +53,7 @@ void TNavigationCommands::update()
         QAction* action = m_commands.Action(id);
         action->setEnabled(target != nullptr);
         const auto* content = dynamic_cast<const TPVNode*>(target);
-        action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : tr(plain));
+        action->setToolTip(content ? CommandText("Go to %1").arg(ShownText(content->Title())) : CommandText(plain));
     };
     hint(cmd::WebBack, ssBack, "Go back");
     hint(cmd::WebForward, ssForward, "Go forward");

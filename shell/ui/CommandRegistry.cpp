@@ -1,5 +1,6 @@
 #include "shell/ui/CommandRegistry.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -7,6 +8,11 @@
 #include <cassert>
 
 namespace pavilo {
+
+QString CommandText(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
 
 TCommandRegistry::TCommandRegistry(QWidget* owner) : m_owner(owner) {}
 

@@ -19,6 +19,10 @@ class QWidget;
 
 namespace pavilo {
 
+// A command's caption, hint or message, translated as the main window's own
+// texts are.
+QString CommandText(const char* text);
+
 class TCommandRegistry {
 public:
     // The actions belong to owner and are added to it, so their shortcuts

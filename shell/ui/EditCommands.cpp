@@ -212,7 +212,7 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::EditDelete, QT_TR_NOOP("&Delete"), QKeySequence(Qt::Key_Delete), "edit-delete", QStyle::SP_TrashIcon},
     };
     for (const TEntry& e : entries)
-        commands.Add(e.Id, QApplication::translate("TMainForm", e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+        commands.Add(e.Id, CommandText(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
     // The tree's moves, each one undoable step.
     const TEntry moves[] = {
@@ -226,17 +226,17 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
          "format-indent-less", QStyle::SP_ArrowLeft},
     };
     for (const TEntry& e : moves)
-        commands.Add(e.Id, QApplication::translate("TMainForm", e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+        commands.Add(e.Id, CommandText(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
     // Not offered by this configuration; they stay disabled.
-    commands.Add(cmd::EditSelectAll, QApplication::translate("TMainForm", "Se&lect All"), QKeySequence::SelectAll);
-    commands.Add(cmd::EditUnselect, QApplication::translate("TMainForm", "&Unselect"));
-    commands.Add(cmd::EditSearch, QApplication::translate("TMainForm", "&Search..."), QKeySequence::Find);
+    commands.Add(cmd::EditSelectAll, CommandText("Se&lect All"), QKeySequence::SelectAll);
+    commands.Add(cmd::EditUnselect, CommandText("&Unselect"));
+    commands.Add(cmd::EditSearch, CommandText("&Search..."), QKeySequence::Find);
 
     // The insert commands of the active view host's tree, which decides
     // where the new node goes and whether it may.
     for (const TInsertMenuCommand& insert : kInsertCommands) {
-        commands.Add(insert.Id, QApplication::translate("TMainForm", insert.Caption), {}, [this, treeAction = insert.Action] {
+        commands.Add(insert.Id, CommandText(insert.Caption), {}, [this, treeAction = insert.Action] {
             if (TNodeTreeView* tree = m_form.ActiveTree()) {
                 tree->UpdateActions();
                 tree->Action(treeAction)->trigger();

@@ -20,11 +20,6 @@ namespace pavilo {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QApplication::translate("TMainForm", text);
-}
-
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -70,11 +65,11 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::FileExit, QT_TR_NOOP("E&xit"), {}, [this] { m_form.close(); }, nullptr, {}},
     };
     for (const TEntry& e : entries) {
-        QAction* action = commands.Add(e.Id, tr(e.Caption), e.Key, e.Execute);
+        QAction* action = commands.Add(e.Id, CommandText(e.Caption), e.Key, e.Execute);
         if (e.Icon)
             action->setIcon(ThemeIcon(e.Icon, e.Fallback));
     }
-    m_reopenMenu = new QMenu(tr("&Reopen"), &form);
+    m_reopenMenu = new QMenu(CommandText("&Reopen"), &form);
     m_openDropDown = new QMenu(&form);
     QObject::connect(m_openDropDown, &QMenu::aboutToShow, &form, [this] { FillReopenMenu(m_openDropDown); });
     commands.AddUpdate([this] { update(); });
@@ -84,8 +79,8 @@ void TFileCommands::open()
 {
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = tr("Open Pavilo File");
-    request.Filter = tr("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
+    request.Title = CommandText("Open Pavilo File");
+    request.Filter = CommandText("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
                         "Pavilo Toolbox (*.pvt)|*.pvt");
     request.DefaultExt = "*.pvp";
     if (const std::optional<QString> chosen = RunFileDialog(request))
@@ -113,7 +108,7 @@ void TFileCommands::Save(TFileCollectionItem* document)
     if (document->Saved() && m_form.RecoveryKeeper())
         m_form.RecoveryKeeper()->Forget(document);
     if (!document->Saved() &&
-        MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
+        MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
         SaveAs(document);
 }
 
@@ -125,8 +120,8 @@ void TFileCommands::SaveAs(TFileCollectionItem* document)
         file->StampProvenance();
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
-    request.Title = tr("Save Toolbox As");
-    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
+    request.Title = CommandText("Save Toolbox As");
+    request.Filter = CommandText("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
     request.DefaultExt = "*.pvt";
     request.FileName = Q(document->DisplayName());
     if (!IsUntitledName(document->FileName())) {
@@ -135,8 +130,8 @@ void TFileCommands::SaveAs(TFileCollectionItem* document)
             request.InitialDir = folder;
     }
     if (m_form.IsPresentation(document)) {
-        request.Title = tr("Save Presentation As");
-        request.Filter = tr("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
+        request.Title = CommandText("Save Presentation As");
+        request.Filter = CommandText("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
         request.DefaultExt = "*.pvp";
         // Title and settings are reviewed before the name is asked for.
         if (TNode* root = document->Node()->FirstChild())
@@ -160,7 +155,7 @@ void TFileCommands::SaveAs(TFileCollectionItem* document)
                 m_form.RecoveryKeeper()->Forget(document);
             break;
         }
-        if (MessageDlg(WithReason(tr(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
+        if (MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
             return;
     }
     m_form.DocumentRenamed(document);
@@ -172,8 +167,8 @@ void TFileCommands::ExportXml(TFileCollectionItem* document)
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
-    request.Title = tr("Export to XML");
-    request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
+    request.Title = CommandText("Export to XML");
+    request.Filter = CommandText("XML (*.xml)|*.xml|All Files (*.*)|*.*");
     request.DefaultExt = "*.xml";
     const std::string name = IsUntitledName(document->FileName()) ? std::string() : document->FileName();
     request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
@@ -227,10 +222,10 @@ void TFileCommands::update()
     TFileCollectionItem* document = IsOpen(m_form.ActiveFileItem()) ? m_form.ActiveFileItem() : nullptr;
     const QString shown = document ? Q(document->DisplayName()) : QString();
     m_commands.Action(cmd::FileSave)->setEnabled(document);
-    m_commands.Action(cmd::FileSave)->setToolTip(document ? tr("Save %1").arg(shown) : tr("Save"));
+    m_commands.Action(cmd::FileSave)->setToolTip(document ? CommandText("Save %1").arg(shown) : CommandText("Save"));
     m_commands.Action(cmd::FileSaveAs)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setEnabled(document);
-    m_commands.Action(cmd::FileClose)->setToolTip(document ? tr("Close %1").arg(shown) : tr("Close"));
+    m_commands.Action(cmd::FileClose)->setToolTip(document ? CommandText("Close %1").arg(shown) : CommandText("Close"));
 }
 
 } // namespace pavilo

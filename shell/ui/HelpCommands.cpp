@@ -10,12 +10,11 @@ namespace pavilo {
 
 void AddHelpCommands(TCommandRegistry& commands)
 {
-    auto tr = [](const char* text) { return QApplication::translate("TMainForm", text); };
-    commands.Add(cmd::HelpContents, tr("&Contents"), QKeySequence(Qt::Key_F1), [] {})
+    commands.Add(cmd::HelpContents, CommandText("&Contents"), QKeySequence(Qt::Key_F1), [] {})
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
-    commands.Add(cmd::HelpIndex, tr("&Index"), {}, [] {});
-    commands.Add(cmd::HelpSearch, tr("Search"), {}, [] {});
-    commands.Add(cmd::HelpAbout, tr("About..."), {}, [] {});
+    commands.Add(cmd::HelpIndex, CommandText("&Index"), {}, [] {});
+    commands.Add(cmd::HelpSearch, CommandText("Search"), {}, [] {});
+    commands.Add(cmd::HelpAbout, CommandText("About..."), {}, [] {});
 }
 
 } // namespace pavilo

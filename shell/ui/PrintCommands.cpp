@@ -20,17 +20,12 @@ namespace pavilo {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QApplication::translate("TMainForm", text);
-}
-
 // With no printer every paper command says so and does nothing more.
 bool HavePrinter()
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return true;
-    MessageDlg(tr("There is no default printer currently selected"), mtError, mbOK);
+    MessageDlg(CommandText("There is no default printer currently selected"), mtError, mbOK);
     return false;
 }
 
@@ -38,12 +33,12 @@ bool HavePrinter()
 
 TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
-    commands.Add(cmd::FilePageSetup, tr("Page setup..."), {}, [this] { pageSetup(); });
-    commands.Add(cmd::FilePrinterSetup, tr("Printer setup..."), {}, [this] { printerSetup(); });
-    commands.Add(cmd::FilePrintSel, tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(true); });
-    commands.Add(cmd::FilePrint, tr("&Print"), {}, [this] { Print(false); })
+    commands.Add(cmd::FilePageSetup, CommandText("Page setup..."), {}, [this] { pageSetup(); });
+    commands.Add(cmd::FilePrinterSetup, CommandText("Printer setup..."), {}, [this] { printerSetup(); });
+    commands.Add(cmd::FilePrintSel, CommandText("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(true); });
+    commands.Add(cmd::FilePrint, CommandText("&Print"), {}, [this] { Print(false); })
         ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
-    commands.Add(cmd::FilePrintPDF, tr("Print to PDF..."), {}, [this] { PrintToPdf(); })
+    commands.Add(cmd::FilePrintPDF, CommandText("Print to PDF..."), {}, [this] { PrintToPdf(); })
         ->setIcon(ThemeIcon("application-pdf", QStyle::SP_FileIcon));
     commands.AddUpdate([this] { update(); });
 }
@@ -70,11 +65,11 @@ void TPrintCommands::PrintToPdf()
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
-    request.Title = tr("Print to PDF");
-    request.Filter = tr("PDF (*.pdf)|*.pdf|All Files (*.*)|*.*");
+    request.Title = CommandText("Print to PDF");
+    request.Filter = CommandText("PDF (*.pdf)|*.pdf|All Files (*.*)|*.*");
     request.DefaultExt = "*.pdf";
     const TPVNode* pv = AsPVNode(node);
-    request.FileName = (pv && !pv->Title().empty() ? ShownText(pv->Title()) : tr("Page")) + QStringLiteral(".pdf");
+    request.FileName = (pv && !pv->Title().empty() ? ShownText(pv->Title()) : CommandText("Page")) + QStringLiteral(".pdf");
     if (const std::optional<QString> chosen = RunFileDialog(request))
         PrintToPdf(WithDefaultExtension(*chosen, request.DefaultExt));
 }
@@ -122,7 +117,7 @@ void TPrintCommands::update()
     for (cmd::TCommandId id : {cmd::FilePrint, cmd::FilePrintSel, cmd::FilePrintPDF})
         m_commands.Action(id)->setEnabled(print);
     const QString printer = QPrinterInfo::defaultPrinterName();
-    m_commands.Action(cmd::FilePrint)->setToolTip(printer.isEmpty() ? tr("Print") : tr("Print (%1)").arg(printer));
+    m_commands.Action(cmd::FilePrint)->setToolTip(printer.isEmpty() ? CommandText("Print") : CommandText("Print (%1)").arg(printer));
 }
 
 } // namespace pavilo

@@ -26,11 +26,6 @@ namespace pavilo {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QApplication::translate("TMainForm", text);
-}
-
 // Where the screen of the show is remembered.
 std::string kShowKeyPath()
 {
@@ -42,11 +37,11 @@ constexpr const char* kShowScreenValue = "Screen";
 
 TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
-    commands.Add(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
+    commands.Add(cmd::FullScreenBrowser, CommandText("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
         ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
-    commands.Add(cmd::FileRun, tr("Start presentation..."), {}, [this] { StartViewer(); });
+    commands.Add(cmd::FileRun, CommandText("Start presentation..."), {}, [this] { StartViewer(); });
     commands.AddUpdate([this] { update(); });
-    m_screenMenu = new QMenu(tr("Show on screen"), &form);
+    m_screenMenu = new QMenu(CommandText("Show on screen"), &form);
     QObject::connect(m_screenMenu, &QMenu::aboutToShow, &form, [this] {
         m_screenMenu->clear();
         const QScreen* current = ShowScreen();
@@ -225,7 +220,7 @@ void TShowCommands::StartViewer()
         viewer = QFileInfo(built).isExecutable() ? QFileInfo(built).canonicalFilePath() : viewer;
     }
     if (!QProcess::startDetached(viewer, {QStringLiteral("/nosplash"), file}))
-        MessageDlg(tr("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
+        MessageDlg(CommandText("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
                    mtError, mbOK);
 }
 

@@ -18,6 +18,7 @@
 #include "playback/ui/Launcher.h"
 #include "support/DialogAnswerer.h"
 #include "documents/PVPStore.h"
+#include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/BrowserTestUtil.h"
@@ -330,14 +331,7 @@ TEST_F(PlayerTest, ALauncherNodeAsksFirstAndClosesItsProgramWhenTheShowMovesOn)
 // floats over the stage again.
 TEST_F(PlayerTest, ThePinnedDocumentBarSitsBesideTheStage)
 {
-    struct TNoDocuments : IFileViewOwner {
-        TFileCollection Files;
-        TFileCollection& OpenDocuments() override { return Files; }
-        TFileCollectionItem* ActiveDocument() override { return nullptr; }
-        QWidget* ViewOfDocument(int) override { return nullptr; }
-        void ActivateViewHost(TSplitterView*) override {}
-        void TurnToDocument(int) override {}
-    } owner;
+    TNoDocuments owner;
     auto* bar = new TFileView(owner);
     bar->resize(200, 100);
     player->SetDocumentBar(bar);

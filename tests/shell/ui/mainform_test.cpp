@@ -34,6 +34,7 @@
 #include "shell/ui/Dialogs.h"
 #include "playback/ui/FullScreenView.h"
 #include "shell/ui/PrintCommands.h"
+#include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
 #include "tools/ui/ToolboxView.h"
 #include "shell/ui/FileCommands.h"
@@ -58,6 +59,7 @@ namespace {
 
 using testing::TAnswererScope;
 using testing::TRecordingAnswerer;
+using testing::TNoDocuments;
 using testing::TTempDir;
 using testing::RootOf;
 using testing::TTestDocument;
@@ -81,6 +83,21 @@ protected:
         Form->show();
         Form->FirstShowing();
         return *Form;
+    }
+    // The sample presentation and toolbox, opened from the command line.
+    TMainForm& MakeFormWithTourAndToolbox()
+    {
+        TCommandLine commandLine;
+        commandLine.Documents = {Dir / "Tour.pvp", Dir / "Toolbox.pvt"};
+        return MakeForm(commandLine);
+    }
+    // The open toolbox shown in its page, or none.
+    TFileCollectionItem* OpenToolbox() const
+    {
+        for (int i = 0; i < Form->Files().Count(); ++i)
+            if (Form->ToolboxViewOf(Form->Files().Items(i)->ID()))
+                return Form->Files().Items(i);
+        return nullptr;
     }
     QString Tour() const { return QString::fromStdString(Dir / "Tour.pvp"); }
     QString Toolbox() const { return QString::fromStdString(Dir / "Toolbox.pvt"); }
@@ -1318,18 +1335,11 @@ TEST_F(MainFormTest, TheShowsScreenIsChosenAndRemembered)
 // and gives them back as they were; a document that closes loses its group.
 TEST_F(MainFormTest, TheDocumentBarLendsTreesAndGivesThemBack)
 {
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp", Dir / "Toolbox.pvt"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTourAndToolbox();
     TFileCollectionItem* tour = form.PresentationView()->FileItem();
-    TToolboxView2* toolbox = nullptr;
-    TFileCollectionItem* tools = nullptr;
-    for (int i = 0; i < form.Files().Count(); ++i)
-        if (TToolboxView2* view = form.ToolboxViewOf(form.Files().Items(i)->ID())) {
-            toolbox = view;
-            tools = form.Files().Items(i);
-        }
-    ASSERT_NE(toolbox, nullptr);
+    TFileCollectionItem* tools = OpenToolbox();
+    ASSERT_NE(tools, nullptr);
+    TToolboxView2* toolbox = form.ToolboxViewOf(tools->ID());
     QWidget* toolboxHome = toolbox->parentWidget();
     QWidget* presentationHome = form.PresentationView()->parentWidget();
     std::vector<int> layouts;
@@ -1386,14 +1396,7 @@ TEST_F(MainFormTest, TheDocumentBarLendsTreesAndGivesThemBack)
 // With no document open the bar says so.
 TEST_F(MainFormTest, TheDocumentBarWithoutDocumentsSaysSo)
 {
-    struct TNoDocuments : IFileViewOwner {
-        TFileCollection Files;
-        TFileCollection& OpenDocuments() override { return Files; }
-        TFileCollectionItem* ActiveDocument() override { return nullptr; }
-        QWidget* ViewOfDocument(int) override { return nullptr; }
-        void ActivateViewHost(TSplitterView*) override {}
-        void TurnToDocument(int) override {}
-    } owner;
+    TNoDocuments owner;
     TFileView bar(owner);
     bar.show();
     bar.UpdateView(ukAll);
@@ -1406,17 +1409,10 @@ TEST_F(MainFormTest, TheDocumentBarWithoutDocumentsSaysSo)
 // from its own document's view, which the document bar opens.
 TEST_F(MainFormTest, TheShowGoesToANodeOfAnotherDocumentThroughItsOwnView)
 {
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp", Dir / "Toolbox.pvt"};
-    TMainForm& form = MakeForm(commandLine);
-    TFileCollectionItem* tools = nullptr;
-    TToolboxView2* toolbox = nullptr;
-    for (int i = 0; i < form.Files().Count(); ++i)
-        if (TToolboxView2* view = form.ToolboxViewOf(form.Files().Items(i)->ID())) {
-            toolbox = view;
-            tools = form.Files().Items(i);
-        }
-    ASSERT_NE(toolbox, nullptr);
+    TMainForm& form = MakeFormWithTourAndToolbox();
+    TFileCollectionItem* tools = OpenToolbox();
+    ASSERT_NE(tools, nullptr);
+    TToolboxView2* toolbox = form.ToolboxViewOf(tools->ID());
     TNode* tool = tools->Node()->FirstChild()->FirstChild();
     ASSERT_NE(tool, nullptr);
     form.SetActiveSplitterView(form.PresentationView());
