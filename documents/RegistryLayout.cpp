@@ -29,6 +29,11 @@ std::string PageSetupKeyPath()
     return BaseKey() + "\\" + PageSetupKey;
 }
 
+std::string ToolbarsKeyPath()
+{
+    return BaseKey() + "\\" + ToolbarsKey;
+}
+
 std::string ToolbarKeyPath(const std::string& toolbarName)
 {
     return BaseKey() + "\\" + ToolbarsKey + "\\" + toolbarName;

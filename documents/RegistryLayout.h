@@ -57,5 +57,11 @@ inline constexpr const char* ToolbarFloatLeft = "FloatLeft";
 inline constexpr const char* ToolbarFloatTop = "FloatTop";
 inline constexpr const char* ToolbarLastDock = "LastDock";
 std::string ToolbarKeyPath(const std::string& toolbarName);
+// Beside the per-bar subkeys, each window keeps its whole arrangement as one
+// value of the Toolbars key: the editor's and the player's, whose bar names
+// ("Main Toolbar") would otherwise share one subkey.
+std::string ToolbarsKeyPath();
+inline constexpr const char* ToolbarArrangementValue = "Arrangement";
+inline constexpr const char* ShowToolbarArrangementValue = "Show Arrangement";
 
 } // namespace pavilo::registry

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include "documents/PVPStore.h"
+#include "documents/RegistryLayout.h"
+#include "documents/SettingsStore.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "model/LinkResolver.h"
@@ -63,12 +66,6 @@ QCursor ShowCursor(const char* name)
     return QCursor(picture, name[0] == 'R' ? picture.width() - 3 : 2, picture.height() / 2);
 }
 
-QString NodeTitle(const TNode* node)
-{
-    const TPVNode* pv = AsPVNode(node);
-    return pv ? ShownText(pv->Title()) : QString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -102,22 +99,40 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
     label->setBuddy(m_history);
     m_historyBar->addWidget(label);
     m_historyBar->addWidget(m_history);
+    // The two bars sit in a dock of their own: they can be moved and put on
+    // rows of their own, but not closed or floated off the stage.
+    m_dock = new QMainWindow(this);
+    m_dock->setWindowFlags(Qt::Widget); // a main window always starts as a window of its own
+    m_dock->setAutoFillBackground(true);
+    m_dock->setObjectName(QStringLiteral("BrowserToolbarDock"));
+    m_dock->setContextMenuPolicy(Qt::PreventContextMenu);
     for (QToolBar* bar : {m_main, m_historyBar}) {
-        bar->setMovable(false);
+        bar->setMovable(true);
         bar->setFloatable(false);
-        // Closing a bar leaves it where it is.
+        bar->setAllowedAreas(Qt::TopToolBarArea);
         bar->toggleViewAction()->setEnabled(false);
+        m_dock->addToolBar(Qt::TopToolBarArea, bar);
     }
-    auto* bars = new QHBoxLayout;
-    bars->setContentsMargins(0, 0, 0, 0);
-    bars->addWidget(m_main);
-    bars->addWidget(m_historyBar, 1);
-    layout->addLayout(bars);
+    layout->addWidget(m_dock);
     connect(m_history, &QComboBox::activated, this, &TBrowserToolbar::ItemChosen);
     m_history->installEventFilter(this);
     m_history->view()->installEventFilter(this);
     if (m_history->lineEdit())
         m_history->lineEdit()->installEventFilter(this);
+}
+
+QByteArray TBrowserToolbar::Arrangement() const
+{
+    return m_dock->saveState();
+}
+
+bool TBrowserToolbar::SetArrangement(const QByteArray& state)
+{
+    const bool restored = m_dock->restoreState(state);
+    // A stored state never hides a bar: neither can be closed.
+    for (QToolBar* bar : {m_main, m_historyBar})
+        bar->show();
+    return restored;
 }
 
 TBrowserToolbar::~TBrowserToolbar()
@@ -293,12 +308,29 @@ TFullScreenView::TFullScreenView(QWidget* parent)
 
 void TFullScreenView::SetSettingsStore(TSettingsStore* store)
 {
+    m_store = store;
     m_permission = std::make_unique<TLaunchPermission>(store);
+    if (!store)
+        return;
+    if (std::unique_ptr<TSettingsKey> key = store->OpenKey(registry::ToolbarsKeyPath(), false))
+        if (std::optional<std::string> state = key->ReadString(registry::ShowToolbarArrangementValue))
+            m_toolbar->SetArrangement(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
+}
+
+void TFullScreenView::saveToolbars()
+{
+    if (!m_store)
+        return;
+    if (std::unique_ptr<TSettingsKey> key = m_store->OpenKey(registry::ToolbarsKeyPath(), true)) {
+        key->WriteString(registry::ShowToolbarArrangementValue, m_toolbar->Arrangement().toBase64().toStdString());
+        m_store->Flush();
+    }
 }
 
 TFullScreenView::~TFullScreenView()
 {
     m_destroying = true;
+    saveToolbars();
     // The document bar gives back what it borrowed while this window still
     // stands.
     delete m_documentBar.data();
@@ -809,7 +841,10 @@ void TFullScreenView::ToolbarTimerFired()
     const bool bottom = p.y() == screen.bottom();
     const bool left = p.x() == screen.left();
     const QWidget* under = QApplication::widgetAt(p);
-    const bool onToolbar = m_toolbar && under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
+    // A bar being dragged to another place holds the pointer wherever it is.
+    const QWidget* grabber = QWidget::mouseGrabber();
+    const bool onToolbar = m_toolbar && ((under && (under == m_toolbar || m_toolbar->isAncestorOf(under))) ||
+                                         (grabber && m_toolbar->isAncestorOf(grabber)));
     const bool dropped = m_toolbar && m_toolbar->ListDroppedDown();
     const bool onBar = m_documentBar && under && (under == m_documentBar || m_documentBar->isAncestorOf(under));
     if (ToolbarTimer.interval() == kSensingInterval) {
@@ -819,6 +854,8 @@ void TFullScreenView::ToolbarTimerFired()
         return;
     }
     ToolbarTimer.start(kSensingInterval);
+    if (m_toolbar && m_toolbar->isVisible() && m_toolbar->height() != m_toolbar->sizeHint().height())
+        m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
     if (top && m_toolbar) {
         UpdateActions();
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());

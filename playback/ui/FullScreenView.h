@@ -26,6 +26,7 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/NodeLinkForm.h"
 
+class QMainWindow;
 class QSplitter;
 class QToolBar;
 
@@ -55,6 +56,9 @@ public:
     // without for an address), and selects it.
     void PutOnTop(TNode* node, const QString& text);
     bool ListDroppedDown() const { return m_droppedDown; }
+    // Where the bars sit (order and rows), as kept under "Toolbars".
+    QByteArray Arrangement() const;
+    bool SetArrangement(const QByteArray& state);
 
 signals:
     // An item was chosen, or the box was left (which chooses its top item).
@@ -66,6 +70,7 @@ protected:
 private:
     void removeGoneNodes();
 
+    QMainWindow* m_dock = nullptr;
     QToolBar* m_main = nullptr;
     QToolBar* m_historyBar = nullptr;
     QComboBox* m_history = nullptr;
@@ -171,6 +176,7 @@ private:
     TCustomWebBrowser* browser();
     void dropBrowser();
     void webDefault();
+    void saveToolbars();
     void placeBrowser(const TLayoutRect& rect);
     void takeSnapshot();
     void reveal();
@@ -208,6 +214,7 @@ private:
     bool m_destroying = false;
     std::unique_ptr<TExecutionControl> m_launcher;
     std::unique_ptr<TLaunchPermission> m_permission;
+    TSettingsStore* m_store = nullptr;
     QWidget* m_blank = nullptr;
     QString m_typedNumber;
     uint m_screenSaverCookie = 0;

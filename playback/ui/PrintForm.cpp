@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QFile>
 #include <QVBoxLayout>
 
@@ -255,6 +256,32 @@ bool TPrintForm2::Run()
     m_sheets = 0;
     if (!m_printer)
         return false;
+    showStatus();
+    const bool printed = print();
+    hide();
+    return printed;
+}
+
+QString TPrintForm2::StatusText() const
+{
+    return m_status->text();
+}
+
+void TPrintForm2::showStatus()
+{
+    // Only the status text shows, centred on the screen, while the user
+    // waits; the rest of the program takes no input meanwhile.
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(200, m_status->height());
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    show();
+    raise();
+    RunEventsFor(0);
+}
+
+bool TPrintForm2::print()
+{
     bool ready = false;
     TCustomWebBrowser* browser = sourceBrowser(ready);
     if (!browser) {

@@ -58,6 +58,7 @@ public:
     // prints; false when nothing was printed.
     bool Run();
     int SheetsPrinted() const { return m_sheets; }
+    QString StatusText() const;
 
     // The watchdog; tests fire it directly.
     QTimer Timer1;
@@ -66,6 +67,8 @@ public:
 private:
     TCustomWebBrowser* sourceBrowser(bool& ready);
     bool waitReady(TCustomWebBrowser*& browser);
+    void showStatus();
+    bool print();
 
     TSettingsStore& m_store;
     QLabel* m_status = nullptr;

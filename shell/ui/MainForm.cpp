@@ -67,14 +67,6 @@ namespace pavilo {
 namespace {
 
 constexpr const char* kDocumentIdProperty = "documentId";
-// The toolbars' arrangement as Qt keeps it, beside the per-bar values.
-constexpr const char* kToolbarStateValue = "Arrangement";
-
-std::string ToolbarsKeyPath()
-{
-    return registry::BaseKey() + "\\" + registry::ToolbarsKey;
-}
-
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -624,8 +616,8 @@ void TMainForm::loadToolbars()
 {
     // The arrangement as a whole (order, rows, floating bars) when stored;
     // the per-bar values otherwise.
-    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(ToolbarsKeyPath(), false)) {
-        if (std::optional<std::string> state = all->ReadString(kToolbarStateValue)) {
+    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(registry::ToolbarsKeyPath(), false)) {
+        if (std::optional<std::string> state = all->ReadString(registry::ToolbarArrangementValue)) {
             if (QMainWindow::restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state))))
                 return;
         }
@@ -648,8 +640,8 @@ void TMainForm::loadToolbars()
 
 void TMainForm::saveToolbars()
 {
-    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(ToolbarsKeyPath(), true))
-        all->WriteString(kToolbarStateValue, QMainWindow::saveState().toBase64().toStdString());
+    if (std::unique_ptr<TSettingsKey> all = m_store.OpenKey(registry::ToolbarsKeyPath(), true))
+        all->WriteString(registry::ToolbarArrangementValue, QMainWindow::saveState().toBase64().toStdString());
     for (QToolBar* bar : std::as_const(m_toolbars)) {
         std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::ToolbarKeyPath(S(bar->objectName())), true);
         if (!key)

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -17,7 +19,9 @@
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/Launcher.h"
 #include "support/DialogAnswerer.h"
+#include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
+#include "documents/RegistryLayout.h"
 #include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
 #include "shell/ui/NodeTreeView.h"
@@ -227,6 +231,8 @@ TEST_F(PlayerTest, TheToolbarShowsAtTheTopEdgeAndHidesWhenLeft)
     EXPECT_EQ(player->ToolbarTimer.interval(), 1000);
     player->ToolbarTimerFired(); // acting: shown
     EXPECT_TRUE(player->Toolbar()->isVisible());
+    EXPECT_GE(player->Toolbar()->height(), player->Toolbar()->HistoryBox()->height());
+    EXPECT_TRUE(player->Toolbar()->HistoryBox()->isVisible());
     EXPECT_EQ(player->ToolbarTimer.interval(), 250);
     EXPECT_FALSE(player->ClockText().isEmpty());
     pointer = QPoint(500, 400);
@@ -382,4 +388,42 @@ TEST_F(PlayerTest, TheHistoryBoxLoadsATypedAddressAndKeepsTheToolbarWhileOpen)
     player->ToolbarTimerFired();
     player->ToolbarTimerFired();
     EXPECT_FALSE(player->Toolbar()->isVisible());
+}
+
+TEST_F(PlayerTest, TheToolbarsKeepWhereTheyWereMovedToUnderToolbars)
+{
+    TMemorySettingsStore store;
+    player->SetSettingsStore(&store);
+    TBrowserToolbar* toolbar = player->Toolbar();
+    auto* dock = qobject_cast<QMainWindow*>(toolbar->MainBar()->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    // The history bar moved onto a row of its own, before the main bar.
+    dock->removeToolBar(toolbar->HistoryBar());
+    dock->insertToolBar(toolbar->MainBar(), toolbar->HistoryBar());
+    dock->insertToolBarBreak(toolbar->MainBar());
+    toolbar->HistoryBar()->show();
+    delete player.data();
+
+    const auto key = store.OpenKey(registry::ToolbarsKeyPath(), false);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->ReadString(registry::ShowToolbarArrangementValue));
+    EXPECT_FALSE(key->ReadString(registry::ToolbarArrangementValue)); // the editor's stays its own
+
+    player = new TFullScreenView;
+    player->resize(1024, 768);
+    player->SetSettingsStore(&store);
+    player->show();
+    QPoint pointer(500, 0);
+    player->PointerPosition = [&pointer] { return pointer; };
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    ASSERT_TRUE(player->Toolbar()->isVisible());
+    QToolBar* main = player->Toolbar()->MainBar();
+    QToolBar* history = player->Toolbar()->HistoryBar();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_GT(main->y(), history->y());
+    // Neither bar can be closed or floated.
+    EXPECT_FALSE(main->toggleViewAction()->isEnabled());
+    EXPECT_FALSE(history->isFloatable());
 }

@@ -117,13 +117,21 @@ TEST_F(PrintTest, APageThatNeverCompletesOffersRetryAndAbortAndPrintsNothing)
     ASSERT_TRUE(form.Prepare(page, pdf("never.pdf")));
     answerer.Answers = {mrRetry, mrAbort};
     // The watchdog runs out twice: once before Retry, once before Abort.
-    QTimer::singleShot(300, &form, [&form] { form.Timer1Fired(); });
+    // Meanwhile only the status window shows, modal over the program.
+    bool statusShown = false;
+    QTimer::singleShot(300, &form, [&form, &statusShown] {
+        statusShown = form.isVisible() && form.isModal() && form.width() == 200 &&
+                      form.StatusText() == "Printing document...";
+        form.Timer1Fired();
+    });
     QTimer::singleShot(900, &form, [&form] { form.Timer1Fired(); });
     EXPECT_FALSE(form.Run());
     ASSERT_EQ(answerer.Messages.size(), 2u);
     EXPECT_EQ(answerer.Messages[0].Text, "The requested document is not ready.");
     EXPECT_EQ(answerer.Messages[0].Buttons, mbAbort | mbRetry);
     EXPECT_FALSE(QFile::exists(pdf("never.pdf")));
+    EXPECT_TRUE(statusShown);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(PageSetup, StoredValuesReplaceTheUnitsDefaults)
