@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPushButton>
 
 #include <utility>
@@ -170,6 +172,20 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer)
+{
+    if (g_answerer)
+        return g_answerer->PrinterDialog(kind, printer);
+    if (kind == pdPageSetup) {
+        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (kind == pdPrinterSetup)
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace pavilo

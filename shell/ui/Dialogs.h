@@ -1,6 +1,6 @@
 #pragma once
 // The one message function of the program and the one seam of its file,
-// folder and colour dialogs. Every message of the program goes through
+// printer and colour dialogs. Every message of the program goes through
 // MessageDlg; every file dialog through RunFileDialog. A test installs a
 // TDialogAnswerer that records what was asked and answers it; without one
 // the real QMessageBox and QFileDialog are shown.
@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string>
+
+class QPrinter;
 
 namespace pavilo {
 
@@ -62,11 +64,18 @@ QString QtFilterOf(const QString& filter);
 // The name with the default extension added when it has none.
 QString WithDefaultExtension(const QString& path, const QString& defaultExt);
 
+// The printer dialogs, each over printer: what the user sets there lands in
+// printer. True when accepted.
+enum TPrinterDialogKind { pdPrint, pdPrinterSetup, pdPageSetup };
+bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer);
+
 class TDialogAnswerer {
 public:
     virtual ~TDialogAnswerer() = default;
     virtual int Message(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
     virtual std::optional<QString> FileDialog(const TFileDialogRequest& request) = 0;
+    // Cancelled unless an answerer says otherwise.
+    virtual bool PrinterDialog(TPrinterDialogKind /*kind*/, QPrinter& /*printer*/) { return false; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

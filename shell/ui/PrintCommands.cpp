@@ -1,8 +1,6 @@
 #include "shell/ui/PrintCommands.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStyle>
@@ -20,19 +18,11 @@ namespace pavilo {
 
 namespace {
 
-// With no printer every paper command says so and does nothing more.
-bool HavePrinter()
-{
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        return true;
-    MessageDlg(CommandText("There is no default printer currently selected"), mtError, mbOK);
-    return false;
-}
-
 } // namespace
 
 TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
+    PrinterPresent = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     commands.Add(cmd::FilePageSetup, CommandText("Page setup..."), {}, [this] { pageSetup(); });
     commands.Add(cmd::FilePrinterSetup, CommandText("Printer setup..."), {}, [this] { printerSetup(); });
     commands.Add(cmd::FilePrintSel, CommandText("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(true); });
@@ -43,14 +33,21 @@ TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_
     commands.AddUpdate([this] { update(); });
 }
 
+bool TPrintCommands::havePrinter() const
+{
+    if (PrinterPresent())
+        return true;
+    MessageDlg(CommandText("There is no default printer currently selected"), mtError, mbOK);
+    return false;
+}
+
 void TPrintCommands::Print(bool withDialog)
 {
-    if (!HavePrinter())
+    if (!havePrinter())
         return;
     if (withDialog) {
         QPrinter printer;
-        QPrintDialog dialog(&printer, &m_form);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!RunPrinterDialog(pdPrint, printer))
             return;
     }
     TPrintForm2 form(m_form.Store(), &m_form);
@@ -82,7 +79,7 @@ bool TPrintCommands::PrintToPdf(const QString& file)
 
 void TPrintCommands::pageSetup()
 {
-    if (!HavePrinter())
+    if (!havePrinter())
         return;
     TPageSetup setup = LoadPageSetup(m_form.Store());
     QPrinter printer;
@@ -90,8 +87,7 @@ void TPrintCommands::pageSetup()
     const double per = setup.Unit == TMarginUnit::muInches ? 1000.0 : 100.0;
     printer.setPageOrientation(setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(setup.Left / per, setup.Top / per, setup.Right / per, setup.Bottom / per), unit);
-    QPageSetupDialog dialog(&printer, &m_form);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunPrinterDialog(pdPageSetup, printer))
         return;
     const QMarginsF margins = printer.pageLayout().margins(unit);
     setup.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
@@ -104,11 +100,10 @@ void TPrintCommands::pageSetup()
 
 void TPrintCommands::printerSetup()
 {
-    if (!HavePrinter())
+    if (!havePrinter())
         return;
     QPrinter printer;
-    QPrintDialog dialog(&printer, &m_form);
-    dialog.exec();
+    RunPrinterDialog(pdPrinterSetup, printer);
 }
 
 void TPrintCommands::update()

@@ -4,6 +4,8 @@
 // without printers), "Page setup..." and "Printer setup...". The page of
 // the active node is printed as an open preview or the show shows it.
 
+#include <functional>
+
 class QString;
 
 namespace pavilo {
@@ -22,7 +24,11 @@ public:
     // The same into the named file; false when nothing was written.
     bool PrintToPdf(const QString& file);
 
+    // Whether a printer exists; the paper commands say so when none does.
+    std::function<bool()> PrinterPresent;
+
 private:
+    bool havePrinter() const;
     void pageSetup();
     void printerSetup();
     void update();

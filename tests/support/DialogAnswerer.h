@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
         std::optional<QString> file = Files.front();
         Files.pop_front();
         return file;
+    }
+    // A printer dialog is recorded and cancelled, unless OnPrinterDialog
+    // sets the printer and accepts.
+    std::vector<TPrinterDialogKind> PrinterDialogs;
+    std::function<bool(TPrinterDialogKind, QPrinter&)> OnPrinterDialog;
+    bool PrinterDialog(TPrinterDialogKind kind, QPrinter& printer) override
+    {
+        PrinterDialogs.push_back(kind);
+        return OnPrinterDialog && OnPrinterDialog(kind, printer);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/Dialogs.h"
 #include "playback/ui/FullScreenView.h"
+#include "playback/ui/PrintForm.h"
 #include "shell/ui/PrintCommands.h"
 #include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
@@ -1311,6 +1313,44 @@ TEST_F(MainFormTest, PrintingWithoutAPrinterSaysSoWhilePdfStillWorks)
     ASSERT_EQ(Answers.Requests.size(), 1u);
     EXPECT_EQ(Answers.Requests[0].FileName, "Welcome.pdf");
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// Page setup starts from the stored values and stores what was set; the
+// printer dialogs are asked through the seam. No printer can run here, so
+// the test says one exists.
+TEST_F(MainFormTest, PageSetupStartsFromTheStoredValuesAndStoresTheNewOnes)
+{
+    TMainForm& form = MakeForm();
+    form.PrintCommands().PrinterPresent = [] { return true; };
+    TPageSetup stored = TPageSetup::Defaults(TMarginUnit::muMillimetres);
+    stored.Top = 3000;
+    SavePageSetup(Store, stored);
+    QMarginsF shown;
+    Answers.OnPrinterDialog = [&shown](TPrinterDialogKind kind, QPrinter& printer) {
+        if (kind != pdPageSetup)
+            return false;
+        shown = printer.pageLayout().margins(QPageLayout::Millimeter);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPageMargins(QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter);
+        return true;
+    };
+    form.Action(cmd::FilePageSetup)->trigger();
+    EXPECT_DOUBLE_EQ(shown.left(), 25.0);
+    EXPECT_DOUBLE_EQ(shown.top(), 30.0);
+    TPageSetup saved = LoadPageSetup(Store);
+    EXPECT_TRUE(saved.Landscape);
+    EXPECT_EQ(saved.Left, 1000);
+    EXPECT_EQ(saved.Top, 1200);
+    EXPECT_EQ(saved.Right, 1400);
+    EXPECT_EQ(saved.Bottom, 1600);
+
+    // Cancelled: nothing changes, and "&Print..." prints nothing.
+    Answers.OnPrinterDialog = nullptr;
+    form.Action(cmd::FilePageSetup)->trigger();
+    form.Action(cmd::FilePrinterSetup)->trigger();
+    EXPECT_EQ(LoadPageSetup(Store).Left, 1000);
+    EXPECT_EQ(Answers.PrinterDialogs, (std::vector<TPrinterDialogKind>{pdPageSetup, pdPageSetup, pdPrinterSetup}));
+    EXPECT_TRUE(Answers.Messages.empty());
 }
 
 // The show opens on the screen chosen in "Show on screen", remembered; a
