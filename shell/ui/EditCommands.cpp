@@ -11,6 +11,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/NodeTreeView.h"
 #include "shell/ui/ThemeIcon.h"
+#include "tools/ui/OutlineView.h"
 #include "transactions/TM.h"
 
 namespace pavilo {
@@ -129,6 +130,21 @@ QAction* TreeEditAction(TNodeTreeView& tree, cmd::TCommandId id)
     return nullptr;
 }
 
+// The notes view's own action behind a main-window edit command.
+constexpr std::pair<cmd::TCommandId, TNotesAction> kNotesEditActions[] = {
+    {cmd::EditUndo, naUndo},     {cmd::EditRedo, naRedo},           {cmd::EditCut, naCut},
+    {cmd::EditCopy, naCopy},     {cmd::EditPaste, naPaste},         {cmd::EditDelete, naDelete},
+    {cmd::EditSelectAll, naSelectAll}, {cmd::EditUnselect, naUnselect},
+};
+
+QAction* NotesEditAction(TOutlineView2& notes, cmd::TCommandId id)
+{
+    for (const auto& [command, action] : kNotesEditActions)
+        if (command == id)
+            return notes.Action(action);
+    return nullptr;
+}
+
 // The Insert menu's commands and the tree's actions they run.
 struct TInsertMenuCommand {
     cmd::TCommandId Id;
@@ -167,6 +183,12 @@ void TEditCommands::Execute(cmd::TCommandId id)
             a->trigger();
         return;
     }
+    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
+        notes->UpdateActions();
+        if (QAction* a = NotesEditAction(*notes, id); a && a->isEnabled())
+            a->trigger();
+        return;
+    }
     if (!isMove(id))
         RunOnTextControl(m_form.ActiveControl(), id);
 }
@@ -190,6 +212,12 @@ bool TEditCommands::Enabled(cmd::TCommandId id)
         QAction* a = TreeEditAction(*tree, id);
         return a && a->isEnabled();
     }
+    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
+        QAction* a = NotesEditAction(*notes, id);
+        return a && a->isEnabled();
+    }
+    if (id == cmd::EditSelectAll || id == cmd::EditUnselect)
+        return false;
     return !isMove(id) && TextControlCommandEnabled(m_form.ActiveControl(), id);
 }
 
@@ -228,9 +256,11 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
     for (const TEntry& e : moves)
         commands.Add(e.Id, CommandText(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
-    // Not offered by this configuration; they stay disabled.
-    commands.Add(cmd::EditSelectAll, CommandText("Se&lect All"), QKeySequence::SelectAll);
-    commands.Add(cmd::EditUnselect, CommandText("&Unselect"));
+    // Select All and Unselect serve the notes; Search is not offered by this
+    // configuration and stays disabled.
+    commands.Add(cmd::EditSelectAll, CommandText("Se&lect All"), QKeySequence::SelectAll,
+                 [this] { Execute(cmd::EditSelectAll); });
+    commands.Add(cmd::EditUnselect, CommandText("&Unselect"), {}, [this] { Execute(cmd::EditUnselect); });
     commands.Add(cmd::EditSearch, CommandText("&Search..."), QKeySequence::Find);
 
     // The insert commands of the active view host's tree, which decides
@@ -253,11 +283,12 @@ void TEditCommands::update()
     TNodeTreeView* inserting = m_form.ActiveTree();
     if (focused)
         focused->UpdateActions();
+    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm()))
+        notes->UpdateActions();
     if (inserting && inserting != focused)
         inserting->UpdateActions();
-    for (cmd::TCommandId id : {cmd::EditSearch, cmd::EditSelectAll, cmd::EditUnselect})
-        m_commands.Action(id)->setEnabled(false);
-    for (cmd::TCommandId id : {cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, cmd::EditMoveUp,
+    m_commands.Action(cmd::EditSearch)->setEnabled(false);
+    for (cmd::TCommandId id : {cmd::EditSelectAll, cmd::EditUnselect, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, cmd::EditMoveUp,
                                cmd::EditMoveDown, cmd::EditIndent, cmd::EditOutdent})
         m_commands.Action(id)->setEnabled(Enabled(id));
     // Undo and redo fall back to the document's history.

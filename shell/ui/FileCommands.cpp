@@ -91,6 +91,7 @@ void TFileCommands::Save(TFileCollectionItem* document)
 {
     if (!IsOpen(document))
         return;
+    m_form.FlushNotes();
     if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
         file->StampProvenance();
     if (IsUntitledName(document->FileName())) {
@@ -116,6 +117,7 @@ void TFileCommands::SaveAs(TFileCollectionItem* document)
 {
     if (!IsOpen(document))
         return;
+    m_form.FlushNotes();
     if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
         file->StampProvenance();
     TFileDialogRequest request;

@@ -485,6 +485,7 @@ std::vector<TFileCollectionItem*> TMainForm::openDocuments() const
 
 bool TMainForm::CloseQuery()
 {
+    FlushNotes();
     // The presentation first.
     if (m_presentationView) {
         CloseCurrentPresentation();
@@ -675,7 +676,8 @@ void TMainForm::focusChanged(QWidget* old, QWidget* now)
     for (QWidget* w = now; w; w = w->parentWidget()) {
         if (w == this)
             break;
-        if (qobject_cast<TBrowserView*>(w) || qobject_cast<TToolboxView2*>(w) || qobject_cast<TNodeTreeView*>(w)) {
+        if (qobject_cast<TBrowserView*>(w) || qobject_cast<TToolboxView2*>(w) || qobject_cast<TNodeTreeView*>(w) ||
+            qobject_cast<TOutlineView2*>(w)) {
             found = w;
             break;
         }
@@ -825,10 +827,17 @@ void TMainForm::DocumentRenamed(TFileCollectionItem* document)
     UpdateActions();
 }
 
+void TMainForm::FlushNotes()
+{
+    for (TOutlineView2* notes : findChildren<TOutlineView2*>())
+        notes->FlushEdits();
+}
+
 void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
 {
     if (!isOpen(document))
         return;
+    FlushNotes();
     if (document->Modified()) {
         const int answer = MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(document->DisplayName())),
                                       mtConfirmation, mbYes | mbNo | mbCancel);

@@ -90,6 +90,9 @@ public:
     // Document operations; saving is the file commands'.
     void OpenDocument(const QString& path);
     void CloseOpenDocument(TFileCollectionItem* document);
+    // What was typed into any notes last is in its node now: before saving
+    // or closing.
+    void FlushNotes();
     // The document got a new name: its page tab and the title follow.
     void DocumentRenamed(TFileCollectionItem* document);
     void CreateNewPresentation();

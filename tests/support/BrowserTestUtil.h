@@ -50,6 +50,26 @@ inline QVariant evaluate(QWebEngineView* view, const QString& script)
     return wait->Result;
 }
 
+// Waits in a running event loop until pred holds: a browser's loads run at
+// their own pace here, unlike in the sleeping rounds of QTest::qWaitFor.
+template <class TPred>
+bool waitUntil(TPred pred, int ms = kBrowserTimeoutMs)
+{
+    if (pred())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (pred())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return pred();
+}
+
 // Runs a script that starts a navigation and waits for the new document.
 inline bool evaluateAndWaitForLoad(QWebEngineView* view, const QString& script)
 {

@@ -71,6 +71,14 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
     m_preview->SetFileItem(fileItem);
     m_preview->NodeLink().SetTarget(&tree->CurrentNodeLink());
 
+    if (!m_notes) {
+        m_notes = new TOutlineView2(this);
+        m_notes->hide();
+        m_notes->SetCloseButtonVisible(false);
+    }
+    m_notes->SetFileItem(fileItem);
+    m_notes->NodeLink().SetTarget(&tree->CurrentNodeLink());
+
     const auto* rootNode = dynamic_cast<const TRootNode*>(root);
     setWindowTitle(rootNode ? ShownText(rootNode->Title()) : QString());
     SetLayout(rootNode ? rootNode->DefaultView() : 0);
@@ -79,7 +87,7 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
 void TSplitterView::parkViews()
 {
     for (QWidget* view : {static_cast<QWidget*>(m_treeHost.data()), static_cast<QWidget*>(m_preview.data()),
-                          m_notes.data()}) {
+                          static_cast<QWidget*>(m_notes.data())}) {
         if (!view)
             continue;
         view->hide();

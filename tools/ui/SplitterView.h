@@ -12,6 +12,7 @@
 #include "playback/ui/BrowserView.h"
 #include "shell/ui/NodeLinkForm.h"
 #include "shell/ui/NodeTreeView.h"
+#include "tools/ui/OutlineView.h"
 
 namespace pavilo {
 
@@ -37,8 +38,7 @@ public:
     TNodeTreeView2* TreeHost() const { return m_treeHost; }
     TNodeTreeView* Tree() const;
     TBrowserView* Preview() const { return m_preview; }
-    // The notes view comes with the notes; none until then.
-    QWidget* Notes() const { return m_notes; }
+    TOutlineView2* Notes() const { return m_notes; }
     QWidget* Editor() const { return nullptr; }
 
     // The main window the tree serves; handed to the tree now and to the
@@ -76,7 +76,7 @@ private:
     bool m_hostsPresentation = false;
     QPointer<TNodeTreeView2> m_treeHost;
     QPointer<TBrowserView> m_preview;
-    QPointer<QWidget> m_notes;
+    QPointer<TOutlineView2> m_notes;
     QSplitter* m_outer = nullptr;
     QSplitter* m_inner = nullptr;
 };

@@ -129,6 +129,10 @@ void RegisterPvpScheme()
     res.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     res.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(res);
+    QWebEngineUrlScheme notes(kNotesScheme);
+    notes.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    notes.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(notes);
 }
 
 QString ResPageUrl(const QString& name)

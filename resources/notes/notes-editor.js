@@ -1,0 +1,214 @@
+// The notes editor: runs in the program's own script world over a notes
+// document whose own scripts never run. It makes the document editable,
+// runs the editing commands by their numbers, and pushes every change and
+// the commands' status to the program as they happen.
+(function () {
+    'use strict';
+    var generation = Number((/[?&]g=(\d+)/.exec(location.search) || [0, 0])[1]);
+    var host = null;
+    var browse = false;
+    var ready = false;
+
+    // Commands whose status is their state: latched (7) when on.
+    var toggles = {
+        5000: 'bold', 5023: 'italic', 5048: 'underline',
+        5025: 'justifyLeft', 5024: 'justifyCenter', 5026: 'justifyRight',
+        5030: 'insertOrderedList', 5051: 'insertUnorderedList'
+    };
+    // Commands that change the text, with the browser command they run.
+    var setters = {
+        5031: 'outdent', 5018: 'indent', 5046: 'foreColor', 5042: 'hiliteColor',
+        5044: 'fontName', 5045: 'fontSize', 5043: 'formatBlock'
+    };
+    // Block formats by name, and the elements they make.
+    var blockFormats = [
+        ['Normal', 'div'], ['Formatted', 'pre'], ['Address', 'address'],
+        ['Heading 1', 'h1'], ['Heading 2', 'h2'], ['Heading 3', 'h3'],
+        ['Heading 4', 'h4'], ['Heading 5', 'h5'], ['Heading 6', 'h6'],
+        ['Numbered List', 'ol'], ['Bulleted List', 'ul'],
+        ['Definition Term', 'dt'], ['Definition', 'dd'], ['Paragraph', 'p']
+    ];
+
+    function hex2(n) {
+        var s = Number(n).toString(16).toUpperCase();
+        return s.length < 2 ? '0' + s : s;
+    }
+    // "rgb(255, 0, 0)" as "#FF0000"; transparent as no colour.
+    function colourText(value) {
+        var m = /rgba?\((\d+),\s*(\d+),\s*(\d+)(?:,\s*([\d.]+))?\)/.exec(value || '');
+        if (!m)
+            return value || '';
+        if (m[4] !== undefined && Number(m[4]) === 0)
+            return '';
+        return '#' + hex2(m[1]) + hex2(m[2]) + hex2(m[3]);
+    }
+    function selection() { return document.getSelection(); }
+    function hasText() {
+        var s = selection();
+        return !!s && s.rangeCount > 0 && !s.isCollapsed;
+    }
+    // The texts the selection touches, a bounded number of them.
+    function selectedTextParents() {
+        var s = selection();
+        if (!s || s.rangeCount === 0)
+            return [];
+        var range = s.getRangeAt(0);
+        var root = range.commonAncestorContainer;
+        if (root.nodeType === Node.TEXT_NODE)
+            return [root.parentNode];
+        var out = [];
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (var n = walker.nextNode(); n && out.length < 2000; n = walker.nextNode())
+            if (n.nodeValue.trim() !== '' && range.intersectsNode(n))
+                out.push(n.parentNode);
+        return out;
+    }
+    // One value for the whole selection, or '' when it is mixed.
+    function uniform(read) {
+        var parents = selectedTextParents();
+        if (parents.length < 2)
+            return null;
+        var first = read(parents[0]);
+        for (var i = 1; i < parents.length; ++i)
+            if (read(parents[i]) !== first)
+                return '';
+        return null;
+    }
+    function fontName() {
+        var mixed = uniform(function (e) { return getComputedStyle(e).fontFamily; });
+        if (mixed === '')
+            return '';
+        return String(document.queryCommandValue('fontName') || '').replace(/^["']|["']$/g, '');
+    }
+    function fontSize() {
+        var mixed = uniform(function (e) { return getComputedStyle(e).fontSize; });
+        return mixed === '' ? '' : String(document.queryCommandValue('fontSize') || '');
+    }
+    function blockFormat() {
+        var s = selection();
+        for (var n = s && s.anchorNode; n && n !== document.body; n = n.parentNode) {
+            if (n.nodeType !== Node.ELEMENT_NODE)
+                continue;
+            var tag = n.tagName.toLowerCase();
+            for (var i = 0; i < blockFormats.length; ++i)
+                if (blockFormats[i][1] === tag)
+                    return blockFormats[i][0];
+        }
+        return 'Normal';
+    }
+    function state() {
+        var editable = ready && !browse;
+        var text = hasText();
+        var st = {};
+        for (var t in toggles)
+            st[t] = !editable ? 1 : (document.queryCommandState(toggles[t]) ? 7 : 3);
+        for (var c in setters)
+            st[c] = editable ? 3 : 1;
+        st[5002] = text ? 3 : 1;                          // copy
+        st[5003] = editable && text ? 3 : 1;              // cut
+        st[5032] = editable ? 3 : 1;                      // paste
+        st[5049] = editable && document.queryCommandEnabled('undo') ? 3 : 1;
+        st[5033] = editable && document.queryCommandEnabled('redo') ? 3 : 1;
+        st[5035] = ready ? 3 : 1;                         // select all
+        var font = fontName(), size = fontSize();
+        st[5013] = ready ? (font === '' ? 11 : 3) : 1;
+        st[5014] = ready ? (size === '' ? 11 : 3) : 1;
+        st[5015] = st[5010] = st[5011] = st[5012] = ready ? 3 : 1;
+        return {
+            status: st,
+            values: {
+                5015: colourText(document.queryCommandValue('foreColor')),
+                5010: colourText(document.queryCommandValue('backColor')),
+                5013: font, 5014: size, 5011: blockFormat()
+            },
+            selectionType: text ? 'text' : 'none',
+            unselect: text
+        };
+    }
+    function html() {
+        var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\n' : '';
+        return doctype + document.documentElement.outerHTML;
+    }
+    function pushChange() {
+        if (host && ready)
+            host.changed(generation, html(), JSON.stringify(state()));
+    }
+    function pushState() {
+        if (host && ready)
+            host.state(generation, JSON.stringify(state()));
+    }
+
+    function run(command, argument) {
+        var name = toggles[command] || setters[command];
+        if (command === 5043) {
+            var tag = null;
+            for (var i = 0; i < blockFormats.length; ++i)
+                if (blockFormats[i][0] === argument)
+                    tag = blockFormats[i][1];
+            if (tag === 'ol' || tag === 'ul')
+                return document.execCommand(tag === 'ol' ? 'insertOrderedList' : 'insertUnorderedList');
+            return tag !== null && document.execCommand('formatBlock', false, '<' + tag + '>');
+        }
+        if (command === 5042)
+            return document.execCommand('hiliteColor', false, argument) ||
+                   document.execCommand('backColor', false, argument);
+        if (command === 5049 || command === 5033)
+            return document.execCommand(command === 5049 ? 'undo' : 'redo');
+        if (command === 'delete')
+            return document.execCommand('forwardDelete');
+        return !!name && document.execCommand(name, false, argument === undefined ? null : argument);
+    }
+
+    window.paviloNotes = {
+        html: html,
+        setBrowseMode: function (on) {
+            browse = !!on;
+            document.designMode = browse ? 'off' : 'on';
+            pushState();
+        },
+        exec: function (command, argument) {
+            if (command === 5035) {
+                // Selecting changes nothing: read-only notes too.
+                var all = ready && document.execCommand('selectAll');
+                pushState();
+                return all;
+            }
+            if (!ready || browse)
+                return false;
+            var done = run(command, argument);
+            pushChange();
+            return done;
+        },
+        blockFormatNames: function () {
+            return blockFormats.map(function (f) { return f[0]; });
+        },
+        unselect: function () {
+            var s = selection();
+            if (s)
+                s.removeAllRanges();
+            pushState();
+        }
+    };
+
+    function start() {
+        // The program's own marker of the policy is not part of the notes.
+        var policy = document.querySelector('meta[data-pavilo-notes]');
+        if (policy)
+            policy.parentNode.removeChild(policy);
+        document.designMode = browse ? 'off' : 'on';
+        ready = true;
+        document.addEventListener('input', pushChange, true);
+        document.addEventListener('selectionchange', pushState);
+        document.addEventListener('keyup', pushState, true);
+        document.addEventListener('mouseup', pushState, true);
+        host.ready(generation, html(), JSON.stringify(state()), window.paviloNotes.blockFormatNames());
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        host = channel.objects.notesHost;
+        browse = !!host.browseMode;
+        if (document.readyState === 'loading')
+            document.addEventListener('DOMContentLoaded', start);
+        else
+            start();
+    });
+})();
