@@ -21,6 +21,8 @@ enum TCommandId : int {
     WindowClose, WindowTile, WindowCascade, WindowArrange, ClosePresentation,
     InsertPage, InsertLink, InsertApplication,
     HelpContents, HelpIndex, HelpSearch, HelpAbout,
+    FontBold, FontItalic, FontUnderline, JustifyLeft, JustifyCenter, JustifyRight, Justify, ListOrdered,
+    ListUnordered, IndentDecrease, IndentIncrease, ColorForeground, ColorBackground, ParagraphStyle,
     kCommandCount
 };
 
@@ -39,6 +41,9 @@ inline constexpr std::array<std::string_view, kCommandCount> kCommandNames = {
     "WindowClose", "WindowTile", "WindowCascade", "WindowArrange", "ClosePresentation",
     "InsertPage", "InsertLink", "InsertApplication",
     "HelpContents", "HelpIndex", "HelpSearch", "HelpAbout",
+    "FontBold", "FontItalic", "FontUnderline", "JustifyLeft", "JustifyCenter", "JustifyRight", "Justify",
+    "ListOrdered", "ListUnordered", "IndentDecrease", "IndentIncrease", "ColorForeground", "ColorBackground",
+    "ParagraphStyle",
 };
 
 // The command's name, its QAction's object name ("FileNew").
@@ -48,7 +53,8 @@ constexpr std::string_view CommandName(TCommandId id)
 }
 
 static_assert(CommandName(FileNew) == "FileNew" && CommandName(HelpAbout) == "HelpAbout" &&
-                  CommandName(WebHome) == "WebHome" && CommandName(InsertApplication) == "InsertApplication",
+                  CommandName(WebHome) == "WebHome" && CommandName(InsertApplication) == "InsertApplication" &&
+                  CommandName(ParagraphStyle) == "ParagraphStyle",
               "one name per command, in the order of the ids");
 
 } // namespace pavilo::cmd

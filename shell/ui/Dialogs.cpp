@@ -3,6 +3,7 @@
 #include "base/TextCodec.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -172,6 +173,16 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+std::optional<QColor> RunColorDialog(const QColor& initial)
+{
+    if (g_answerer)
+        return g_answerer->ColorDialog(initial);
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer)

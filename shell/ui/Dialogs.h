@@ -69,6 +69,9 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt);
 enum TPrinterDialogKind { pdPrint, pdPrinterSetup, pdPageSetup };
 bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer);
 
+// The colour dialog, preset with initial; none when cancelled.
+std::optional<QColor> RunColorDialog(const QColor& initial);
+
 class TDialogAnswerer {
 public:
     virtual ~TDialogAnswerer() = default;
@@ -76,6 +79,7 @@ public:
     virtual std::optional<QString> FileDialog(const TFileDialogRequest& request) = 0;
     // Cancelled unless an answerer says otherwise.
     virtual bool PrinterDialog(TPrinterDialogKind /*kind*/, QPrinter& /*printer*/) { return false; }
+    virtual std::optional<QColor> ColorDialog(const QColor& /*initial*/) { return std::nullopt; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

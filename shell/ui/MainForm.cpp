@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/ShownText.h"
+#include "shell/ui/TextFormatCommands.h"
 #include "shell/ui/ThemeIcon.h"
 #include "PaviloVersion.h"
 #include "base/AsciiCase.h"
@@ -228,6 +229,7 @@ void TMainForm::createActions()
     m_viewCommands = std::make_unique<TViewCommands>(*this, m_commands);
     m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
+    m_textFormatCommands = std::make_unique<TTextFormatCommands>(*this, m_commands);
     AddHelpCommands(m_commands);
 }
 
@@ -318,6 +320,7 @@ void TMainForm::createToolbars()
         toggle->setObjectName(QString("Toggle") + info.Toggle);
         toggles->addAction(toggle);
     }
+    m_textFormatCommands->FillToolbar(m_toolbars.value("Text Formatting"));
     // Drop-downs: the reopen list on Open, the tabs on Remove, the View
     // menu on Change View.
     auto dropDown = [this](const char* bar, cmd::TCommandId action, QMenu* menu) {

@@ -46,6 +46,7 @@ class TPropertyDialog;
 class TEditCommands;
 class TFileCommands;
 class TPrintCommands;
+class TTextFormatCommands;
 class TShowCommands;
 class TToolboxCommands;
 class TViewCommands;
@@ -115,6 +116,7 @@ public:
     TFileCommands& FileCommands() { return *m_fileCommands; }
     TShowCommands& ShowCommands() { return *m_showCommands; }
     TPrintCommands& PrintCommands() { return *m_printCommands; }
+    TTextFormatCommands& TextFormatCommands() { return *m_textFormatCommands; }
     // Where settings of the run go (page setup, toolbars, documents).
     TSettingsStore& Store() { return m_store; }
 
@@ -229,6 +231,7 @@ private:
     std::unique_ptr<TToolboxCommands> m_toolboxCommands;
     std::unique_ptr<TShowCommands> m_showCommands;
     std::unique_ptr<TPrintCommands> m_printCommands;
+    std::unique_ptr<TTextFormatCommands> m_textFormatCommands;
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;

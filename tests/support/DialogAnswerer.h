@@ -57,6 +57,19 @@ public:
         PrinterDialogs.push_back(kind);
         return OnPrinterDialog && OnPrinterDialog(kind, printer);
     }
+    // A colour dialog records its preset and takes the next queued colour
+    // (none: cancelled).
+    std::vector<QColor> ColorPresets;
+    std::deque<std::optional<QColor>> Colors;
+    std::optional<QColor> ColorDialog(const QColor& initial) override
+    {
+        ColorPresets.push_back(initial);
+        if (Colors.empty())
+            return std::nullopt;
+        std::optional<QColor> colour = Colors.front();
+        Colors.pop_front();
+        return colour;
+    }
 };
 
 // Installs an answerer for its lifetime, then puts the previous one back.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -36,6 +37,11 @@
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/PrintCommands.h"
+#include "shell/ui/TextFormatCommands.h"
+#include "tools/ui/OutlineView.h"
+#include "tools/views/ViewLayout.h"
+#include "web/qt/NotesEditor.h"
+#include "support/BrowserTestUtil.h"
 #include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
 #include "tools/ui/ToolboxView.h"
@@ -1470,6 +1476,161 @@ TEST_F(MainFormTest, TheShowGoesToANodeOfAnotherDocumentThroughItsOwnView)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->HostedView(), toolbox);
     player->close();
+}
+
+
+namespace {
+
+// The Tour's notes tab shown, with its editor focused and ready.
+TOutlineView2* ShowNotesTab(TMainForm& form)
+{
+    form.PageControl()->setCurrentIndex(fpNotes);
+    TOutlineView2* notes = form.PresentationView()->Notes();
+    if (!notes || !testing::waitUntil([notes] { return notes->OutlineEdit()->DocumentReady(); }))
+        return nullptr;
+    QApplication::setActiveWindow(&form);
+    notes->OutlineEdit()->setFocus();
+    testing::waitUntil([notes] { return notes->OutlineEdit()->focusProxy() &&
+                                        notes->OutlineEdit()->focusProxy()->hasFocus(); }, 5000);
+    form.UpdateActions();
+    return notes;
+}
+
+TPageNode* CurrentPage(TMainForm& form)
+{
+    return dynamic_cast<TPageNode*>(form.NodeTreeView()->CurrentNodeLink().GetNode());
+}
+
+} // namespace
+
+// The formatting commands act on the notes only while the notes view is
+// active, and show its state.
+TEST_F(MainFormTest, FormattingCommandsFollowTheActiveNotesView)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    const cmd::TCommandId formatting[] = {cmd::FontBold, cmd::FontItalic, cmd::FontUnderline, cmd::JustifyLeft,
+                                          cmd::JustifyCenter, cmd::JustifyRight, cmd::Justify, cmd::ListOrdered,
+                                          cmd::ListUnordered, cmd::IndentDecrease, cmd::IndentIncrease,
+                                          cmd::ColorForeground, cmd::ColorBackground, cmd::ParagraphStyle};
+    form.NodeTreeView()->setFocus();
+    form.UpdateActions();
+    for (cmd::TCommandId id : formatting) {
+        EXPECT_FALSE(form.Action(id)->isEnabled()) << cmd::CommandName(id);
+        EXPECT_FALSE(form.Action(id)->isChecked()) << cmd::CommandName(id);
+    }
+    TTextFormatCommands& text = form.TextFormatCommands();
+    EXPECT_FALSE(text.FontNameList()->isEnabled());
+    EXPECT_FALSE(text.FontSizeList()->isEnabled());
+    // The toolbar stays hidden at first showing, its commands built all the same.
+    EXPECT_FALSE(form.Toolbar("Text Formatting")->isVisible());
+
+    TOutlineView2* notes = ShowNotesTab(form);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(form.Action(cmd::FontBold)->isEnabled());
+    EXPECT_FALSE(form.Action(cmd::FontBold)->isChecked());
+    EXPECT_FALSE(form.Action(cmd::Justify)->isEnabled());
+    EXPECT_TRUE(text.FontNameList()->isEnabled());
+
+    // Edit commands go to the notes: select all, then bold.
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    form.Action(cmd::EditSelectAll)->trigger();
+    ASSERT_TRUE(testing::waitUntil([notes] { return notes->OutlineEdit()->SelectionType() == "text"; }));
+    form.Action(cmd::FontBold)->trigger();
+    ASSERT_TRUE(testing::waitUntil([page] { return page->OutlineText().Text().find("<b>") != std::string::npos; }));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        form.UpdateActions();
+        return form.Action(cmd::FontBold)->isChecked();
+    }));
+    EXPECT_TRUE(form.PresentationView()->FileItem()->Modified());
+
+    // A dropped-down size list keeps what it shows.
+    QComboBox* sizes = text.FontSizeList();
+    sizes->setCurrentIndex(0);
+    sizes->showPopup();
+    form.UpdateActions();
+    EXPECT_EQ(sizes->currentIndex(), 0);
+    sizes->hidePopup();
+}
+
+TEST_F(MainFormTest, ColoursGoThroughTheColourDialogAndTheSameColourSendsNothing)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    page->OutlineText().SetText("<html><body><p><font color=\"#123456\">blue-ish</font></p></body></html>");
+    TOutlineView2* notes = ShowNotesTab(form);
+    ASSERT_NE(notes, nullptr);
+    form.Action(cmd::EditSelectAll)->trigger();
+    ASSERT_TRUE(testing::waitUntil([notes] { return notes->Execute(notescmd::GetForeColor) == "#123456"; }));
+    const std::string before = page->OutlineText().Text();
+    Answers.Colors = {QColor(0x12, 0x34, 0x56)};
+    form.Action(cmd::ColorForeground)->trigger();
+    ASSERT_EQ(Answers.ColorPresets.size(), 1u);
+    EXPECT_EQ(Answers.ColorPresets[0], QColor(0x12, 0x34, 0x56));
+    testing::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(page->OutlineText().Text(), before);
+
+    Answers.Colors = {QColor(0xAB, 0xCD, 0xEF)};
+    form.Action(cmd::ColorForeground)->trigger();
+    EXPECT_TRUE(testing::waitUntil([page] { return page->OutlineText().Text().find("#abcdef") != std::string::npos; }))
+        << page->OutlineText().Text();
+}
+
+TEST(PickColor, ReadsAndWritesTheEditorsColourTexts)
+{
+    TRecordingAnswerer answers;
+    TAnswererScope scope(&answers);
+    // Cancel gives the text back.
+    EXPECT_EQ(PickColor("#FF0000"), "#FF0000");
+    EXPECT_EQ(answers.ColorPresets.back(), QColor(255, 0, 0));
+    EXPECT_EQ(PickColor(""), "");
+    EXPECT_EQ(answers.ColorPresets.back(), QColor(Qt::white));
+    PickColor("", true);
+    EXPECT_EQ(answers.ColorPresets.back(), QColor(Qt::black));
+    PickColor("Navy");
+    EXPECT_EQ(answers.ColorPresets.back(), QColor(0, 0, 0x80));
+    answers.Colors = {QColor(0x12, 0x34, 0x56), QColor(255, 0, 0)};
+    EXPECT_EQ(PickColor("#FF0000"), "#123456");
+    EXPECT_EQ(PickColor("#123456"), "Red");
+}
+
+// Typed notes are saved by Save at once, and the view host's layouts 3, 5,
+// 6 and 8 show the notes pane.
+TEST_F(MainFormTest, SaveRightAfterTypingSavesWhatWasTyped)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    TOutlineView2* notes = ShowNotesTab(form);
+    ASSERT_NE(notes, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "zqx");
+    form.Action(cmd::FileSave)->trigger();
+    std::unique_ptr<TNode> saved = LoadDocument(Dir / "Tour.pvp");
+    ASSERT_TRUE(saved);
+    bool found = false;
+    saved->ForEachNode([&](TNode* n) {
+        if (auto* pv = dynamic_cast<TPVNode*>(n); pv && pv->OutlineText().Text().find("zqx") != std::string::npos)
+            found = true;
+    });
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MainFormTest, TheNotesPaneShowsInItsLayouts)
+{
+    TMainForm& form = MakeFormWithTourAndToolbox();
+    ASSERT_NE(OpenToolbox(), nullptr);
+    form.PageControl()->setCurrentIndex(kFixedPages);
+    TSplitterView* host = form.ToolboxViewOf(OpenToolbox()->ID())->ActiveNodeView();
+    ASSERT_NE(host, nullptr);
+    for (int layout : {3, 5, 6, 8, 1, 4}) {
+        host->SetLayout(layout);
+        EXPECT_EQ(host->Notes()->isVisibleTo(host), PanesOfLayout(layout).Notes) << layout;
+    }
 }
 
 } // namespace
