@@ -51,6 +51,8 @@ int RunConsole(int argc, char** argv)
                                  "Prints every page of the presentation IN into the PDF file OUT, without a "
                                  "display or a printer, and exits.");
     parser.addOption(exportPdf);
+    QCommandLineOption withNotes("with-notes", "With --export-pdf: each page's notes follow the page.");
+    parser.addOption(withNotes);
     parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml.",
                                  "[/run | /run:quiet] [FILE...]");
     parser.process(app);
@@ -71,8 +73,9 @@ int RunConsole(int argc, char** argv)
     return 0;
 }
 
-// --export-pdf IN OUT: the presentation as a printed handout, without a
-// display or a printer.
+// --export-pdf IN OUT [--with-notes]: the presentation as a printed
+// handout, each page followed by its notes when asked, without a display or
+// a printer.
 int RunPdfExport(int argc, char** argv)
 {
     // Pages are drawn off screen; no window system is needed.
@@ -84,6 +87,7 @@ int RunPdfExport(int argc, char** argv)
     TProgramRun run;
     QStringList args = QCoreApplication::arguments().mid(1);
     args.removeAll(QStringLiteral("--export-pdf"));
+    const bool withNotes = args.removeAll(QStringLiteral("--with-notes")) > 0;
     if (args.size() != 2) {
         std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
         return 2;
@@ -96,7 +100,8 @@ int RunPdfExport(int argc, char** argv)
                                               [](const std::string& title) {
                                                   std::fprintf(stderr, "pavedit: left out (no page): %s\n",
                                                                title.c_str());
-                                              });
+                                              },
+                                              withNotes);
         if (!written) {
             std::fprintf(stderr, "pavedit: %s\n", error.c_str());
             return 1;

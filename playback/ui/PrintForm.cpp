@@ -6,24 +6,30 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
+#include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "base/TextCodec.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "model/NodeLink.h"
+#include "model/StringList.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/ShownText.h"
+#include "tools/notes/NotesDocument.h"
 #include "web/ComposePage.h"
 #include "web/MonikerName.h"
 #include "web/qt/CustomWebBrowser.h"
+#include "web/qt/NotesEditor.h"
 
 namespace pavilo {
 
@@ -143,7 +149,7 @@ int PrintPageImage(QPrinter& printer, const QImage& image, const QString& title,
     return painter.end() ? sheets : 0;
 }
 
-QImage RenderBrowser(TCustomWebBrowser* browser)
+QImage RenderBrowser(QWebEngineView* browser)
 {
     // The same picture twice in a row: the frame of the last load is drawn.
     QImage last;
@@ -157,6 +163,61 @@ QImage RenderBrowser(TCustomWebBrowser* browser)
         last = std::move(now);
     }
     return last;
+}
+
+bool HasPrintableNotes(const TNode* node)
+{
+    const TPVNode* pv = AsPVNode(node);
+    if (!pv || pv->OutlineText().Empty())
+        return false;
+    return pv->OutlineText().Text() != TStringList::Normalize(kDefaultNotesDocument);
+}
+
+QImage RenderNotes(TNode* node, int width)
+{
+    const TPVNode* pv = AsPVNode(node);
+    if (!pv)
+        return {};
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/pvpXXXXXX"));
+    const std::string text = text::ToUtf8(pv->OutlineText().Text());
+    if (!file.open() || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        return {};
+    TNotesEditor editor;
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.SetBrowseMode(true);
+    editor.resize(width, 600);
+    editor.show();
+    if (!editor.LoadDocument(file.fileName(), node))
+        return {};
+    QEventLoop loading;
+    QObject::connect(&editor, &TNotesEditor::DocumentComplete, &loading, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loading, &QEventLoop::quit);
+    if (!editor.DocumentReady())
+        loading.exec();
+    if (!editor.DocumentReady())
+        return {};
+    QVariant height;
+    QEventLoop measuring;
+    editor.page()->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"), [&](const QVariant& v) {
+        height = v;
+        measuring.quit();
+    });
+    QTimer::singleShot(10000, &measuring, &QEventLoop::quit);
+    measuring.exec();
+    editor.resize(width, std::clamp(height.toInt(), 1, 32000));
+    return RenderBrowser(&editor);
+}
+
+int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile)
+{
+    const TPVNode* pv = AsPVNode(node);
+    if (!pv)
+        return 0;
+    const QString title = QCoreApplication::translate("TPrintForm2", "Notes - ") + ShownText(pv->Title());
+    const QImage image = RenderNotes(node);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, pdfFile, title, setup);
+    return PrintPageImage(printer, image, title, setup);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +365,7 @@ bool TPrintForm2::print()
 // The handout
 
 bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup& setup, std::string& error,
-                      const std::function<void(const std::string&)>& skipped)
+                      const std::function<void(const std::string&)>& skipped, bool withNotes)
 {
     std::vector<TNode*> pages;
     document->ForEachNode([&](TNode* n) {
@@ -371,6 +432,11 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
         }
         const QImage image = RenderBrowser(browser.get());
         anySheet = PaintPageImage(painter, printer, image, ShownText(page->Title()), setup, anySheet) > 0 || anySheet;
+        if (withNotes && HasPrintableNotes(node)) {
+            const QImage notes = RenderNotes(node);
+            const QString title = QCoreApplication::translate("TPrintForm2", "Notes - ") + ShownText(page->Title());
+            anySheet = PaintPageImage(painter, printer, notes, title, setup, anySheet) > 0 || anySheet;
+        }
     }
     if (!painter.end()) {
         error = "Cannot write " + pdfFile.toStdString();

@@ -18,12 +18,16 @@
 
 class QLabel;
 class QPrinter;
+class QWebEngineView;
 
 namespace pavilo {
 
 class TCustomWebBrowser;
 class TNode;
 class TSettingsStore;
+
+// How wide notes are laid out for printing, in pixels.
+inline constexpr int kNotesPrintWidth = 800;
 
 // The page setup under "PageSetup": the defaults of the stored unit, then
 // each stored value.
@@ -39,7 +43,18 @@ int PrintPageImage(QPrinter& printer, const QImage& image, const QString& title,
 
 // What the browser shows now, taken once a frame after its last load has
 // been drawn (a grab at the load's end may still hold the previous one).
-QImage RenderBrowser(TCustomWebBrowser* browser);
+QImage RenderBrowser(QWebEngineView* browser);
+
+// Whether the node has notes worth printing: more than empty notes or the
+// default notes document.
+bool HasPrintableNotes(const TNode* node);
+// The node's notes as the notes editor shows them, read-only, width pixels
+// wide and as tall as they are; a null image when they could not be shown.
+QImage RenderNotes(TNode* node, int width = kNotesPrintWidth);
+// Prints the node's notes with "Notes - " and its title in every header:
+// to the default printer, or into pdfFile when one is named. The number of
+// sheets, 0 when nothing was printed.
+int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile = {});
 
 // TPrintForm2: the print of one node. Prepare, then Run; Run waits for the
 // page to be ready (at most the watchdog's 10 s at a time, with "The
@@ -83,7 +98,9 @@ private:
 // laid out from a sheet of its own, launcher pages too. Addresses and
 // elements are left out and named to skipped. False with the reason when
 // the file could not be written.
+// With notes, each page's notes (when it has any) follow it, printed the
+// same way under "Notes - " and its title.
 bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup& setup, std::string& error,
-                      const std::function<void(const std::string&)>& skipped);
+                      const std::function<void(const std::string&)>& skipped, bool withNotes = false);
 
 } // namespace pavilo

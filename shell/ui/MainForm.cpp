@@ -1251,6 +1251,9 @@ bool TMainForm::PrintEnabled()
     // A page or address that a visible preview shows right now; wizards
     // have nothing to print.
     TNode* node = m_activeNodeLink->GetNode();
+    // The notes view prints the notes of any content node.
+    if (qobject_cast<TOutlineView2*>(ActiveForm()))
+        return node && node->Parent() && node->InheritsFrom(TNodeClass::ncPVNode);
     if (!node || !(node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode)) ||
         node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
         return false;

@@ -13,6 +13,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
+#include "tools/ui/OutlineView.h"
 
 namespace pavilo {
 
@@ -50,6 +51,12 @@ void TPrintCommands::Print(bool withDialog)
         if (!RunPrinterDialog(pdPrint, printer))
             return;
     }
+    // The notes view prints the notes it shows.
+    if (TOutlineView2* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
+        notes->FlushEdits();
+        PrintNotes(m_form.ActiveNodeLink().GetNode(), LoadPageSetup(m_form.Store()));
+        return;
+    }
     TPrintForm2 form(m_form.Store(), &m_form);
     if (form.Prepare(m_form.ActiveNodeLink().GetNode()))
         form.Run();
@@ -58,7 +65,7 @@ void TPrintCommands::Print(bool withDialog)
 void TPrintCommands::PrintToPdf()
 {
     TNode* node = m_form.ActiveNodeLink().GetNode();
-    if (!IsPrintableNode(node))
+    if (!m_form.PrintEnabled())
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
@@ -73,6 +80,10 @@ void TPrintCommands::PrintToPdf()
 
 bool TPrintCommands::PrintToPdf(const QString& file)
 {
+    if (TOutlineView2* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
+        notes->FlushEdits();
+        return PrintNotes(m_form.ActiveNodeLink().GetNode(), LoadPageSetup(m_form.Store()), file) > 0;
+    }
     TPrintForm2 form(m_form.Store(), &m_form);
     return form.Prepare(m_form.ActiveNodeLink().GetNode(), file) && form.Run();
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QPrinterInfo>
 
 #include <QApplication>
@@ -1631,6 +1632,23 @@ TEST_F(MainFormTest, TheNotesPaneShowsInItsLayouts)
         host->SetLayout(layout);
         EXPECT_EQ(host->Notes()->isVisibleTo(host), PanesOfLayout(layout).Notes) << layout;
     }
+}
+
+// With the notes view active, the print commands print the notes.
+TEST_F(MainFormTest, TheNotesViewPrintsItsNotes)
+{
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    TOutlineView2* notes = ShowNotesTab(form);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(form.Action(cmd::FilePrintPDF)->isEnabled());
+    const QString file = QString::fromStdString(Dir / "notes.pdf");
+    ASSERT_TRUE(form.PrintCommands().PrintToPdf(file));
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Notes - Welcome"));
 }
 
 } // namespace
