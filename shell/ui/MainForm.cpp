@@ -311,6 +311,9 @@ void TMainForm::createToolbars()
     };
     QMenu* toggles = m_menus.value("Toolbars");
     for (const TToolbarInfo& info : bars) {
+        // The formatting bar is wide: a row of its own when shown.
+        if (std::string_view(info.Title) == "Text Formatting")
+            addToolBarBreak();
         QToolBar* bar = addToolBar(tr(info.Title));
         bar->setObjectName(info.Title);
         m_toolbars.insert(info.Title, bar);

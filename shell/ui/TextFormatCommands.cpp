@@ -139,6 +139,8 @@ TTextFormatCommands::TTextFormatCommands(TMainForm& form, TCommandRegistry& comm
     m_fontNames = new QComboBox;
     m_fontNames->setObjectName(QStringLiteral("FontNameList"));
     m_fontNames->addItems(QFontDatabase::families());
+    m_fontNames->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontNames->setMinimumContentsLength(16);
     m_fontNames->setCurrentIndex(-1);
     m_fontNames->setEnabled(false);
     QObject::connect(m_fontNames, &QComboBox::activated, m_fontNames, [this](int index) {

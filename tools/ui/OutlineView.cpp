@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -44,8 +45,17 @@ TOutlineView2::TOutlineView2(QWidget* parent)
     : QWidget(parent), m_notesFile(QDir::tempPath() + QStringLiteral("/pvpXXXXXX"))
 {
     setObjectName(QStringLiteral("OutlineView2"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The same etched border as the preview's.
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    border->setLineWidth(1);
+    border->setMidLineWidth(0);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(border);
+    auto* layout = new QVBoxLayout(border);
+    const int edge = border->frameWidth();
+    layout->setContentsMargins(edge, edge, edge, edge);
     layout->setSpacing(0);
     m_caption = new TCaptionStrip(tr("Outline"), this);
     connect(m_caption, &TCaptionStrip::CloseClicked, this, &QWidget::close);

@@ -150,6 +150,7 @@ void TSplitterView::SetLayout(int layout)
             m_inner->setStretchFactor(0, 1);
             m_inner->setStretchFactor(1, 0);
             setPaneMinimums(m_inner);
+            m_inner->setSizes({qMax(kPaneMinimum, height() - kTreePaneWidth), kTreePaneWidth});
             right = m_inner;
         }
         if (right)

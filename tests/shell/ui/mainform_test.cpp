@@ -39,6 +39,7 @@
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/PrintCommands.h"
 #include "shell/ui/TextFormatCommands.h"
+#include "shell/ui/ThemeIcon.h"
 #include "tools/ui/OutlineView.h"
 #include "tools/views/ViewLayout.h"
 #include "web/qt/NotesEditor.h"
@@ -1497,6 +1498,14 @@ TOutlineView2* ShowNotesTab(TMainForm& form)
     return notes;
 }
 
+// With PAVILO_SCREENSHOTS naming a folder, the window as it looks now.
+void Screenshot(QWidget& window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("PAVILO_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 TPageNode* CurrentPage(TMainForm& form)
 {
     return dynamic_cast<TPageNode*>(form.NodeTreeView()->CurrentNodeLink().GetNode());
@@ -1508,6 +1517,7 @@ TPageNode* CurrentPage(TMainForm& form)
 // active, and show its state.
 TEST_F(MainFormTest, FormattingCommandsFollowTheActiveNotesView)
 {
+    UseFallbackIconTheme(); // as the program starts, for the screenshot
     TCommandLine commandLine;
     commandLine.Documents = {Dir / "Tour.pvp"};
     TMainForm& form = MakeForm(commandLine);
@@ -1546,6 +1556,11 @@ TEST_F(MainFormTest, FormattingCommandsFollowTheActiveNotesView)
         return form.Action(cmd::FontBold)->isChecked();
     }));
     EXPECT_TRUE(form.PresentationView()->FileItem()->Modified());
+
+    form.Toolbar("Text Formatting")->show();
+    form.UpdateActions();
+    Screenshot(form, "formatting-toolbar");
+    form.Toolbar("Text Formatting")->hide();
 
     // A dropped-down size list keeps what it shows.
     QComboBox* sizes = text.FontSizeList();
@@ -1631,6 +1646,12 @@ TEST_F(MainFormTest, TheNotesPaneShowsInItsLayouts)
     for (int layout : {3, 5, 6, 8, 1, 4}) {
         host->SetLayout(layout);
         EXPECT_EQ(host->Notes()->isVisibleTo(host), PanesOfLayout(layout).Notes) << layout;
+        if (layout == 6) {
+            // The preview keeps the larger part; the notes their height below it.
+            EXPECT_GT(host->Preview()->height(), host->Notes()->height());
+            testing::waitUntil([host] { return host->Notes()->OutlineEdit()->DocumentReady(); });
+            Screenshot(form, "layout-6");
+        }
     }
 }
 
