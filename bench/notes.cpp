@@ -28,6 +28,7 @@
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "model/PVPObjModel.h"
+#include "support/BrowserTestUtil.h"
 #include "shell/ui/NodeTreeView.h"
 #include "tools/ui/OutlineView.h"
 #include "web/qt/NotesEditor.h"
@@ -36,23 +37,6 @@
 using namespace pavilo;
 
 namespace {
-
-// Runs the event loop until pred holds (or ms passed), as the program runs.
-bool WaitUntil(const std::function<bool()>& pred, int ms)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (pred())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!pred())
-        loop.exec();
-    return pred();
-}
 
 std::string TwentyKilobyteNotes(int n)
 {
@@ -95,7 +79,7 @@ struct TNotesBench {
         View.NodeLink().SetTarget(&Tree.CurrentNodeLink());
         View.resize(800, 600);
         View.show();
-        WaitUntil([this] { return View.OutlineEdit()->DocumentReady(); }, 60000);
+        testing::waitUntil([this] { return View.OutlineEdit()->DocumentReady(); }, 60000);
     }
 };
 
@@ -107,8 +91,8 @@ int Switch(int pages)
         QElapsedTimer t;
         t.start();
         bench.Tree.MakeNodeCurrent(bench.Pages[i]);
-        WaitUntil([&] { return !bench.View.OutlineEdit()->DocumentReady(); }, 5000);
-        if (!WaitUntil([&] { return bench.View.OutlineEdit()->DocumentReady(); }, 30000)) {
+        testing::waitUntil([&] { return !bench.View.OutlineEdit()->DocumentReady(); }, 5000);
+        if (!testing::waitUntil([&] { return bench.View.OutlineEdit()->DocumentReady(); }, 30000)) {
             std::fprintf(stderr, "notes of page %d never showed\n", i + 1);
             return 1;
         }
@@ -123,7 +107,7 @@ int Type(int keys)
     TNotesBench bench(1);
     QApplication::setActiveWindow(&bench.View);
     bench.View.OutlineEdit()->setFocus();
-    WaitUntil([&] { return bench.View.OutlineEdit()->focusProxy() && bench.View.OutlineEdit()->focusProxy()->hasFocus(); },
+    testing::waitUntil([&] { return bench.View.OutlineEdit()->focusProxy() && bench.View.OutlineEdit()->focusProxy()->hasFocus(); },
               5000);
     QWidget* target = QApplication::focusWidget();
     TPageNode* page = bench.Pages.front();
@@ -133,7 +117,7 @@ int Type(int keys)
         QElapsedTimer t;
         t.start();
         QTest::keyClick(target, Qt::Key_A);
-        if (!WaitUntil([&] { return page->OutlineText().Text() != before; }, 5000)) {
+        if (!testing::waitUntil([&] { return page->OutlineText().Text() != before; }, 5000)) {
             std::fprintf(stderr, "key %d never reached the notes\n", i + 1);
             return 1;
         }

@@ -32,6 +32,7 @@
 #include "LargePresentation.h"
 #include "documents/MemorySettingsStore.h"
 #include "model/PVPObjModel.h"
+#include "support/BrowserTestUtil.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/PrintForm.h"
@@ -45,25 +46,6 @@
 using namespace pavilo;
 
 namespace {
-
-// Runs the event loop until pred holds (or ms passed). Qt Test's own wait
-// sleeps between its rounds of events, which slows the browser engine down
-// many times over; a running loop is what the program has.
-bool WaitUntil(const std::function<bool()>& pred, int ms)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (pred())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!pred())
-        loop.exec();
-    return pred();
-}
 
 // A page of about 10 KB: a heading and paragraphs of text.
 std::string TenKilobytePage(int n)
@@ -105,15 +87,15 @@ int Navigate(int pages)
     player->NodeLink().SetTarget(&tree.CurrentNodeLink());
     player->resize(1024, 768);
     player->show();
-    WaitUntil([player] { return player->Revealed(); }, 60000);
+    testing::waitUntil([player] { return player->Revealed(); }, 60000);
     std::vector<double> times;
     for (int i = 1; i < pages; ++i) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(player->Stage(), Qt::Key_Right);
         // The navigation timer runs as it does for a user.
-        WaitUntil([player] { return !player->Revealed(); }, 5000);
-        WaitUntil([player] { return player->Revealed(); }, 60000);
+        testing::waitUntil([player] { return !player->Revealed(); }, 5000);
+        testing::waitUntil([player] { return player->Revealed(); }, 60000);
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -138,7 +120,7 @@ int Preview(int pages)
         t.start();
         preview.NodeLink().SetTarget(&doc.Pages[i]->NodeLink());
         preview.UpdateView(ukAll);
-        WaitUntil([&preview] { return preview.DocumentDone(); }, 60000);
+        testing::waitUntil([&preview] { return preview.DocumentDone(); }, 60000);
         if (i > 0)
             times.push_back(t.nsecsElapsed() / 1e6);
     }
@@ -160,7 +142,7 @@ int Engine(int pages)
             QElapsedTimer t;
             t.start();
             view.load(QUrl(url(i)));
-            WaitUntil([&done] { return done; }, 60000);
+            testing::waitUntil([&done] { return done; }, 60000);
             QObject::disconnect(c);
             times.push_back(t.nsecsElapsed() / 1e6);
         }
@@ -204,7 +186,7 @@ int Print(int sheets)
     preview.show();
     preview.NodeLink().SetTarget(&page->NodeLink());
     preview.UpdateView(ukAll);
-    WaitUntil([&preview] { return preview.DocumentDone(); }, 60000);
+    testing::waitUntil([&preview] { return preview.DocumentDone(); }, 60000);
     const QString file = QString::fromStdString((std::filesystem::temp_directory_path() / "show-bench.pdf").string());
     std::vector<double> times;
     int printed = 0;

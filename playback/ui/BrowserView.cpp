@@ -185,24 +185,8 @@ void TBrowserView::setActive(bool active)
 
 void TBrowserView::NodeLinkChanged()
 {
-    if (m_destroying)
-        return;
-    TNode* node = Node();
-    const bool gone = !node || node->Destroying() || !node->Parent() || node->Parent()->Destroying();
-    if (gone) {
-        RaisePending(ukCaptions);
+    if (!m_destroying && NoteCurrentNodeChange())
         NavigationTimer.start();
-        return;
-    }
-    const uint8_t flags = node->ViewFlags();
-    const bool current = (flags & vfSelected) && (flags & vfFocused);
-    if (current && (flags & vfViewChange)) {
-        PendingUpdate = ukAll;
-        NavigationTimer.start();
-    } else if (current) {
-        RaisePending(ukCaptions);
-        NavigationTimer.start();
-    }
 }
 
 void TBrowserView::NavigationTimerTimer()

@@ -1,6 +1,7 @@
 #include "shell/ui/NodeLinkForm.h"
 
 #include "documents/PVPStore.h"
+#include "model/Node.h"
 
 namespace pavilo {
 
@@ -14,6 +15,23 @@ TNodeLinkForm::~TNodeLinkForm()
 {
     m_nodeLink->OnChange = nullptr;
     m_nodeLink->SetTarget(nullptr);
+}
+
+bool TNodeLinkForm::NoteCurrentNodeChange()
+{
+    TNode* node = Node();
+    if (!node || node->Destroying() || !node->Parent() || node->Parent()->Destroying()) {
+        RaisePending(ukCaptions);
+        return true;
+    }
+    const uint8_t flags = node->ViewFlags();
+    if (!(flags & vfSelected) || !(flags & vfFocused))
+        return false;
+    if (flags & vfViewChange)
+        PendingUpdate = ukAll;
+    else
+        RaisePending(ukCaptions);
+    return true;
 }
 
 TTransactionManager* TNodeLinkForm::TransactionManager() const

@@ -50,6 +50,12 @@ public:
 protected:
     // NodeLink's change handler; the base does nothing.
     virtual void NodeLinkChanged() {}
+    // For a view that follows a tree's current node: raises PendingUpdate as
+    // the notice asks (a node gone, or another change of the current node:
+    // captions; the current node's view-state change: everything) and says
+    // whether the view's delay timer restarts. Other nodes' notices are
+    // ignored.
+    bool NoteCurrentNodeChange();
 
 private:
     std::unique_ptr<TNodeLink> m_nodeLink;

@@ -222,22 +222,8 @@ bool TOutlineView2::mayWrite(TNode* node) const
 
 void TOutlineView2::NodeLinkChanged()
 {
-    if (m_destroying)
-        return;
-    TNode* node = Node();
-    const bool gone = !node || node->Destroying() || !node->Parent() || node->Parent()->Destroying();
-    if (gone) {
-        RaisePending(ukCaptions);
-    } else {
-        const uint8_t flags = node->ViewFlags();
-        if (!((flags & vfSelected) && (flags & vfFocused)))
-            return;
-        if (flags & vfViewChange)
-            PendingUpdate = ukAll;
-        else
-            RaisePending(ukCaptions);
-    }
-    Timer1.start();
+    if (!m_destroying && NoteCurrentNodeChange())
+        Timer1.start();
 }
 
 void TOutlineView2::Timer1Timer()

@@ -40,6 +40,16 @@ void TSplitterView::SetTreeOwner(ITreeViewOwner* owner)
     m_treeOwner = owner;
     if (m_treeHost)
         m_treeHost->SetOwner(owner);
+    giveNotesOwnerCommands();
+}
+
+void TSplitterView::giveNotesOwnerCommands()
+{
+    // The notes' context menu carries the main window's Select All and
+    // Properties.
+    if (m_notes && m_treeOwner)
+        m_notes->SetContextMenuCommands(m_treeOwner->OwnerAction(cmd::EditSelectAll),
+                                        m_treeOwner->OwnerAction(cmd::ShowProperties));
 }
 
 void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
@@ -75,6 +85,7 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
         m_notes = new TOutlineView2(this);
         m_notes->hide();
         m_notes->SetCloseButtonVisible(false);
+        giveNotesOwnerCommands();
     }
     m_notes->SetFileItem(fileItem);
     m_notes->NodeLink().SetTarget(&tree->CurrentNodeLink());

@@ -67,6 +67,7 @@ protected:
 
 private:
     void parkViews();
+    void giveNotesOwnerCommands();
     void layoutWidget(QWidget* widget);
     void setPaneMinimums(QSplitter* splitter);
     QSplitter* makeSplitter(Qt::Orientation orientation, QWidget* parent);
