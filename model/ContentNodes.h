@@ -29,6 +29,7 @@ public:
     bool Scrollbars() const { return m_scrollbars; }
     void SetScrollbars(bool v) { setGated(m_scrollbars, v); }
     TColor PanelColor() const { return m_panelColor; }
+    void SetPanelColor(TColor v) { setGated(m_panelColor, v); }
     bool HideBrowser() const { return m_hideBrowser; }
     // The mutable forms make room for the icon and notes on first use;
     // reading goes through the const forms, which never do.

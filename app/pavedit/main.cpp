@@ -21,6 +21,7 @@
 #include "model/export/XmlExport.h"
 #include "model/stream/StrmPers.h"
 #include "documents/MemorySettingsStore.h"
+#include "platform/qt/FileTypes.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "playback/ui/PrintForm.h"
 #include "shell/ProductInfo.h"
@@ -53,9 +54,35 @@ int RunConsole(int argc, char** argv)
     parser.addOption(exportPdf);
     QCommandLineOption withNotes("with-notes", "With --export-pdf: each page's notes follow the page.");
     parser.addOption(withNotes);
+    QCommandLineOption registerTypes("register-file-types",
+                                     "Makes this program the one that opens presentations and toolboxes on this "
+                                     "desktop, for this user, and exits.");
+    parser.addOption(registerTypes);
+    QCommandLineOption unregisterTypes("unregister-file-types",
+                                       "Takes back what --register-file-types wrote, and exits.");
+    parser.addOption(unregisterTypes);
     parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml.",
                                  "[/run | /run:quiet] [FILE...]");
     parser.process(app);
+    if (parser.isSet(registerTypes) || parser.isSet(unregisterTypes)) {
+        QString error;
+        // Without a window there is no one to ask: another program's default
+        // is kept.
+        const bool done = parser.isSet(registerTypes)
+                              ? RegisterFileTypes(QCoreApplication::applicationFilePath(),
+                                                  [](const QString& type, const QString& current) {
+                                                      std::fprintf(stderr, "pavedit: %s stays with %s\n",
+                                                                   qPrintable(type), qPrintable(current));
+                                                      return false;
+                                                  },
+                                                  &error)
+                              : UnregisterFileTypes(&error);
+        if (!done) {
+            std::fprintf(stderr, "pavedit: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     if (!parser.isSet(exportXml))
         return 0;
     const QStringList args = parser.positionalArguments();
@@ -120,7 +147,8 @@ int main(int argc, char** argv)
     FillProductInfo(qWebEngineChromiumVersion());
     if (HasOption(argc, argv, {"--export-pdf"}))
         return RunPdfExport(argc, argv);
-    if (HasOption(argc, argv, kConsoleOptions) || HasOption(argc, argv, {"--export-xml"}))
+    if (HasOption(argc, argv, kConsoleOptions) ||
+        HasOption(argc, argv, {"--export-xml", "--register-file-types", "--unregister-file-types"}))
         return RunConsole(argc, argv);
 
     PrepareBrowserProgram();

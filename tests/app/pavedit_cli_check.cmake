@@ -67,3 +67,17 @@ if(EXISTS ${WORK}/missing.pdf)
   message(FATAL_ERROR "a handout of a missing document left a file")
 endif()
 run(COMMAND ${PAVEDIT} --export-pdf ${SAMPLES}/Tour.pvp EXPECT_RC 2)
+
+# --register-file-types and --unregister-file-types, in scratch folders: the
+# entry names this program, and taking it back leaves the folders empty.
+set(ENV{XDG_DATA_HOME} ${WORK}/xdg/data)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/xdg/config)
+file(MAKE_DIRECTORY ${WORK}/xdg)
+run(COMMAND ${PAVEDIT} --register-file-types)
+file(READ ${WORK}/xdg/data/applications/pavilo.desktop entry)
+expect_match("${entry}" "Exec=[^\n]*pavedit %F" "the desktop entry")
+run(COMMAND ${PAVEDIT} --unregister-file-types)
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/xdg/*)
+if(left)
+  message(FATAL_ERROR "--unregister-file-types left: ${left}")
+endif()

@@ -53,6 +53,8 @@ bool TabVisible(const TNodeProperties& p, TPropertyTab tab)
         return p.Root && !p.Toolbox;
     case ptToolTab:
         return p.Root && p.Toolbox;
+    case ptPage:
+        return p.Content != nullptr;
     }
     return false;
 }
@@ -85,6 +87,40 @@ std::string CreatedWithVersion(const TFileNode* file)
     return file->ProductVersion() + " (" + file->FileVersion() + ")";
 }
 
+TPageFields PageFieldsOf(const TNode* node)
+{
+    TPageFields fields;
+    if (!node)
+        return fields;
+    fields.Address = node->InheritsFrom(TNodeClass::ncURLNode);
+    fields.Program = node->InheritsFrom(TNodeClass::ncApplicationNode);
+    fields.StyleSheet = node->InheritsFrom(TNodeClass::ncPageNode);
+    return fields;
+}
+
+TPageValues PageValuesOf(const TNode* node)
+{
+    TPageValues values;
+    if (!node || !node->InheritsFrom(TNodeClass::ncPVNode))
+        return values;
+    const auto* pv = static_cast<const TPVNode*>(node);
+    values.Width = pv->Width();
+    values.Height = pv->Height();
+    values.PanelColor = pv->PanelColor();
+    values.Scrollbars = pv->Scrollbars();
+    values.HasMenu = pv->HasMenu();
+    if (node->InheritsFrom(TNodeClass::ncURLNode))
+        values.Address = static_cast<const TURLNode*>(node)->Url();
+    if (node->InheritsFrom(TNodeClass::ncPageNode))
+        values.StyleSheet = static_cast<const TPageNode*>(node)->CSSFileName();
+    if (node->InheritsFrom(TNodeClass::ncApplicationNode)) {
+        const auto* app = static_cast<const TApplicationNode*>(node);
+        values.Program = app->FileName();
+        values.CloseProgram = app->CloseApplication();
+    }
+    return values;
+}
+
 void WriteProperties(const TNodeProperties& p, const TPropertyValues& values)
 {
     if (!p.Node)
@@ -103,6 +139,20 @@ void WriteProperties(const TNodeProperties& p, const TPropertyValues& values)
     if (p.Content) {
         p.Content->SetTitle(values.Title);
         p.Content->SetAuthor(values.Author);
+        const TPageValues& page = values.Page;
+        p.Content->SetWidth(page.Width);
+        p.Content->SetHeight(page.Height);
+        p.Content->SetPanelColor(page.PanelColor);
+        p.Content->SetScrollbars(page.Scrollbars);
+        p.Content->SetHasMenu(page.HasMenu);
+        if (auto* url = dynamic_cast<TURLNode*>(p.Content))
+            url->SetUrl(page.Address);
+        if (auto* pageNode = dynamic_cast<TPageNode*>(p.Content))
+            pageNode->SetCSSFileName(page.StyleSheet);
+        if (auto* app = dynamic_cast<TApplicationNode*>(p.Content)) {
+            app->SetFileName(page.Program);
+            app->SetCloseApplication(page.CloseProgram);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Node.h"
+
 namespace pavilo {
 
 class TFileNode;
@@ -15,7 +17,7 @@ class TPVNode;
 class TRootNode;
 
 // The dialog's tabs, in their order.
-enum TPropertyTab : int { ptFile = 0, ptGeneral, ptPresentation, ptToolTab };
+enum TPropertyTab : int { ptFile = 0, ptGeneral, ptPresentation, ptToolTab, ptPage };
 
 struct TNodeProperties {
     TNode* Node = nullptr;
@@ -43,17 +45,38 @@ std::string ShownFileName(const TFileNode* file);
 // ProductVersion and FileVersion as "%s (%s)".
 std::string CreatedWithVersion(const TFileNode* file);
 
+// Which fields of the "Page" tab a content node has.
+struct TPageFields {
+    bool Address = false;     // a link node's address
+    bool Program = false;     // a launcher's program and its closing
+    bool StyleSheet = false;  // a page's style sheet
+};
+TPageFields PageFieldsOf(const TNode* node);
+
+// The "Page" tab's values.
+struct TPageValues {
+    std::string Address, Program, StyleSheet;
+    bool CloseProgram = false;
+    int32_t Width = 0, Height = 0; // 0: the full stage
+    TColor PanelColor = 0;
+    bool Scrollbars = true;
+    bool HasMenu = false;
+};
+// The node's values as stored (a node without a field leaves it as is).
+TPageValues PageValuesOf(const TNode* node);
+
 // The fields of the dialog as edited (the stored bytes where unchanged).
 struct TPropertyValues {
     std::string Title, Author;                     // General tab
     std::string PresentationAuthor, CustomerName, Participants;
     std::u16string Notes;                          // Presentation tab
     std::string ToolTabTitle, ToolTabAuthor;       // Tool tab
+    TPageValues Page;                              // Page tab
 };
 
 // Writes the values into the root (Tool tab for a toolbox, Presentation
 // tab otherwise; the presentation's title is never written here) and into
-// a content node (title and author). The setters ignore equal values and,
+// a content node (title, author and the fields of its "Page" tab). The setters ignore equal values and,
 // apart from Author, any value while AllowChange is false.
 void WriteProperties(const TNodeProperties& p, const TPropertyValues& values);
 

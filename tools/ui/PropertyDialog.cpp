@@ -1,8 +1,10 @@
 #include "tools/ui/PropertyDialog.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -20,6 +23,8 @@
 #include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
 #include "shell/ProductInfo.h"
+#include "shell/ui/Colors.h"
+#include "shell/ui/Dialogs.h"
 #include "tools/properties/NodeProperties.h"
 
 namespace pavilo {
@@ -85,6 +90,7 @@ TPropertyDialog::TPropertyDialog(QWidget* parent)
     m_tabs->addTab(makeGeneralTab(), tr("General"));
     m_tabs->addTab(makePresentationTab(), tr("Presentation"));
     m_tabs->addTab(makeToolTab(), tr("Tool tab"));
+    m_tabs->addTab(makePageTab(), tr("Page"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
@@ -194,6 +200,57 @@ QWidget* TPropertyDialog::makeToolTab()
     return page;
 }
 
+QWidget* TPropertyDialog::makePageTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_address = addField(form, tr("A&ddress:"), QStringLiteral("Address"), page);
+    m_program = addField(form, tr("&Program:"), QStringLiteral("Program"), page);
+    m_closeProgram = new QCheckBox(tr("C&lose the program when the show moves on"), page);
+    m_closeProgram->setObjectName(QStringLiteral("CloseProgram"));
+    form->addRow(QString(), m_closeProgram);
+    auto addSize = [&](const QString& caption, const QString& name) {
+        auto* box = new QSpinBox(page);
+        box->setObjectName(name);
+        box->setRange(0, 32767);
+        box->setSpecialValueText(tr("Full page"));
+        auto* label = new QLabel(caption, page);
+        label->setBuddy(box);
+        form->addRow(label, box);
+        return box;
+    };
+    m_width = addSize(tr("&Width:"), QStringLiteral("Width"));
+    m_height = addSize(tr("&Height:"), QStringLiteral("Height"));
+    m_panelColour = new QPushButton(page);
+    m_panelColour->setObjectName(QStringLiteral("PanelColour"));
+    connect(m_panelColour, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QColor> chosen = RunColorDialog(ToQColor(m_panelColourValue))) {
+            m_panelColourValue = TColor(chosen->blue()) << 16 | TColor(chosen->green()) << 8 | TColor(chosen->red());
+            showPanelColour();
+        }
+    });
+    auto* colourLabel = new QLabel(tr("Panel &colour:"), page);
+    colourLabel->setBuddy(m_panelColour);
+    form->addRow(colourLabel, m_panelColour);
+    m_scrollbars = new QCheckBox(tr("&Scroll bars"), page);
+    m_scrollbars->setObjectName(QStringLiteral("Scrollbars"));
+    form->addRow(QString(), m_scrollbars);
+    m_hasMenu = new QCheckBox(tr("&Menu page"), page);
+    m_hasMenu->setObjectName(QStringLiteral("HasMenu"));
+    form->addRow(QString(), m_hasMenu);
+    m_styleSheet = addField(form, tr("St&yle sheet:"), QStringLiteral("StyleSheet"), page);
+    return page;
+}
+
+void TPropertyDialog::showPanelColour()
+{
+    const QColor colour = ToQColor(m_panelColourValue);
+    QPixmap swatch(32, 12);
+    swatch.fill(colour);
+    m_panelColour->setIcon(QIcon(swatch));
+    m_panelColour->setText(colour.name().toUpper());
+}
+
 void TPropertyDialog::UpdateView(int)
 {
     TNode* node = Node();
@@ -208,6 +265,30 @@ void TPropertyDialog::UpdateView(int)
         const bool allow = p.Content->AllowChange();
         m_title->setEnabled(allow);
         m_author->setEnabled(allow);
+        // The Page tab: only the fields the node's kind has.
+        const TPageFields fields = PageFieldsOf(node);
+        const TPageValues page = PageValuesOf(node);
+        m_address->setText(shown(page.Address));
+        m_program->setText(shown(page.Program));
+        m_closeProgram->setChecked(page.CloseProgram);
+        m_width->setValue(page.Width);
+        m_height->setValue(page.Height);
+        m_panelColourValue = page.PanelColor;
+        showPanelColour();
+        m_scrollbars->setChecked(page.Scrollbars);
+        m_hasMenu->setChecked(page.HasMenu);
+        m_styleSheet->setText(shown(page.StyleSheet));
+        auto* form = static_cast<QFormLayout*>(m_address->parentWidget()->layout());
+        form->setRowVisible(m_address, fields.Address);
+        form->setRowVisible(m_program, fields.Program);
+        form->setRowVisible(m_closeProgram, fields.Program);
+        form->setRowVisible(m_styleSheet, fields.StyleSheet);
+        for (QWidget* field : {static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_program),
+                               static_cast<QWidget*>(m_closeProgram), static_cast<QWidget*>(m_width),
+                               static_cast<QWidget*>(m_height), static_cast<QWidget*>(m_panelColour),
+                               static_cast<QWidget*>(m_scrollbars), static_cast<QWidget*>(m_hasMenu),
+                               static_cast<QWidget*>(m_styleSheet)})
+            field->setEnabled(allow);
     }
     if (p.Root) {
         const bool allow = p.Root->AllowChange();
@@ -234,7 +315,7 @@ void TPropertyDialog::UpdateView(int)
         m_createdWithVersion->clear();
     }
     m_tabs->setTabText(ptGeneral, tr(GeneralTabCaption(node).c_str()));
-    for (TPropertyTab tab : {ptFile, ptGeneral, ptPresentation, ptToolTab})
+    for (TPropertyTab tab : {ptFile, ptGeneral, ptPresentation, ptToolTab, ptPage})
         m_tabs->setTabVisible(tab, TabVisible(p, tab));
     // A file node has only its File tab to show.
     const TPropertyTab active = ActiveTab(p);
@@ -268,6 +349,20 @@ void TPropertyDialog::accept()
         if (p.Content) {
             values.Title = edited(m_title, p.Content->Title());
             values.Author = edited(m_author, p.Content->Author());
+            const TPageValues stored = PageValuesOf(p.Node);
+            TPageValues& page = values.Page;
+            page.Address = edited(m_address, stored.Address);
+            page.Program = edited(m_program, stored.Program);
+            page.StyleSheet = edited(m_styleSheet, stored.StyleSheet);
+            page.CloseProgram = m_closeProgram->isChecked();
+            // A stored size beyond the boxes' range stays unless changed.
+            page.Width = m_width->value() == std::clamp(stored.Width, 0, m_width->maximum()) ? stored.Width
+                                                                                              : m_width->value();
+            page.Height = m_height->value() == std::clamp(stored.Height, 0, m_height->maximum()) ? stored.Height
+                                                                                                  : m_height->value();
+            page.PanelColor = m_panelColourValue;
+            page.Scrollbars = m_scrollbars->isChecked();
+            page.HasMenu = m_hasMenu->isChecked();
         }
         if (p.Root) {
             values.PresentationAuthor = edited(m_presentationAuthor, p.Root->Author());

@@ -7,10 +7,14 @@
 
 #include <QDialog>
 
+#include "model/Node.h"
 #include "shell/ui/NodeLinkForm.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -39,6 +43,8 @@ private:
     QWidget* makeGeneralTab();
     QWidget* makePresentationTab();
     QWidget* makeToolTab();
+    QWidget* makePageTab();
+    void showPanelColour();
 
     QTabWidget* m_tabs = nullptr;
     // File tab
@@ -58,6 +64,17 @@ private:
     // Tool tab
     QLineEdit* m_toolTabTitle = nullptr;
     QLineEdit* m_toolTabAuthor = nullptr;
+    // Page tab
+    QLineEdit* m_address = nullptr;
+    QLineEdit* m_program = nullptr;
+    QCheckBox* m_closeProgram = nullptr;
+    QSpinBox* m_width = nullptr;
+    QSpinBox* m_height = nullptr;
+    QPushButton* m_panelColour = nullptr;
+    QCheckBox* m_scrollbars = nullptr;
+    QCheckBox* m_hasMenu = nullptr;
+    QLineEdit* m_styleSheet = nullptr;
+    TColor m_panelColourValue = 0;
 };
 
 } // namespace pavilo

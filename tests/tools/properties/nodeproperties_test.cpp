@@ -122,3 +122,42 @@ TEST(NodeProperties, WriteBackFollowsTheDocumentKind)
 
     WriteProperties(DescribeNode(nullptr), values);
 }
+
+TEST(NodeProperties, PageFieldsFollowTheNodeKind)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    auto* url = show.Add<TURLNode>();
+    auto* app = show.Add<TApplicationNode>();
+    auto* element = show.Add<TElementNode>(page);
+    struct TCase {
+        TNode* Node;
+        bool Address, Program, StyleSheet;
+    } cases[] = {
+        {page, false, false, true},
+        {url, true, false, false},
+        {app, false, true, true},
+        {element, false, false, false},
+        {show.Root, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        const TPageFields fields = PageFieldsOf(c.Node);
+        EXPECT_EQ(fields.Address, c.Address);
+        EXPECT_EQ(fields.Program, c.Program);
+        EXPECT_EQ(fields.StyleSheet, c.StyleSheet);
+    }
+
+    // A locked node keeps its page values too.
+    TPropertyValues values;
+    values.Page = PageValuesOf(app);
+    values.Page.Width = 640;
+    values.Page.Program = "/bin/true";
+    app->SetAllowChange(false);
+    WriteProperties(DescribeNode(app), values);
+    EXPECT_EQ(app->Width(), 0);
+    EXPECT_EQ(app->FileName(), "");
+    app->SetAllowChange(true);
+    WriteProperties(DescribeNode(app), values);
+    EXPECT_EQ(app->Width(), 640);
+    EXPECT_EQ(app->FileName(), "/bin/true");
+}

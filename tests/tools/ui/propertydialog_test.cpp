@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "shell/ProductInfo.h"
+#include "support/DialogAnswerer.h"
 #include "support/TestDocument.h"
 #include "tools/properties/NodeProperties.h"
 #include "tools/ui/PropertyDialog.h"
@@ -88,11 +92,11 @@ TEST(PropertyDialog, TabsShownAndActivePerNodeKind)
         QString Active;
     };
     const TCase cases[] = {
-        {"page in a presentation", page, {"File", "Module", "Presentation"}, "Module"},
-        {"element", element, {"File", "Element", "Presentation"}, "Element"},
+        {"page in a presentation", page, {"File", "Module", "Presentation", "Page"}, "Module"},
+        {"element", element, {"File", "Element", "Presentation", "Page"}, "Element"},
         {"presentation root", show.Root, {"File", "Presentation"}, "Presentation"},
         {"tool tab root", tools.Root, {"File", "Tool tab"}, "Tool tab"},
-        {"wizard in a toolbox", wizard, {"File", "Wizard", "Tool tab"}, "Wizard"},
+        {"wizard in a toolbox", wizard, {"File", "Wizard", "Tool tab", "Page"}, "Wizard"},
         {"file node", show.File.get(), {"File"}, "File"},
     };
     for (const TCase& c : cases) {
@@ -254,7 +258,7 @@ TEST(PropertyDialog, Screenshot)
     FillProductInfo("");
     TPropertyDialog dialog;
     showFor(dialog, root->Items(0));
-    EXPECT_EQ(visibleTabs(dialog), (QStringList{"File", "Module", "Presentation"}));
+    EXPECT_EQ(visibleTabs(dialog), (QStringList{"File", "Module", "Presentation", "Page"}));
     // Pictures to look at when asked for.
     const QString dir = qEnvironmentVariable("PAVILO_SCREENSHOT_DIR");
     if (dir.isEmpty())
@@ -264,6 +268,8 @@ TEST(PropertyDialog, Screenshot)
     dialog.grab().save(dir + "/propdlg-file.png");
     dialog.Tabs()->setCurrentIndex(ptPresentation);
     dialog.grab().save(dir + "/propdlg-presentation.png");
+    dialog.Tabs()->setCurrentIndex(ptPage);
+    dialog.grab().save(dir + "/propdlg-page.png");
 }
 
 // Values longer than a line edit holds by default are shown whole and kept
@@ -299,4 +305,100 @@ TEST(PropertyDialog, LongValuesAndNotesKeptAsStored)
     // Names from the document are no markup.
     for (const char* name : {"FileName", "CreatedWith", "CreatedWithVersion", "ProductName"})
         EXPECT_EQ(field<QLabel>(dialog, name)->textFormat(), Qt::PlainText) << name;
+}
+
+// The "Page" tab: each field the node's kind has, read and written on OK;
+// Cancel writes nothing; a read-only node's fields are disabled.
+TEST(PropertyDialog, PageTabReadsAndWritesTheFieldsOfEachKind)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetCSSFileName("old.css");
+    auto* url = show.Add<TURLNode>();
+    url->SetUrl("http://example.org/");
+    auto* app = show.Add<TApplicationNode>();
+    app->SetFileName("/usr/bin/xlogo");
+    auto* element = show.Add<TElementNode>(page);
+
+    struct TCase {
+        const char* What;
+        TPVNode* Node;
+        bool Address, Program, StyleSheet;
+    };
+    const TCase cases[] = {
+        {"page", page, false, false, true},
+        {"link", url, true, false, false},
+        {"launcher", app, false, true, true},
+        {"element", element, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPropertyDialog dialog;
+        showFor(dialog, c.Node);
+        dialog.Tabs()->setCurrentIndex(ptPage);
+        auto* address = field(dialog, "Address");
+        auto* program = field(dialog, "Program");
+        auto* style = field(dialog, "StyleSheet");
+        EXPECT_EQ(address->isVisibleTo(&dialog), c.Address);
+        EXPECT_EQ(program->isVisibleTo(&dialog), c.Program);
+        EXPECT_EQ(field<QCheckBox>(dialog, "CloseProgram")->isVisibleTo(&dialog), c.Program);
+        EXPECT_EQ(style->isVisibleTo(&dialog), c.StyleSheet);
+        if (c.Address)
+            EXPECT_EQ(address->text(), "http://example.org/");
+        if (c.Program)
+            EXPECT_EQ(program->text(), "/usr/bin/xlogo");
+        if (c.StyleSheet && c.Node == page)
+            EXPECT_EQ(style->text(), "old.css");
+        EXPECT_EQ(field<QSpinBox>(dialog, "Width")->value(), 0);
+
+        typeOver(address, "http://example.net/");
+        typeOver(program, "/usr/bin/xeyes");
+        typeOver(style, "new.css");
+        field<QCheckBox>(dialog, "CloseProgram")->setChecked(true);
+        field<QSpinBox>(dialog, "Width")->setValue(800);
+        field<QSpinBox>(dialog, "Height")->setValue(600);
+        field<QCheckBox>(dialog, "Scrollbars")->setChecked(false);
+        field<QCheckBox>(dialog, "HasMenu")->setChecked(true);
+        TRecordingAnswerer answers;
+        TAnswererScope scope(&answers);
+        answers.Colors = {QColor(0x10, 0x20, 0x30)};
+        click(dialog, "PanelColour");
+        c.Node->SetModified(false);
+        click(dialog, "OKButton");
+        EXPECT_TRUE(c.Node->Modified());
+        EXPECT_EQ(c.Node->Width(), 800);
+        EXPECT_EQ(c.Node->Height(), 600);
+        EXPECT_EQ(c.Node->PanelColor(), 0x302010u);
+        EXPECT_FALSE(c.Node->Scrollbars());
+        EXPECT_TRUE(c.Node->HasMenu());
+        if (c.Address)
+            EXPECT_EQ(url->Url(), "http://example.net/");
+        if (c.Program) {
+            EXPECT_EQ(app->FileName(), "/usr/bin/xeyes");
+            EXPECT_TRUE(app->CloseApplication());
+        }
+        if (c.StyleSheet)
+            EXPECT_EQ(static_cast<TPageNode*>(c.Node)->CSSFileName(), "new.css");
+    }
+
+    // Cancel writes nothing.
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    field<QSpinBox>(dialog, "Width")->setValue(123);
+    click(dialog, "CancelButton");
+    EXPECT_EQ(page->Width(), 800);
+
+    // A read-only node's fields are disabled, and a stored size beyond the
+    // box's range stays as it is.
+    page->SetWidth(100000);
+    page->SetAllowChange(false);
+    TPropertyDialog locked;
+    showFor(locked, page);
+    EXPECT_FALSE(field<QSpinBox>(locked, "Width")->isEnabled());
+    EXPECT_FALSE(field(locked, "StyleSheet")->isEnabled());
+    page->SetAllowChange(true);
+    TPropertyDialog large;
+    showFor(large, page);
+    click(large, "OKButton");
+    EXPECT_EQ(page->Width(), 100000);
 }

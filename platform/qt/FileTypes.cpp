@@ -1,0 +1,342 @@
+#include "platform/qt/FileTypes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace pavilo {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 30000;
+
+QString dataHome()
+{
+    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
+    return set.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : set;
+}
+
+QString configHome()
+{
+    const QString set = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return set.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : set;
+}
+
+QString mimeDir() { return dataHome() + QStringLiteral("/mime"); }
+QString applicationsDir() { return dataHome() + QStringLiteral("/applications"); }
+QString manifestPath() { return dataHome() + QStringLiteral("/pavilo/file-types.ini"); }
+
+// Where the desktop keeps chosen defaults: both places xdg-mime may write.
+QStringList mimeAppsLists()
+{
+    return {configHome() + QStringLiteral("/mimeapps.list"), applicationsDir() + QStringLiteral("/mimeapps.list")};
+}
+
+// Runs a desktop tool; false with its complaint.
+bool runTool(const QString& program, const QStringList& args, QString* error, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(kToolTimeoutMs)) {
+        if (error)
+            *error = QStringLiteral("%1 could not be started: %2").arg(program, process.errorString());
+        return false;
+    }
+    if (!process.waitForFinished(kToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("%1 failed: %2")
+                         .arg(program, QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+QString queryDefault(const QString& type)
+{
+    QByteArray out;
+    if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, nullptr, &out))
+        return {};
+    return QString::fromLocal8Bit(out).trimmed();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The folders on the way to path that do not exist yet, outermost first.
+QStringList missingFolders(const QString& path)
+{
+    QStringList missing;
+    for (QDir dir(path); !dir.exists(); dir.setPath(QFileInfo(dir.path()).path())) {
+        missing.prepend(dir.path());
+        if (dir.isRoot())
+            break;
+    }
+    return missing;
+}
+
+// A path for the desktop entry's Exec key: quoted, with the characters the
+// format reserves escaped, unless it needs none of that.
+QString execPath(const QString& program)
+{
+    bool plain = true;
+    for (QChar c : program)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('_') ||
+              c == QLatin1Char('-') || c == QLatin1Char('+')))
+            plain = false;
+    if (plain)
+        return program;
+    QString quoted;
+    for (QChar c : program) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    // The string type of the format escapes backslashes once more.
+    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Every file and folder below dir, by relative path.
+QStringList listing(const QString& dir)
+{
+    QStringList all;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << QDir(dir).relativeFilePath(it.next());
+    all.sort();
+    return all;
+}
+
+// Takes away what a tool generated below dir that was not there before:
+// files first, then the folders left empty, deepest first.
+void restoreListing(const QString& dir, const QStringList& before)
+{
+    QStringList now = listing(dir);
+    std::sort(now.begin(), now.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& entry : now) {
+        if (before.contains(entry))
+            continue;
+        const QString path = dir + QLatin1Char('/') + entry;
+        if (QFileInfo(path).isDir())
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+    }
+}
+
+// Removes what a registration left, as its manifest says.
+bool undo(QSettings& manifest, QString* error)
+{
+    QFile::remove(MimePackagePath());
+    QFile::remove(DesktopEntryPath());
+    const QStringList created = manifest.value(QStringLiteral("CreatedFolders")).toStringList();
+    auto createdByUs = [&](const QString& dir) { return created.contains(QDir::cleanPath(dir)); };
+
+    // The desktop's databases: brought back to what they were, and what
+    // their tools made that was not there before taken away.
+    const bool otherPackages = !QDir(mimeDir() + QStringLiteral("/packages")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (createdByUs(mimeDir()) && !otherPackages) {
+        // Only what the tool generated from our package is left.
+        QDir(mimeDir()).removeRecursively();
+    } else {
+        const QStringList before = manifest.value(QStringLiteral("MimeListing")).toStringList();
+        if (before.contains(QStringLiteral("mime.cache")) &&
+            !runTool(QStringLiteral("update-mime-database"), {mimeDir()}, error))
+            return false;
+        restoreListing(mimeDir(), before);
+    }
+    if (createdByUs(applicationsDir())) {
+        QFile::remove(applicationsDir() + QStringLiteral("/mimeinfo.cache"));
+    } else {
+        const QStringList before = manifest.value(QStringLiteral("ApplicationsListing")).toStringList();
+        if (before.contains(QStringLiteral("mimeinfo.cache")) &&
+            !runTool(QStringLiteral("update-desktop-database"), {applicationsDir()}, error))
+            return false;
+        restoreListing(applicationsDir(), before);
+    }
+    // The defaults: the list as it was, unless the user changed it since;
+    // then only our lines go.
+    const QStringList lists = mimeAppsLists();
+    for (int i = 0; i < lists.size(); ++i) {
+        const QString key = QStringLiteral("MimeApps%1").arg(i);
+        if (!manifest.contains(key + QStringLiteral("After")))
+            continue;
+        const QByteArray after = manifest.value(key + QStringLiteral("After")).toByteArray();
+        const QByteArray now = readFile(lists[i]);
+        if (!QFile::exists(lists[i]))
+            continue;
+        if (now == after) {
+            if (manifest.value(key + QStringLiteral("Existed")).toBool())
+                writeFile(lists[i], manifest.value(key + QStringLiteral("Before")).toByteArray(), nullptr);
+            else
+                QFile::remove(lists[i]);
+            continue;
+        }
+        QByteArray kept;
+        for (const QByteArray& line : now.split('\n'))
+            if (!(line.startsWith(kPresentationMimeType) || line.startsWith(kToolboxMimeType)) ||
+                !line.contains(kDesktopEntryName))
+                kept += line + '\n';
+        kept.chop(1);
+        writeFile(lists[i], kept, nullptr);
+    }
+    const QString manifestFile = manifest.fileName();
+    manifest.clear();
+    manifest.sync();
+    QFile::remove(manifestFile);
+    // The folders made on the way, innermost first, when nothing else is in
+    // them now.
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        QDir().rmdir(*it);
+    return true;
+}
+
+} // namespace
+
+QString MimePackagePath()
+{
+    return mimeDir() + QStringLiteral("/packages/pavilo.xml");
+}
+
+QString DesktopEntryPath()
+{
+    return applicationsDir() + QLatin1Char('/') + QLatin1String(kDesktopEntryName);
+}
+
+QByteArray MimePackageText()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                             "  <mime-type type=\"application/x-pavilo-presentation\">\n"
+                             "    <comment>Pavilo Presentation</comment>\n"
+                             "    <glob pattern=\"*.pvp\"/>\n"
+                             "  </mime-type>\n"
+                             "  <mime-type type=\"application/x-pavilo-toolbox\">\n"
+                             "    <comment>Pavilo Toolbox</comment>\n"
+                             "    <glob pattern=\"*.pvt\"/>\n"
+                             "  </mime-type>\n"
+                             "</mime-info>\n");
+}
+
+QByteArray DesktopEntryText(const QString& program)
+{
+    return QByteArrayLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Pavilo\n"
+                             "Comment=Authoring tool for interactive HTML presentations\n"
+                             "Exec=") +
+           execPath(program).toUtf8() +
+           QByteArrayLiteral(" %F\n"
+                             "Icon=x-office-presentation\n"
+                             "Terminal=false\n"
+                             "Categories=Office;Presentation;\n"
+                             "MimeType=application/x-pavilo-presentation;application/x-pavilo-toolbox;\n");
+}
+
+bool IsFileTypeRegistered()
+{
+    const QMimeDatabase mime;
+    if (mime.mimeTypeForFile(QStringLiteral("x.pvp"), QMimeDatabase::MatchExtension).name() !=
+            QLatin1String(kPresentationMimeType) ||
+        mime.mimeTypeForFile(QStringLiteral("x.pvt"), QMimeDatabase::MatchExtension).name() !=
+            QLatin1String(kToolboxMimeType))
+        return false;
+    return queryDefault(QString::fromLatin1(kPresentationMimeType)) == QLatin1String(kDesktopEntryName) &&
+           queryDefault(QString::fromLatin1(kToolboxMimeType)) == QLatin1String(kDesktopEntryName);
+}
+
+bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& ask, QString* error)
+{
+    const QStringList types = {QString::fromLatin1(kPresentationMimeType), QString::fromLatin1(kToolboxMimeType)};
+    // Another program's default is replaced only when the user agrees.
+    QStringList ours;
+    for (const QString& type : types) {
+        const QString current = queryDefault(type);
+        if (current.isEmpty() || current == QLatin1String(kDesktopEntryName) || !ask || ask(type, current))
+            ours << type;
+    }
+
+    // What is there now, so that unregistering leaves it so. A registration
+    // already in place is taken back first.
+    if (QFile::exists(manifestPath())) {
+        QSettings old(manifestPath(), QSettings::IniFormat);
+        if (!undo(old, error))
+            return false;
+    }
+    QStringList created;
+    for (const QString& folder : {QFileInfo(manifestPath()).path(), mimeDir() + QStringLiteral("/packages"),
+                                  applicationsDir(), configHome()})
+        for (const QString& missing : missingFolders(folder))
+            if (!created.contains(QDir::cleanPath(missing)))
+                created << QDir::cleanPath(missing);
+    for (const QString& folder : created)
+        if (!QDir().mkpath(folder)) {
+            if (error)
+                *error = QStringLiteral("%1 cannot be made").arg(folder);
+            return false;
+        }
+    QSettings manifest(manifestPath(), QSettings::IniFormat);
+    manifest.setValue(QStringLiteral("CreatedFolders"), created);
+    manifest.setValue(QStringLiteral("MimeListing"), listing(mimeDir()));
+    manifest.setValue(QStringLiteral("ApplicationsListing"), listing(applicationsDir()));
+    const QStringList lists = mimeAppsLists();
+    for (int i = 0; i < lists.size(); ++i) {
+        const QString key = QStringLiteral("MimeApps%1").arg(i);
+        manifest.setValue(key + QStringLiteral("Existed"), QFile::exists(lists[i]));
+        manifest.setValue(key + QStringLiteral("Before"), readFile(lists[i]));
+    }
+    manifest.sync();
+
+    bool done = writeFile(MimePackagePath(), MimePackageText(), error) &&
+                writeFile(DesktopEntryPath(), DesktopEntryText(program), error) &&
+                runTool(QStringLiteral("update-mime-database"), {mimeDir()}, error) &&
+                runTool(QStringLiteral("update-desktop-database"), {applicationsDir()}, error);
+    for (int i = 0; done && i < ours.size(); ++i)
+        done = runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QLatin1String(kDesktopEntryName), ours[i]},
+                       error);
+    for (int i = 0; i < lists.size(); ++i)
+        if (QFile::exists(lists[i]))
+            manifest.setValue(QStringLiteral("MimeApps%1After").arg(i), readFile(lists[i]));
+    manifest.sync();
+    if (!done) {
+        QString ignored;
+        undo(manifest, &ignored);
+    }
+    return done;
+}
+
+bool UnregisterFileTypes(QString* error)
+{
+    if (!QFile::exists(manifestPath()))
+        return true; // nothing of ours is there
+    QSettings manifest(manifestPath(), QSettings::IniFormat);
+    return undo(manifest, error);
+}
+
+} // namespace pavilo

@@ -1,0 +1,140 @@
+// The document types on the desktop, registered and taken back in scratch
+// XDG_DATA_HOME and XDG_CONFIG_HOME folders with the desktop's own tools;
+// no display needed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/qt/FileTypes.h"
+
+
+using namespace pavilo;
+
+namespace {
+
+// Every file below dir with a hash of its bytes, and every folder.
+QStringList snapshot(const QString& dir)
+{
+    QStringList all;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString entry = QDir(dir).relativeFilePath(path);
+        QFile file(path);
+        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+            entry += QLatin1Char(' ') + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        all << entry;
+    }
+    all.sort();
+    return all;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+}
+
+// The MIME database reads its files once in a while only: each question is
+// asked by a fresh run of this program.
+bool IsRegisteredNow()
+{
+    return run(QCoreApplication::applicationFilePath(), {"--is-file-type-registered"}) == "yes";
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+class FileTypesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid());
+        qputenv("XDG_DATA_HOME", (scratch.path() + "/data").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toLocal8Bit());
+    }
+    QTemporaryDir scratch;
+};
+
+} // namespace
+
+TEST_F(FileTypesTest, RegisteredInEmptyFoldersAndTakenBackWithoutATrace)
+{
+    const QStringList before = snapshot(scratch.path());
+    EXPECT_FALSE(IsRegisteredNow());
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/pavilo/bin/pavedit", {}, &error)) << error.toStdString();
+    EXPECT_TRUE(IsRegisteredNow());
+    EXPECT_EQ(run("xdg-mime", {"query", "default", kPresentationMimeType}), kDesktopEntryName);
+    EXPECT_EQ(run("xdg-mime", {"query", "default", kToolboxMimeType}), kDesktopEntryName);
+    EXPECT_EQ(run("desktop-file-validate", {DesktopEntryPath()}), "");
+    EXPECT_TRUE(QFile::exists(MimePackagePath()));
+
+    ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+    EXPECT_EQ(snapshot(scratch.path()), before);
+    EXPECT_FALSE(IsRegisteredNow());
+    // Nothing registered: nothing to take back.
+    EXPECT_TRUE(UnregisterFileTypes(&error));
+}
+
+TEST_F(FileTypesTest, OtherProgramsDefaultsAreAskedForAndTheFoldersKeptAsTheyWere)
+{
+    // Another program owns the extension and is the default for our type.
+    writeText(scratch.path() + "/data/mime/packages/other.xml",
+              "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "<mime-type type=\"application/x-other-slides\"><glob pattern=\"*.pvp\" weight=\"80\"/></mime-type>\n"
+              "</mime-info>\n");
+    ASSERT_EQ(run("update-mime-database", {scratch.path() + "/data/mime"}), "");
+    writeText(scratch.path() + "/data/applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=other %F\n"
+              "MimeType=application/x-other-slides;application/x-pavilo-presentation;\n");
+    writeText(scratch.path() + "/config/mimeapps.list",
+              "[Default Applications]\napplication/x-pavilo-presentation=other.desktop;\n");
+    // A .pvp file of another type: not registered.
+    EXPECT_FALSE(IsRegisteredNow());
+    const QStringList before = snapshot(scratch.path());
+
+    QStringList asked;
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/Pavilo Suite/pavedit", [&](const QString& type, const QString& current) {
+        asked << type + "=" + current;
+        return false; // keep the other program
+    }, &error)) << error.toStdString();
+    EXPECT_EQ(asked, QStringList{"application/x-pavilo-presentation=other.desktop"});
+    EXPECT_EQ(run("xdg-mime", {"query", "default", kPresentationMimeType}), "other.desktop");
+    EXPECT_EQ(run("xdg-mime", {"query", "default", kToolboxMimeType}), kDesktopEntryName);
+    EXPECT_FALSE(IsRegisteredNow());
+    // A path with a blank is quoted in a way the desktop accepts.
+    EXPECT_EQ(run("desktop-file-validate", {DesktopEntryPath()}), "");
+
+    ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+    EXPECT_EQ(snapshot(scratch.path()), before);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--is-file-type-registered") {
+        QCoreApplication app(argc, argv);
+        std::puts(IsFileTypeRegistered() ? "yes" : "no");
+        return 0;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
