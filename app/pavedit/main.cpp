@@ -27,6 +27,7 @@
 #include "shell/ProductInfo.h"
 #include "shell/RunMode.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/InfoDialog.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
 
@@ -172,8 +173,21 @@ int main(int argc, char** argv)
         splash->ShowNow();
     }
 
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // 3. The information dialog, with the user's flags.
     TQtSettingsStore store;
+    TInfoDialog info(store);
+    // 5. The document types: page 6 offers to register them. A run that
+    // only takes a screenshot has nobody to ask.
+    if (qEnvironmentVariableIsEmpty("PAVILO_SCREENSHOT") && !IsFileTypeRegistered()) {
+        // The splash stays on top; it steps aside while the page asks.
+        if (splash)
+            splash->hide();
+        info.ShowPage(6);
+        if (splash)
+            splash->ShowNow();
+    }
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     TMainForm mainForm(store, nullptr, TRecoveryStore::DefaultFolder());
     mainForm.SetCommandLine(commandLine);
     if (splash)
