@@ -27,6 +27,7 @@
 #include "shell/ProductInfo.h"
 #include "shell/RunMode.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/InfoDialog.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SplashDlg.h"
@@ -200,6 +201,14 @@ int main(int argc, char** argv)
         splash->CloseTimer.start();
         splash->SetMessage1(QObject::tr("Initializing application...done"));
         splash->SetMessage2(QString());
+    }
+    // 8. The quick-start page, unless the user turned it off (or nobody is
+    // there to see it).
+    if (commandLine.RunMode == rmNormal && qEnvironmentVariableIsEmpty("PAVILO_SCREENSHOT") &&
+        mainForm.AboutBox().QuickStart()) {
+        if (splash)
+            splash->hide();
+        mainForm.AboutBox().ShowQuickStart();
     }
 
     // PAVILO_SCREENSHOT=FILE: once the window has settled (PAVILO_SCREENSHOT_DELAY

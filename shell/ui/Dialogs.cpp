@@ -154,7 +154,10 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
         return g_answerer->FileDialog(request);
 
     QFileDialog dialog(QApplication::activeWindow(), request.Title);
-    dialog.setNameFilters(QtFilterOf(request.Filter).split(";;"));
+    const QStringList filters = QtFilterOf(request.Filter).split(";;");
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex > 0 && request.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex]);
     if (!request.InitialDir.isEmpty())
         dialog.setDirectory(request.InitialDir);
     QString ext = request.DefaultExt;

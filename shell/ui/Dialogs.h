@@ -54,6 +54,7 @@ struct TFileDialogRequest {
     QString Filter;
     QString DefaultExt;
     QString FileName;   // proposed name
+    int FilterIndex = 0; // the filter shown first
     QString InitialDir; // empty: the dialog's own choice
 };
 // The chosen path, or none when cancelled.

@@ -75,9 +75,10 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
     commands.AddUpdate([this] { update(); });
 }
 
-void TFileCommands::open()
+void TFileCommands::Open(int filterIndex)
 {
     TFileDialogRequest request;
+    request.FilterIndex = filterIndex;
     request.Kind = TFileDialogRequest::fdOpen;
     request.Title = CommandText("Open Pavilo File");
     request.Filter = CommandText("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"

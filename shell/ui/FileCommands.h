@@ -16,6 +16,9 @@ class TMainForm;
 
 class TFileCommands {
 public:
+    // The open dialog, showing the filter of that index first (0 all
+    // documents, 1 presentations, 2 toolboxes).
+    void Open(int filterIndex);
     // Adds the File commands to the registry with their handlers.
     TFileCommands(TMainForm& form, TCommandRegistry& commands);
 
@@ -36,7 +39,7 @@ public:
     QList<QAction*> ReopenActions();
 
 private:
-    void open();
+    void open() { Open(0); }
     void update();
 
     TMainForm& m_form;

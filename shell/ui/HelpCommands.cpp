@@ -8,13 +8,13 @@
 
 namespace pavilo {
 
-void AddHelpCommands(TCommandRegistry& commands)
+void AddHelpCommands(TCommandRegistry& commands, std::function<void()> about)
 {
     commands.Add(cmd::HelpContents, CommandText("&Contents"), QKeySequence(Qt::Key_F1), [] {})
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     commands.Add(cmd::HelpIndex, CommandText("&Index"), {}, [] {});
     commands.Add(cmd::HelpSearch, CommandText("Search"), {}, [] {});
-    commands.Add(cmd::HelpAbout, CommandText("About..."), {}, [] {});
+    commands.Add(cmd::HelpAbout, CommandText("About..."), {}, std::move(about));
 }
 
 } // namespace pavilo

@@ -1,11 +1,15 @@
 #pragma once
-// The help commands: contents, index, search and the about box. They come
-// with the help pages; until then they are built and do nothing.
+// The help commands: contents, index, search and the about box. Contents,
+// index and search come with the help pages; until then they are built and
+// do nothing.
+
+#include <functional>
 
 namespace pavilo {
 
 class TCommandRegistry;
 
-void AddHelpCommands(TCommandRegistry& commands);
+// about shows the about box.
+void AddHelpCommands(TCommandRegistry& commands, std::function<void()> about);
 
 } // namespace pavilo

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/TextFormatCommands.h"
 #include "shell/ui/ThemeIcon.h"
@@ -230,7 +231,7 @@ void TMainForm::createActions()
     m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
     m_textFormatCommands = std::make_unique<TTextFormatCommands>(*this, m_commands);
-    AddHelpCommands(m_commands);
+    AddHelpCommands(m_commands, [this] { AboutBox().ShowAbout(); });
 }
 
 TNodeTreeView* TMainForm::ActiveTree() const
@@ -831,6 +832,26 @@ void TMainForm::DocumentRenamed(TFileCollectionItem* document)
     if (const int page = PageOfDocument(document->ID()); page >= 0)
         m_pageControl->setTabText(page, Q(document->DisplayName()));
     UpdateActions();
+}
+
+TAboutDlg& TMainForm::AboutBox()
+{
+    if (!m_about) {
+        m_about = std::make_unique<TAboutDlg>(m_store, this);
+        m_about->OnAction = [this](const QString& action) {
+            if (action == QLatin1String("newpres"))
+                Action(cmd::FileNew)->trigger();
+            else if (action == QLatin1String("newtool"))
+                Action(cmd::FileNewToolbox)->trigger();
+            else if (action == QLatin1String("openpres"))
+                m_fileCommands->Open(1);
+            else if (action == QLatin1String("opentool"))
+                m_fileCommands->Open(2);
+            else if (action == QLatin1String("install"))
+                Action(cmd::FileImport)->trigger();
+        };
+    }
+    return *m_about;
 }
 
 void TMainForm::FlushNotes()

@@ -47,6 +47,7 @@ class TEditCommands;
 class TFileCommands;
 class TPrintCommands;
 class TTextFormatCommands;
+class TAboutDlg;
 class TShowCommands;
 class TToolboxCommands;
 class TViewCommands;
@@ -94,6 +95,8 @@ public:
     // What was typed into any notes last is in its node now: before saving
     // or closing.
     void FlushNotes();
+    // The about box, made on first use.
+    TAboutDlg& AboutBox();
     // The document got a new name: its page tab and the title follow.
     void DocumentRenamed(TFileCollectionItem* document);
     void CreateNewPresentation();
@@ -232,6 +235,7 @@ private:
     std::unique_ptr<TShowCommands> m_showCommands;
     std::unique_ptr<TPrintCommands> m_printCommands;
     std::unique_ptr<TTextFormatCommands> m_textFormatCommands;
+    std::unique_ptr<TAboutDlg> m_about;
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;

@@ -7,6 +7,8 @@
 #include "documents/MemorySettingsStore.h"
 #include "documents/RegistryLayout.h"
 #include "shell/InfoCheck.h"
+#include "shell/ProductInfo.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/InfoDialog.h"
 #include "support/BrowserTestUtil.h"
 #include "web/qt/CustomWebBrowser.h"
@@ -73,4 +75,76 @@ TEST(InfoDialog, TheHelpLinkWithoutHelpShowsPageOne)
     evaluate(dialog.Browser(), "document.querySelector('a').click()");
     EXPECT_TRUE(WaitForText(dialog, "You must install HTML Help 1.0 or higher."));
     EXPECT_EQ(dialog.Page(), 1);
+}
+
+namespace {
+
+QVariant MainFrame(TAboutDlg& box, const QString& script)
+{
+    return evaluate(box.Browser(), "(function(){var d=window.frames['main'] && window.frames['main'].document;"
+                                   "return d ? (" + script + ") : null;})()");
+}
+
+int StoredQuickstart(TMemorySettingsStore& store)
+{
+    auto key = store.OpenKey(registry::BaseKey(), false);
+    return key ? key->ReadInteger(registry::Quickstart).value_or(-1) : -1;
+}
+
+} // namespace
+
+// The product page gets the product's name and versions.
+TEST(AboutDlg, TheProductPageShowsTheProduct)
+{
+    FillProductInfo("108.0.5359.220");
+    TMemorySettingsStore store;
+    TAboutDlg box(store);
+    EXPECT_EQ(box.windowTitle(), "About Pavilo");
+    box.Load("about.htm");
+    box.show();
+    const TProductInfo& info = ProductInfo();
+    ASSERT_TRUE(waitUntil([&] {
+        return MainFrame(box, "d.getElementById('ProductName') && d.getElementById('ProductName').textContent")
+                   .toString() == "Pavilo";
+    }));
+    EXPECT_EQ(MainFrame(box, "d.getElementById('ProductVersion').textContent").toString().toStdString(),
+              info.ProductVersion + " (" + info.FileVersion + ")");
+    EXPECT_EQ(MainFrame(box, "d.getElementById('IEVersion').textContent").toString(), "108.0.5359.220");
+}
+
+// "C1" on the quick-start page turns the start-up page off and on again;
+// its links ask the main window, and the box stays open.
+TEST(AboutDlg, QuickStartChoiceIsStoredAndLinksAskTheMainWindow)
+{
+    TMemorySettingsStore store;
+    {
+        TAboutDlg box(store);
+        EXPECT_TRUE(box.QuickStart());
+        QStringList asked;
+        box.OnAction = [&](const QString& action) { asked << action; };
+        box.Load("about_qs.htm");
+        box.show();
+        ASSERT_TRUE(waitUntil([&] { return box.QuickStartLoaded(); }));
+        EXPECT_FALSE(MainFrame(box, "d.getElementById('C1').checked").toBool());
+        MainFrame(box, "d.querySelector('a[href=\"action?openpres\"]').click(), true");
+        ASSERT_TRUE(waitUntil([&] { return asked == QStringList{"openpres"}; }));
+        // The page comes back in place of the emptied frame.
+        ASSERT_TRUE(waitUntil([&] { return !box.QuickStartLoaded(); }));
+        ASSERT_TRUE(waitUntil([&] { return box.QuickStartLoaded(); }));
+        EXPECT_TRUE(box.isVisible());
+        MainFrame(box, "d.getElementById('C1').click(), true");
+        box.accept();
+    }
+    EXPECT_EQ(StoredQuickstart(store), 0);
+    {
+        TAboutDlg box(store);
+        EXPECT_FALSE(box.QuickStart());
+        box.Load("about_qs.htm");
+        box.show();
+        ASSERT_TRUE(waitUntil([&] { return box.QuickStartLoaded(); }));
+        ASSERT_TRUE(waitUntil([&] { return MainFrame(box, "d.getElementById('C1').checked").toBool(); }));
+        MainFrame(box, "d.getElementById('C1').click(), true");
+        box.accept();
+    }
+    EXPECT_EQ(StoredQuickstart(store), 1);
 }

@@ -38,6 +38,7 @@
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/PrintCommands.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/TextFormatCommands.h"
 #include "shell/ui/ThemeIcon.h"
 #include "tools/ui/OutlineView.h"
@@ -1670,6 +1671,21 @@ TEST_F(MainFormTest, TheNotesViewPrintsItsNotes)
     text.start("pdftotext", {file, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Notes - Welcome"));
+}
+
+// The quick-start page's links run the main window's commands; the open
+// dialog starts on the presentations' or the toolboxes' filter.
+TEST_F(MainFormTest, QuickStartLinksOpenWithTheirFilter)
+{
+    TMainForm& form = MakeForm();
+    form.AboutBox().OnAction("openpres");
+    form.AboutBox().OnAction("opentool");
+    ASSERT_EQ(Answers.Requests.size(), 2u);
+    EXPECT_EQ(Answers.Requests[0].FilterIndex, 1);
+    EXPECT_EQ(Answers.Requests[1].FilterIndex, 2);
+    const int before = form.Files().Count();
+    form.AboutBox().OnAction("newpres");
+    EXPECT_EQ(form.Files().Count(), before + 1);
 }
 
 } // namespace

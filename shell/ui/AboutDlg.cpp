@@ -1,0 +1,206 @@
+#include "shell/ui/AboutDlg.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "documents/RegistryLayout.h"
+#include "documents/SettingsStore.h"
+#include "shell/ProductInfo.h"
+#include "web/qt/CustomWebBrowser.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+static void InitAboutResources()
+{
+    Q_INIT_RESOURCE(info);
+}
+
+namespace pavilo {
+
+namespace {
+
+// What the box looks at in its frame "main".
+constexpr char kMainFrameState[] =
+    "(function(){var f=window.frames['main'];if(!f)return null;try{var d=f.document;"
+    "var c=d.getElementById('C1');var p=d.getElementById('ProductName');"
+    "return {url:String(f.location.href),ready:d.readyState,c1:c?c.checked:null,"
+    "filled:p?p.textContent.length>0:null};}catch(e){return null;}})()";
+
+QString Js(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+TAboutDlg::TAboutDlg(TSettingsStore& store, QWidget* parent) : QDialog(parent), m_store(store)
+{
+    InitAboutResources();
+    setObjectName(QStringLiteral("AboutDlg"));
+    setWindowTitle(tr("About ") + QString::fromStdString(ProductInfo().ProductName));
+    if (std::unique_ptr<TSettingsKey> key = store.OpenKey(registry::BaseKey(), false))
+        m_quickStart = key->ReadInteger(registry::Quickstart).value_or(1) != 0;
+    m_browser = new TCustomWebBrowser(this);
+    m_browser->setObjectName(QStringLiteral("AboutBrowser"));
+    m_browser->SetShowContextMenu(false);
+    m_browser->SetRestricted(true);
+    m_browser->OnTranslateURL = [this](QString& url) { translate(url); };
+    auto* close = new QPushButton(tr("&Close"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_browser, 1);
+    layout->addLayout(buttons);
+    resize(640, 440);
+    m_watch = new QTimer(this);
+    m_watch->setInterval(150);
+    connect(m_watch, &QTimer::timeout, this, &TAboutDlg::watchMainFrame);
+}
+
+TAboutDlg::~TAboutDlg() = default;
+
+void TAboutDlg::Load(const QString& page)
+{
+    m_quickStartLoaded = false;
+    m_mainFrameUrl.clear();
+    m_browser->Navigate(ResPageUrl(page));
+    m_watch->start();
+}
+
+int TAboutDlg::ShowAbout()
+{
+    Load(QStringLiteral("about.htm"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+int TAboutDlg::ShowQuickStart()
+{
+    Load(QStringLiteral("about_qs.htm"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+void TAboutDlg::watchMainFrame()
+{
+    QPointer<TAboutDlg> self(this);
+    m_browser->page()->runJavaScript(QString::fromLatin1(kMainFrameState), [self](const QVariant& value) {
+        if (!self)
+            return;
+        const QVariantMap state = value.toMap();
+        const QString url = state.value(QStringLiteral("url")).toString();
+        const bool ready = state.value(QStringLiteral("ready")).toString() == QLatin1String("complete");
+        if (url != self->m_mainFrameUrl) {
+            // Leaving the quick-start page takes its choice along.
+            if (self->m_quickStartLoaded)
+                self->takeQuickStartChoice(self->m_c1Checked);
+            self->m_mainFrameUrl = url;
+        }
+        // A quick-start link left its frame empty: the page comes back.
+        if (self->m_afterAction && !url.contains(QLatin1String("quickstart.htm"))) {
+            self->m_afterAction = false;
+            self->Load(QStringLiteral("about_qs.htm"));
+            return;
+        }
+        if (!ready)
+            return;
+        if (url.contains(QLatin1String("product_info.htm")) && !state.value(QStringLiteral("filled")).toBool()) {
+            const TProductInfo& info = ProductInfo();
+            const QString fill =
+                QStringLiteral("(function(){var d=window.frames['main'].document;"
+                               "d.getElementById('ProductName').insertAdjacentText('afterbegin',%1);"
+                               "d.getElementById('ProductVersion').insertAdjacentText('afterbegin',%2);"
+                               "d.getElementById('IEVersion').insertAdjacentText('afterbegin',%3);})()")
+                    .arg(Js(QString::fromStdString(info.ProductName)),
+                         Js(QStringLiteral("%1 (%2)").arg(QString::fromStdString(info.ProductVersion),
+                                                          QString::fromStdString(info.FileVersion))),
+                         Js(QString::fromStdString(info.BrowserVersion)));
+            self->m_browser->page()->runJavaScript(fill);
+        }
+        if (url.contains(QLatin1String("quickstart.htm"))) {
+            if (!self->m_quickStartLoaded) {
+                self->m_browser->page()->runJavaScript(
+                    QStringLiteral("window.frames['main'].document.getElementById('C1').checked=%1")
+                        .arg(self->m_quickStart ? QLatin1String("false") : QLatin1String("true")));
+                self->m_c1Checked = !self->m_quickStart;
+                self->m_quickStartLoaded = true;
+            } else {
+                self->m_c1Checked = state.value(QStringLiteral("c1")).toBool();
+            }
+        }
+    });
+}
+
+void TAboutDlg::takeQuickStartChoice(bool checked)
+{
+    m_quickStartLoaded = false;
+    const bool quickStart = !checked;
+    if (quickStart == m_quickStart)
+        return;
+    m_quickStart = quickStart;
+    if (std::unique_ptr<TSettingsKey> key = m_store.OpenKey(registry::BaseKey(), true))
+        key->WriteInteger(registry::Quickstart, quickStart ? 1 : 0);
+    m_store.Flush();
+}
+
+void TAboutDlg::done(int result)
+{
+    m_watch->stop();
+    if (m_quickStartLoaded) {
+        // The box's last look at the check box, however quickly it closes.
+        QEventLoop wait;
+        QVariant checked;
+        bool answered = false;
+        QPointer<TAboutDlg> self(this);
+        m_browser->page()->runJavaScript(
+            QStringLiteral("(function(){try{var c=window.frames['main'].document.getElementById('C1');"
+                           "return c?c.checked:null;}catch(e){return null;}})()"),
+            [&](const QVariant& value) {
+                checked = value;
+                answered = true;
+                wait.quit();
+            });
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        if (!answered)
+            wait.exec();
+        if (!self)
+            return;
+        takeQuickStartChoice(checked.isValid() && !checked.isNull() ? checked.toBool() : m_c1Checked);
+    }
+    QDialog::done(result);
+}
+
+void TAboutDlg::translate(QString& url)
+{
+    const QString lower = url.toLower();
+    static const char* const kActions[] = {"newpres", "newtool", "openpres", "opentool", "install"};
+    for (const char* action : kActions) {
+        if (lower.contains(QLatin1String("action?") + QLatin1String(action))) {
+            url = QStringLiteral("about:blank");
+            m_afterAction = true;
+            // Out of the browser's own call first; the box stays open.
+            QTimer::singleShot(0, this, [this, name = QString::fromLatin1(action)] {
+                if (OnAction)
+                    OnAction(name);
+            });
+            return;
+        }
+    }
+}
+
+} // namespace pavilo
