@@ -192,10 +192,7 @@ void TBrowserView::NodeLinkChanged()
 void TBrowserView::NavigationTimerTimer()
 {
     NavigationTimer.stop();
-    if (!isVisible())
-        return;
-    UpdateView(PendingUpdate);
-    PendingUpdate = ukNone;
+    RunPendingUpdate(isVisible());
 }
 
 void TBrowserView::UpdateView(int kind)

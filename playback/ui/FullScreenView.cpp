@@ -414,10 +414,7 @@ void TFullScreenView::NodeLinkChanged()
 void TFullScreenView::NavigationTimerFired()
 {
     NavigationTimer.stop();
-    if (!isVisible())
-        return;
-    UpdateView(PendingUpdate);
-    PendingUpdate = ukNone;
+    RunPendingUpdate(isVisible());
 }
 
 void TFullScreenView::UpdateView(int kind)

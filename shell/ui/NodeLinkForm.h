@@ -56,6 +56,15 @@ protected:
     // whether the view's delay timer restarts. Other nodes' notices are
     // ignored.
     bool NoteCurrentNodeChange();
+    // What a view's delay timer does when it fires: the pending update, and
+    // nothing while the view is out of sight (it keeps the update for later).
+    void RunPendingUpdate(bool visible)
+    {
+        if (!visible)
+            return;
+        UpdateView(PendingUpdate);
+        PendingUpdate = ukNone;
+    }
 
 private:
     std::unique_ptr<TNodeLink> m_nodeLink;

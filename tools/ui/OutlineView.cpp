@@ -229,10 +229,7 @@ void TOutlineView2::NodeLinkChanged()
 void TOutlineView2::Timer1Timer()
 {
     Timer1.stop();
-    if (!isVisible())
-        return;
-    UpdateView(PendingUpdate);
-    PendingUpdate = ukNone;
+    RunPendingUpdate(isVisible());
 }
 
 void TOutlineView2::UpdateView(int kind)
