@@ -178,6 +178,17 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> RunFolderDialog(const QString& title)
+{
+    if (g_answerer)
+        return g_answerer->FolderDialog(title);
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QColor> RunColorDialog(const QColor& initial)
 {
     if (g_answerer)

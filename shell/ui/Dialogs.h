@@ -70,6 +70,9 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt);
 enum TPrinterDialogKind { pdPrint, pdPrinterSetup, pdPageSetup };
 bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer);
 
+// The folder browser; the chosen folder, or none when cancelled.
+std::optional<QString> RunFolderDialog(const QString& title);
+
 // The colour dialog, preset with initial; none when cancelled.
 std::optional<QColor> RunColorDialog(const QColor& initial);
 
@@ -81,6 +84,7 @@ public:
     // Cancelled unless an answerer says otherwise.
     virtual bool PrinterDialog(TPrinterDialogKind /*kind*/, QPrinter& /*printer*/) { return false; }
     virtual std::optional<QColor> ColorDialog(const QColor& /*initial*/) { return std::nullopt; }
+    virtual std::optional<QString> FolderDialog(const QString& /*title*/) { return std::nullopt; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

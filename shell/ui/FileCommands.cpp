@@ -13,6 +13,7 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/MainForm.h"
+#include "tools/ui/InstallPackageDlg.h"
 #include "shell/ui/RecoveryKeeper.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -58,7 +59,7 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::FileSaveAs, QT_TR_NOOP("Save &As..."), {}, [this, active] { SaveAs(active()); }, nullptr, {}},
         {cmd::FileClose, QT_TR_NOOP("&Close"), {}, [this, active] { m_form.CloseOpenDocument(active()); },
          "document-close", QStyle::SP_DialogCloseButton},
-        {cmd::FileImport, QT_TR_NOOP("&Install Package..."), {}, nothing, nullptr, {}},
+        {cmd::FileImport, QT_TR_NOOP("&Install Package..."), {}, [this] { InstallPackage(); }, nullptr, {}},
         {cmd::FileExportXML, QT_TR_NOOP("Export XML..."), {}, [this, active] { ExportXml(active()); }, nullptr, {}},
         {cmd::FileExport, QT_TR_NOOP("&Make Package..."), {}, nothing, nullptr, {}},
         {cmd::FileWebPublish, QT_TR_NOOP("Publish..."), {}, nothing, nullptr, {}},
@@ -73,6 +74,25 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
     m_openDropDown = new QMenu(&form);
     QObject::connect(m_openDropDown, &QMenu::aboutToShow, &form, [this] { FillReopenMenu(m_openDropDown); });
     commands.AddUpdate([this] { update(); });
+}
+
+TFileCommands::~TFileCommands() = default;
+
+TInstallPackageDlg& TFileCommands::Installer()
+{
+    if (!m_installer)
+        m_installer = std::make_unique<TInstallPackageDlg>(&m_form);
+    return *m_installer;
+}
+
+void TFileCommands::InstallPackage()
+{
+    TInstallPackageDlg& installer = Installer();
+    installer.Installer().SetPackageFile({});
+    if (installer.InstallPackage())
+        m_form.OpenDocument(installer.PaviloFile());
+    else if (!installer.Cancelled())
+        MessageDlg(CommandText(ipInstallFailed), mtError, mbOK);
 }
 
 void TFileCommands::Open(int filterIndex)

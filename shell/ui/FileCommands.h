@@ -8,10 +8,13 @@
 class QAction;
 class QMenu;
 
+#include <memory>
+
 namespace pavilo {
 
 class TCommandRegistry;
 class TFileCollectionItem;
+class TInstallPackageDlg;
 class TMainForm;
 
 class TFileCommands {
@@ -19,8 +22,13 @@ public:
     // The open dialog, showing the filter of that index first (0 all
     // documents, 1 presentations, 2 toolboxes).
     void Open(int filterIndex);
+    // "&Install Package...": the installed document opens; a failure says
+    // "Install package failed.", a cancelled install nothing.
+    void InstallPackage();
+    TInstallPackageDlg& Installer();
     // Adds the File commands to the registry with their handlers.
     TFileCommands(TMainForm& form, TCommandRegistry& commands);
+    ~TFileCommands();
 
     // Saves the document under its name; an untitled one, or one the user
     // chooses to retry after a failure, goes to SaveAs.
@@ -46,6 +54,7 @@ private:
     TCommandRegistry& m_commands;
     QMenu* m_reopenMenu = nullptr;
     QMenu* m_openDropDown = nullptr;
+    std::unique_ptr<TInstallPackageDlg> m_installer;
 };
 
 } // namespace pavilo

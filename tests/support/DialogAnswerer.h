@@ -59,6 +59,18 @@ public:
     }
     // A colour dialog records its preset and takes the next queued colour
     // (none: cancelled).
+    // A folder browser takes the next queued folder (none: cancelled).
+    std::vector<QString> FolderTitles;
+    std::deque<std::optional<QString>> Folders;
+    std::optional<QString> FolderDialog(const QString& title) override
+    {
+        FolderTitles.push_back(title);
+        if (Folders.empty())
+            return std::nullopt;
+        std::optional<QString> folder = Folders.front();
+        Folders.pop_front();
+        return folder;
+    }
     std::vector<QColor> ColorPresets;
     std::deque<std::optional<QColor>> Colors;
     std::optional<QColor> ColorDialog(const QColor& initial) override

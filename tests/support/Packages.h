@@ -89,6 +89,14 @@ public:
     void SetDetails(const TPackageDetails& details) override { Details = details; }
     void ShowProgress(bool details) override { ShownWithDetails = details; }
     void CloseProgress() override { Closed = true; }
+    // Answers each progress report; none keeps going.
+    std::function<bool(uint64_t done, uint64_t total)> OnProgress;
+    int ProgressReports = 0;
+    bool Progress(uint64_t done, uint64_t total) override
+    {
+        ++ProgressReports;
+        return !OnProgress || OnProgress(done, total);
+    }
 };
 
 // A package built the way a package writer does: files in a staging folder,

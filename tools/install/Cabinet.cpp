@@ -30,6 +30,9 @@ struct TCabSystem {
     size_t Capacity = 0; // of Memory
     bool Full = false;   // Memory reached Capacity
     uint64_t Remaining = 0; // bytes the member being extracted may still write
+    const TExtractProgress* Progress = nullptr;
+    uint64_t Done = 0, Total = 0;
+    bool Cancelled = false;
 };
 
 struct TCabFile {
@@ -109,7 +112,14 @@ int sysWrite(mspack_file* f, void* buffer, int bytes)
         }
         return bytes;
     }
-    return sys->Output->Write(buffer, size) ? bytes : -1;
+    if (!sys->Output->Write(buffer, size))
+        return -1;
+    sys->Done += size;
+    if (sys->Progress && *sys->Progress && !(*sys->Progress)(sys->Done, sys->Total)) {
+        sys->Cancelled = true;
+        return -1;
+    }
+    return bytes;
 }
 
 int sysSeek(mspack_file* f, off_t offset, int mode)
@@ -216,6 +226,8 @@ struct TCabinet::TState {
         System.Remaining = member->length;
         int rc = Decompressor->extract(Decompressor, member, "output");
         System.Output = nullptr;
+        if (System.Cancelled)
+            throw ECabinetCancelled();
         if (rc != MSPACK_ERR_OK)
             fail(member, output.Error() != 0 ? WriteErrorText(output.Error()) : errorText(rc));
         output.Commit();
@@ -354,7 +366,7 @@ std::string TCabinet::ExtractMember(std::string_view name, TInstallFolder& folde
     return std::string();
 }
 
-void TCabinet::ExtractAll(TInstallFolder& folder)
+void TCabinet::ExtractAll(TInstallFolder& folder, const TExtractProgress& progress)
 {
     for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
         if (!SafeRelativePath(f->filename))
@@ -363,8 +375,19 @@ void TCabinet::ExtractAll(TInstallFolder& folder)
                                 "', whose name leads outside the install folder.");
     if (std::vector<std::string> repeated = DuplicateMembers(); !repeated.empty())
         throw ECabinetError(DuplicateMembersMessage(repeated));
-    for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
-        m_state->extract(f, *SafeRelativePath(f->filename), folder);
+    TCabSystem& sys = m_state->System;
+    sys.Progress = &progress;
+    sys.Done = 0;
+    sys.Total = TotalSize();
+    sys.Cancelled = false;
+    try {
+        for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
+            m_state->extract(f, *SafeRelativePath(f->filename), folder);
+    } catch (...) {
+        sys.Progress = nullptr;
+        throw;
+    }
+    sys.Progress = nullptr;
 }
 
 } // namespace pavilo

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ class ECabinetError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The user stopped an extraction; what it wrote so far goes with its folder.
+class ECabinetCancelled : public ECabinetError {
+public:
+    ECabinetCancelled() : ECabinetError("The installation was cancelled.") {}
+};
+
+// Told the bytes written so far and the total after every piece an
+// extraction writes; false stops it.
+using TExtractProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
 // Refuses a package two of whose members would land on one file.
 inline constexpr const char* ipDuplicateMembers = "The package holds more than one file named %s.";
@@ -73,7 +84,8 @@ public:
     // Extracts every member to its relative path, replacing existing files.
     // Call FirstUnsafeMember and DuplicateMembers first: an unsafe or a
     // repeated name raises ECabinetError before anything is written.
-    void ExtractAll(TInstallFolder& folder);
+    // With progress, ECabinetCancelled is raised once it answers false.
+    void ExtractAll(TInstallFolder& folder, const TExtractProgress& progress = {});
 
 private:
     struct TState;

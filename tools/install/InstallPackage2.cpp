@@ -341,7 +341,12 @@ bool TPackageInstaller::install()
     std::optional<TStagingFolder> staging;
     try {
         staging.emplace(target);
-        cabinet->ExtractAll(staging->Files());
+        cabinet->ExtractAll(staging->Files(),
+                            [this](uint64_t done, uint64_t total) { return m_view.Progress(done, total); });
+    } catch (const ECabinetCancelled&) {
+        // The user's own choice: nothing to tell, nothing left behind.
+        m_view.SetStatus("Status: Cancelled");
+        return false;
     } catch (const Exception& e) {
         m_view.ShowError(e.Message());
         return false;

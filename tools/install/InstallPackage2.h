@@ -94,6 +94,9 @@ public:
     // lets pending window events run once.
     virtual void ShowProgress(bool details) = 0;
     virtual void CloseProgress() = 0;
+    // The bytes extracted so far of total, while the files are extracted;
+    // false cancels the install, which then leaves the folder as it was.
+    virtual bool Progress(uint64_t /*done*/, uint64_t /*total*/) { return true; }
 };
 
 class TPackageInstaller {

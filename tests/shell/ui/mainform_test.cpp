@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPrinterInfo>
 
@@ -39,6 +43,9 @@
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/PrintCommands.h"
 #include "shell/ui/AboutDlg.h"
+#include "shell/ui/FileCommands.h"
+#include "tools/ui/InstallPackageDlg.h"
+#include "support/Packages.h"
 #include "shell/ui/TextFormatCommands.h"
 #include "shell/ui/ThemeIcon.h"
 #include "tools/ui/OutlineView.h"
@@ -1686,6 +1693,79 @@ TEST_F(MainFormTest, QuickStartLinksOpenWithTheirFilter)
     const int before = form.Files().Count();
     form.AboutBox().OnAction("newpres");
     EXPECT_EQ(form.Files().Count(), before + 1);
+}
+
+// "&Install Package...": a real package installs into the chosen folder
+// and its document opens; a package without its information file fails
+// with the installer's message and then "Install package failed.".
+TEST_F(MainFormTest, InstallPackageInstallsAndOpensTheDocument)
+{
+    TMainForm& form = MakeForm();
+    testing::TPackage pkg;
+    testing::AddPictureDocument(pkg);
+    pkg.AddFile("readme.txt", "Welcome.");
+    pkg.AddInfo(testing::info("ImportType=2", "L1=0?a.gif?a.gif\r\n",
+                              "Publisher=Quorvel\r\nMessageFile=readme.txt\r\nDisplay=1"));
+    const std::string dest = Dir / "installed";
+    std::filesystem::create_directories(dest);
+    Answers.Files = {QString::fromStdString(pkg.Build(true))};
+    Answers.Folders = {QString::fromStdString(dest)};
+    TInstallPackageDlg& shown = form.FileCommands().Installer();
+    QObject::connect(shown.ProgressBar(), &QProgressBar::valueChanged, &shown, [&shown](int value) {
+        if (value == 100)
+            Screenshot(shown, "install-window");
+    });
+    form.Action(cmd::FileImport)->trigger();
+    EXPECT_TRUE(Answers.Messages.empty()) << (Answers.Messages.empty() ? "" : Answers.Messages[0].Text.toStdString());
+    ASSERT_EQ(Answers.Requests.size(), 1u);
+    EXPECT_EQ(Answers.Requests[0].Title, "Select Pavilo package file");
+    EXPECT_EQ(Answers.FolderTitles, std::vector<QString>{"Select install location"});
+    EXPECT_TRUE(std::filesystem::exists(dest + "/a.gif"));
+    bool opened = false;
+    for (int i = 0; i < form.Files().Count(); ++i)
+        opened = opened || form.Files().Items(i)->FileName() == dest + "/demo.pvp";
+    EXPECT_TRUE(opened);
+    TInstallPackageDlg& window = form.FileCommands().Installer();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.DetailsShown());
+    EXPECT_EQ(window.findChild<QLineEdit*>("Publisher")->text(), "Quorvel");
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>("Message")->toPlainText(), "Welcome.");
+
+    testing::TPackage broken;
+    testing::AddPictureDocument(broken);
+    Answers.Files = {QString::fromStdString(broken.Build(true))};
+    form.Action(cmd::FileImport)->trigger();
+    ASSERT_EQ(Answers.Messages.size(), 2u);
+    EXPECT_EQ(Answers.Messages[0].Text, "File demo.cab does not appear to be a Pavilo package file.");
+    EXPECT_EQ(Answers.Messages[1].Text, "Install package failed.");
+}
+
+// Cancel while a large package extracts: the window answered all along,
+// the folder is left as it was and nothing opens or complains.
+TEST_F(MainFormTest, CancelWhileAPackageExtractsLeavesNothing)
+{
+    TMainForm& form = MakeForm();
+    testing::TPackage pkg;
+    testing::AddPictureDocument(pkg);
+    pkg.AddZeros("big.bin", 64u << 20);
+    const std::string dest = Dir / "cancelled";
+    std::filesystem::create_directories(dest);
+    pkg.AddInfo(testing::info("ImportType=2", "L1=0?a.gif?a.gif\r\n"));
+    Answers.Files = {QString::fromStdString(pkg.Build(true))};
+    Answers.Folders = {QString::fromStdString(dest)};
+    const int documents = form.Files().Count();
+    TInstallPackageDlg& window = form.FileCommands().Installer();
+    // The user presses Cancel once the bar starts to move.
+    QObject::connect(window.ProgressBar(), &QProgressBar::valueChanged, &window, [&window](int value) {
+        if (value > 0 && window.isVisible())
+            window.CancelButton()->click();
+    });
+    form.Action(cmd::FileImport)->trigger();
+    EXPECT_TRUE(Answers.Messages.empty());
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(form.Files().Count(), documents);
+    EXPECT_TRUE(std::filesystem::is_empty(dest));
 }
 
 } // namespace

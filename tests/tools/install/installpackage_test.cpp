@@ -954,3 +954,32 @@ TEST(LinkRewriterTest, NewNamesThatWouldChangeThePageAreBadLines)
 }
 
 } // namespace
+
+// Extraction reports its progress; Cancel stops it at once and leaves the
+// install folder as it was, with no document and no private folder.
+TEST_F(InstallPackageTest, CancelDuringExtractionLeavesNothingBehind)
+{
+    TPackage pkg;
+    AddPictureDocument(pkg);
+    pkg.AddZeros("big.bin", 8u << 20);
+    const std::string dest = m_out / "cancelled";
+    fs::create_directories(dest);
+    pkg.AddInfo(info(type3(dest), "L1=0?a.gif?a.gif\r\n"));
+    const std::string cab = pkg.Build(true);
+    uint64_t lastTotal = 0;
+    m_view.OnProgress = [&](uint64_t done, uint64_t total) {
+        lastTotal = total;
+        return done < (1u << 20); // the user cancels after the first MB
+    };
+    EXPECT_FALSE(Install(cab));
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_EQ(m_view.Statuses.back(), "Status: Cancelled");
+    EXPECT_GT(m_view.ProgressReports, 1);
+    EXPECT_GE(lastTotal, uint64_t(8u << 20));
+    EXPECT_TRUE(listing(dest).empty()) << listing(dest).size();
+
+    // Without cancelling, the same package installs.
+    m_view.OnProgress = nullptr;
+    EXPECT_TRUE(Install(cab));
+    EXPECT_TRUE(fs::exists(dest + "/demo.pvp"));
+}
