@@ -14,6 +14,17 @@
 
 namespace pavilo::testing {
 
+// The next queued answer, or fallback when none is queued.
+template <class T>
+T TakeNext(std::deque<T>& queue, T fallback = {})
+{
+    if (queue.empty())
+        return fallback;
+    T next = std::move(queue.front());
+    queue.pop_front();
+    return next;
+}
+
 // A message takes the next queued answer, else OK when it offers OK, else
 // No. A file dialog takes the next queued file, else DefaultFile (none:
 // cancelled).
@@ -42,11 +53,7 @@ public:
     std::optional<QString> FileDialog(const TFileDialogRequest& request) override
     {
         Requests.push_back(request);
-        if (Files.empty())
-            return DefaultFile;
-        std::optional<QString> file = Files.front();
-        Files.pop_front();
-        return file;
+        return TakeNext(Files, DefaultFile);
     }
     // A printer dialog is recorded and cancelled, unless OnPrinterDialog
     // sets the printer and accepts.
@@ -65,22 +72,14 @@ public:
     std::optional<QString> FolderDialog(const QString& title) override
     {
         FolderTitles.push_back(title);
-        if (Folders.empty())
-            return std::nullopt;
-        std::optional<QString> folder = Folders.front();
-        Folders.pop_front();
-        return folder;
+        return TakeNext(Folders);
     }
     std::vector<QColor> ColorPresets;
     std::deque<std::optional<QColor>> Colors;
     std::optional<QColor> ColorDialog(const QColor& initial) override
     {
         ColorPresets.push_back(initial);
-        if (Colors.empty())
-            return std::nullopt;
-        std::optional<QColor> colour = Colors.front();
-        Colors.pop_front();
-        return colour;
+        return TakeNext(Colors);
     }
 };
 

@@ -102,6 +102,13 @@ protected:
         Form->FirstShowing();
         return *Form;
     }
+    // The sample presentation, opened from the command line.
+    TMainForm& MakeFormWithTour()
+    {
+        TCommandLine commandLine;
+        commandLine.Documents = {Dir / "Tour.pvp"};
+        return MakeForm(commandLine);
+    }
     // The sample presentation and toolbox, opened from the command line.
     TMainForm& MakeFormWithTourAndToolbox()
     {
@@ -1312,9 +1319,7 @@ TEST_F(MainFormTest, PrintingWithoutAPrinterSaysSoWhilePdfStillWorks)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTour();
     TBrowserView* preview = form.PresentationView()->Preview();
     ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->DocumentDone(); }, 60000));
     form.UpdateActions();
@@ -1526,9 +1531,7 @@ TPageNode* CurrentPage(TMainForm& form)
 TEST_F(MainFormTest, FormattingCommandsFollowTheActiveNotesView)
 {
     UseFallbackIconTheme(); // as the program starts, for the screenshot
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTour();
     const cmd::TCommandId formatting[] = {cmd::FontBold, cmd::FontItalic, cmd::FontUnderline, cmd::JustifyLeft,
                                           cmd::JustifyCenter, cmd::JustifyRight, cmd::Justify, cmd::ListOrdered,
                                           cmd::ListUnordered, cmd::IndentDecrease, cmd::IndentIncrease,
@@ -1581,9 +1584,7 @@ TEST_F(MainFormTest, FormattingCommandsFollowTheActiveNotesView)
 
 TEST_F(MainFormTest, ColoursGoThroughTheColourDialogAndTheSameColourSendsNothing)
 {
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTour();
     TPageNode* page = CurrentPage(form);
     ASSERT_NE(page, nullptr);
     page->OutlineText().SetText("<html><body><p><font color=\"#123456\">blue-ish</font></p></body></html>");
@@ -1627,9 +1628,7 @@ TEST(PickColor, ReadsAndWritesTheEditorsColourTexts)
 // 6 and 8 show the notes pane.
 TEST_F(MainFormTest, SaveRightAfterTypingSavesWhatWasTyped)
 {
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTour();
     TOutlineView2* notes = ShowNotesTab(form);
     ASSERT_NE(notes, nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "zqx");
@@ -1666,9 +1665,7 @@ TEST_F(MainFormTest, TheNotesPaneShowsInItsLayouts)
 // With the notes view active, the print commands print the notes.
 TEST_F(MainFormTest, TheNotesViewPrintsItsNotes)
 {
-    TCommandLine commandLine;
-    commandLine.Documents = {Dir / "Tour.pvp"};
-    TMainForm& form = MakeForm(commandLine);
+    TMainForm& form = MakeFormWithTour();
     TOutlineView2* notes = ShowNotesTab(form);
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(form.Action(cmd::FilePrintPDF)->isEnabled());
