@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -327,4 +328,24 @@ TEST_F(NotesTest, APictureBesideTheDocumentShowsAndOneOutsideDoesNot)
     }));
     EXPECT_EQ(evaluate(view->OutlineEdit(), "document.getElementById('a').naturalWidth").toInt(), 4);
     EXPECT_EQ(evaluate(view->OutlineEdit(), "document.getElementById('b').naturalWidth").toInt(), 0);
+}
+
+// Notes of a few MB load and take typing without holding the editor up.
+TEST_F(NotesTest, NotesOfAFewMegabytesLoadAndTakeTyping)
+{
+    std::string body;
+    while (body.size() < (4u << 20))
+        body += "<p>A long speaker note that goes on and on, as some do.</p>";
+    pages[1]->OutlineText().SetText(Notes(body.c_str()));
+    select(pages[1]);
+    settle();
+    QElapsedTimer loading;
+    loading.start();
+    ASSERT_TRUE(waitReady());
+    EXPECT_LT(loading.elapsed(), 30000);
+    focusEditor();
+    const std::string before = pages[1]->OutlineText().Text();
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_TRUE(waitUntil([&] { return pages[1]->OutlineText().Text() != before; }, 30000));
+    EXPECT_GT(pages[1]->OutlineText().Text().size(), size_t(4u << 20));
 }
