@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -334,8 +333,7 @@ void TPrintForm2::showStatus()
     // waits; the rest of the program takes no input meanwhile.
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(200, m_status->height());
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CenterOnScreen(*this);
     show();
     raise();
     RunEventsFor(0);

@@ -1,20 +1,17 @@
 #include "shell/ui/AboutDlg.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/Markup.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
 #include "shell/ProductInfo.h"
+#include "shell/ui/Dialogs.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 
@@ -34,10 +31,10 @@ constexpr char kMainFrameState[] =
     "return {url:String(f.location.href),ready:d.readyState,c1:c?c.checked:null,"
     "filled:p?p.textContent.length>0:null};}catch(e){return null;}})()";
 
+// A script string literal of the text.
 QString Js(const QString& text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return QLatin1Char('\'') + QString::fromStdString(ScriptStringEscaped(text.toStdString())) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -83,16 +80,14 @@ void TAboutDlg::Load(const QString& page)
 int TAboutDlg::ShowAbout()
 {
     Load(QStringLiteral("about.htm"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(*this);
     return exec();
 }
 
 int TAboutDlg::ShowQuickStart()
 {
     Load(QStringLiteral("about_qs.htm"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(*this);
     return exec();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 class QPrinter;
+class QWidget;
 
 namespace pavilo {
 
@@ -69,6 +70,10 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt);
 // printer. True when accepted.
 enum TPrinterDialogKind { pdPrint, pdPrinterSetup, pdPageSetup };
 bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer);
+
+// Places the window, frame included, in the middle of its screen's
+// available area (the primary screen before it has one of its own).
+void CenterOnScreen(QWidget& window);
 
 // The folder browser; the chosen folder, or none when cancelled.
 std::optional<QString> RunFolderDialog(const QString& title);

@@ -4,11 +4,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,8 +145,7 @@ int TInfoDialog::ShowPage(int n)
         const QSignalBlocker quiet(m_dontShow);
         m_dontShow->setChecked(InfoPageSuppressed(m_flags, n));
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(*this);
     return exec();
 }
 

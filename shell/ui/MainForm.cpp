@@ -492,7 +492,6 @@ std::vector<TFileCollectionItem*> TMainForm::openDocuments() const
 
 bool TMainForm::CloseQuery()
 {
-    FlushNotes();
     // The presentation first.
     if (m_presentationView) {
         CloseCurrentPresentation();
@@ -547,7 +546,8 @@ bool TMainForm::CloseQuery()
 bool TMainForm::SessionEnding(bool mayAsk)
 {
     // Without leave to ask, modified documents keep the session from ending
-    // rather than being lost.
+    // rather than being lost; the notes' last keys count.
+    FlushNotes();
     if (!mayAsk) {
         for (int i = 0; i < m_files->Count(); ++i)
             if (isOpen(m_files->Items(i)) && m_files->Items(i)->Modified())

@@ -58,8 +58,6 @@ QString TextOfColour(const QColor& colour)
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-constexpr int kStatusUsable = kStatusSupported | kStatusEnabled;
-
 // The toggles and alignments with their command numbers.
 struct TFormatCommand {
     cmd::TCommandId Id;
@@ -229,7 +227,7 @@ void TTextFormatCommands::update()
     if (listBusy)
         return;
     const bool browse = notes && notes->OutlineEdit()->BrowseMode();
-    auto usable = [&](int command) { return notes && (notes->QueryStatus(command) & kStatusUsable) == kStatusUsable; };
+    auto usable = [&](int command) { return notes && notes->CommandUsable(command); };
 
     m_updatingLists = true;
     const bool faces = usable(notescmd::GetFontName);

@@ -159,8 +159,10 @@ std::string RichTextToPlainText(std::string_view rtf)
 
 std::string ConvertRichTextNotes(std::string_view rtf)
 {
-    std::string html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/styles/notes.css\">"
-                       "<title>Notes</title></head><body>\r";
+    // The default document's lines up to its body, then the text.
+    constexpr std::string_view kBody = "<body>";
+    std::string html(kDefaultNotesDocument.substr(0, kDefaultNotesDocument.find(kBody) + kBody.size()));
+    html += '\r';
     const std::string text = RichTextToPlainText(rtf);
     size_t start = 0;
     while (start < text.size()) {

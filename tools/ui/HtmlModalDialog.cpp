@@ -11,6 +11,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "shell/ui/Dialogs.h"
+
 namespace pavilo {
 
 namespace {
@@ -133,11 +135,7 @@ void THtmlModalDialog::showEvent(QShowEvent* event)
         return;
     m_loaded = true;
     if (m_center)
-        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CenterOnScreen(*this);
     m_view->setUrl(QUrl(m_url));
 }
 

@@ -210,10 +210,9 @@ bool TInstallPackageDlg::Progress(uint64_t done, uint64_t total)
 {
     m_progress->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 0);
     // The window answers while the files come out, at most every 50 ms.
-    static QElapsedTimer last;
-    if (!last.isValid() || last.elapsed() >= 50) {
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 50) {
         QApplication::processEvents();
-        last.restart();
+        m_sinceEvents.restart();
     }
     return !m_cancelled;
 }

@@ -7,6 +7,7 @@
 // closes the window. Its questions go through the dialog seam.
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "tools/install/InstallPackage2.h"
 
@@ -76,6 +77,7 @@ private:
     QPlainTextEdit* m_message = nullptr;
     bool m_extracting = false;
     bool m_cancelled = false;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace pavilo

@@ -189,6 +189,11 @@ int TOutlineView2::QueryStatus(int command) const
     return m_editor->QueryStatus(command);
 }
 
+bool TOutlineView2::CommandUsable(int command) const
+{
+    return (QueryStatus(command) & (kStatusSupported | kStatusEnabled)) == (kStatusSupported | kStatusEnabled);
+}
+
 QString TOutlineView2::Execute(int command, const QString& argument)
 {
     if (!m_editor->DocumentReady() || m_editor->Busy() || !(m_editor->QueryStatus(command) & kStatusSupported))
@@ -199,9 +204,7 @@ QString TOutlineView2::Execute(int command, const QString& argument)
 void TOutlineView2::UpdateActions()
 {
     using namespace notescmd;
-    auto usable = [this](int command) {
-        return (QueryStatus(command) & (kStatusSupported | kStatusEnabled)) == (kStatusSupported | kStatusEnabled);
-    };
+    auto usable = [this](int command) { return CommandUsable(command); };
     m_actions[naCut]->setEnabled(usable(Cut));
     m_actions[naCopy]->setEnabled(usable(Copy));
     m_actions[naPaste]->setEnabled(usable(Paste));

@@ -52,6 +52,8 @@ public:
     void UpdateActions();
     // Guarded status and execute: nothing while a load runs.
     int QueryStatus(int command) const;
+    // Supported and enabled, by the guarded status.
+    bool CommandUsable(int command) const;
     QString Execute(int command, const QString& argument = {});
 
     // The block formats of the document, one checkable item each.

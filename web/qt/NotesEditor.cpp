@@ -22,6 +22,7 @@
 
 #include "model/Node.h"
 #include "model/NodeLink.h"
+#include "base/Markup.h"
 #include "model/LinkResolver.h"
 #include "model/ReferencedFiles.h"
 #include "web/FileAccess.h"
@@ -350,8 +351,8 @@ QString TNotesEditor::ExecCommand(int command, const QString& argument)
     default:
         break;
     }
-    const QString value = QString::fromUtf8(QJsonDocument(QJsonObject{{"v", argument}}).toJson(QJsonDocument::Compact));
-    page()->runJavaScript(QStringLiteral("window.paviloNotes && window.paviloNotes.exec(%1, (%2).v)")
+    const QString value = QString::fromStdString(ScriptStringEscaped(argument.toStdString()));
+    page()->runJavaScript(QStringLiteral("window.paviloNotes && window.paviloNotes.exec(%1, '%2')")
                               .arg(command)
                               .arg(value),
                           QWebEngineScript::ApplicationWorld);
