@@ -34,6 +34,11 @@ std::string ToolbarsKeyPath()
     return BaseKey() + "\\" + ToolbarsKey;
 }
 
+std::string TypedUrlsKeyPath()
+{
+    return BaseKey() + "\\" + TypedUrlsKey;
+}
+
 std::string ToolbarKeyPath(const std::string& toolbarName)
 {
     return BaseKey() + "\\" + ToolbarsKey + "\\" + toolbarName;

@@ -64,4 +64,10 @@ std::string ToolbarsKeyPath();
 inline constexpr const char* ToolbarArrangementValue = "Arrangement";
 inline constexpr const char* ShowToolbarArrangementValue = "Show Arrangement";
 
+// The web addresses typed into the insert-link dialog: TypedURLs\url<n>,
+// n = 1 (newest) to 25.
+inline constexpr const char* TypedUrlsKey = "TypedURLs";
+inline constexpr const char* TypedUrlPrefix = "url";
+std::string TypedUrlsKeyPath();
+
 } // namespace pavilo::registry

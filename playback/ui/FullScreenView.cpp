@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
@@ -31,6 +32,7 @@
 #include "playback/ui/LaunchPermission.h"
 #include "playback/ui/Launcher.h"
 #include "shell/ui/Colors.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
 #include "web/ComposePage.h"
@@ -361,7 +363,7 @@ void TFullScreenView::createCommands()
         ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
     m_commands.Add(cmd::FilePrintPDF, tr("Print to PDF..."), {}, owned(OnPrintPdf))
         ->setIcon(ThemeIcon("application-pdf", QStyle::SP_FileIcon));
-    m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [] {})
+    m_commands.Add(cmd::HelpContents, tr("&Contents"), {}, [this] { showHelp(); })
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     m_commands.Action(cmd::HelpContents)->setToolTip(tr("Help Contents"));
     m_commands.Add(cmd::FileShowTree, tr("Show documents"), {}, [this] { showDocumentBar(); });
@@ -867,6 +869,17 @@ void TFullScreenView::ToolbarTimerFired()
         m_toolbar->hide();
     if (m_documentBar && !onBar && !m_pinned && !left)
         m_documentBar->hide();
+}
+
+void TFullScreenView::showHelp()
+{
+    const QString topic = QStringLiteral("How to run a presentation.htm");
+    if (m_store) {
+        ShowHelp(*m_store, hrTopic, topic);
+        return;
+    }
+    TMemorySettingsStore store;
+    ShowHelp(store, hrTopic, topic);
 }
 
 void TFullScreenView::showDocumentBar()

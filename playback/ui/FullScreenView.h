@@ -189,6 +189,8 @@ private:
     void historyChosen(int index);
     // Brings the document bar up to date and shows it at the left edge.
     void showDocumentBar();
+    // The help book on the show's topic.
+    void showHelp();
     void launch(const class TApplicationNode* node);
     void createCommands();
 

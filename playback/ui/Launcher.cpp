@@ -194,3 +194,7 @@ void TExecutionControl::CloseAll()
 }
 
 } // namespace pavilo
+
+// The watcher classes' meta-objects travel with this file, so that a
+// program built with its own instrumented copy of it takes them from there.
+#include "moc_Launcher.cpp"

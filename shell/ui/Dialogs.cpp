@@ -13,8 +13,12 @@
 #include <QScreen>
 #include <QGuiApplication>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "tools/ui/OpenShowDialog.h"
+#include "tools/ui/PVPInsertLink.h"
 
 namespace pavilo {
 
@@ -155,7 +159,12 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     if (g_answerer)
         return g_answerer->FileDialog(request);
 
-    QFileDialog dialog(QApplication::activeWindow(), request.Title);
+    // The wizards' pickers of pictures, movies and pages preview the file.
+    std::unique_ptr<QFileDialog> owned = request.Preview && request.Kind == TFileDialogRequest::fdOpen
+                                             ? std::make_unique<TOpenShowDialog>(QApplication::activeWindow())
+                                             : std::make_unique<QFileDialog>(QApplication::activeWindow());
+    QFileDialog& dialog = *owned;
+    dialog.setWindowTitle(request.Title);
     const QStringList filters = QtFilterOf(request.Filter).split(";;");
     dialog.setNameFilters(filters);
     if (request.FilterIndex > 0 && request.FilterIndex < filters.size())
@@ -199,6 +208,16 @@ std::optional<QString> RunFolderDialog(const QString& title)
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+std::optional<QString> RunLinkDialog(TSettingsStore* store)
+{
+    if (g_answerer)
+        return g_answerer->LinkDialog();
+    TPVPInsertLink dialog(store, QApplication::activeWindow());
+    if (!dialog.Execute())
+        return std::nullopt;
+    return dialog.ChosenLink();
 }
 
 std::optional<QColor> RunColorDialog(const QColor& initial)

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace pavilo {
 
+class TSettingsStore;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 enum TMsgDlgBtn : int {
@@ -57,6 +59,7 @@ struct TFileDialogRequest {
     QString FileName;   // proposed name
     int FilterIndex = 0; // the filter shown first
     QString InitialDir; // empty: the dialog's own choice
+    bool Preview = false; // an open dialog with the preview pane
 };
 // The chosen path, or none when cancelled.
 std::optional<QString> RunFileDialog(const TFileDialogRequest& request);
@@ -78,6 +81,10 @@ void CenterOnScreen(QWidget& window);
 // The folder browser; the chosen folder, or none when cancelled.
 std::optional<QString> RunFolderDialog(const QString& title);
 
+// The insert-link dialog, its typed addresses kept in store (none: no
+// list); the chosen link, or none when cancelled.
+std::optional<QString> RunLinkDialog(TSettingsStore* store);
+
 // The colour dialog, preset with initial; none when cancelled.
 std::optional<QColor> RunColorDialog(const QColor& initial);
 
@@ -90,6 +97,7 @@ public:
     virtual bool PrinterDialog(TPrinterDialogKind /*kind*/, QPrinter& /*printer*/) { return false; }
     virtual std::optional<QColor> ColorDialog(const QColor& /*initial*/) { return std::nullopt; }
     virtual std::optional<QString> FolderDialog(const QString& /*title*/) { return std::nullopt; }
+    virtual std::optional<QString> LinkDialog() { return std::nullopt; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

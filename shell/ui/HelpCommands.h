@@ -1,15 +1,16 @@
 #pragma once
-// The help commands: contents, index, search and the about box. Contents,
-// index and search come with the help pages; until then they are built and
-// do nothing.
+// The help commands: contents (F1), index and search open the help window
+// on that page; "About..." shows the about box.
 
 #include <functional>
 
 namespace pavilo {
 
 class TCommandRegistry;
+class TSettingsStore;
 
-// about shows the about box.
-void AddHelpCommands(TCommandRegistry& commands, std::function<void()> about);
+// about shows the about box; store holds the information pages' flags for
+// when the help cannot be shown.
+void AddHelpCommands(TCommandRegistry& commands, TSettingsStore& store, std::function<void()> about);
 
 } // namespace pavilo

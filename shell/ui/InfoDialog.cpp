@@ -15,6 +15,7 @@
 #include "platform/qt/FileTypes.h"
 #include "shell/InfoCheck.h"
 #include "shell/ui/Dialogs.h"
+#include "shell/ui/HelpWindow.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 
@@ -154,14 +155,19 @@ void TInfoDialog::translate(QString& url)
     const QString lower = url.toLower();
     if (lower.contains(QLatin1String("action?showhelp"))) {
         url = InfoPageUrl(m_page);
-        if (!HelpAvailable || !HelpAvailable()) {
+        switch (HelpState()) {
+        case hsViewerMissing:
             url = InfoPageUrl(1);
             m_page = 1;
-        } else if (ShowHelpTopic) {
-            ShowHelpTopic(QStringLiteral("readonly.htm"));
-        } else {
+            break;
+        case hsFileMissing:
             url = InfoPageUrl(4);
             m_page = 4;
+            break;
+        case hsReady:
+            // Out of the browser's own call first.
+            QTimer::singleShot(0, this, [this] { ShowHelp(m_store, hrTopic, QStringLiteral("readonly.htm")); });
+            break;
         }
     }
     if (lower.contains(QLatin1String("action?registershellformat"))) {

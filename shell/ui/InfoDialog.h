@@ -37,10 +37,6 @@ public:
     // What the page's registration link runs; by default the document
     // types are registered for this program.
     std::function<void()> OnRegisterFileTypes;
-    // Whether the help can be shown, and showing a topic; without them the
-    // help counts as missing.
-    std::function<bool()> HelpAvailable;
-    std::function<void(const QString& topic)> ShowHelpTopic;
 
     TCustomWebBrowser* Browser() const { return m_browser; }
     QCheckBox* DontShowAgain() const { return m_dontShow; }

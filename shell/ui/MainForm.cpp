@@ -51,6 +51,7 @@
 #include "shell/ui/EditCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/HelpCommands.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/ToolboxCommands.h"
 #include "shell/ui/ViewCommands.h"
 #include "shell/ui/NodeTreeView.h"
@@ -60,6 +61,7 @@
 #include "tools/ui/PropertyDialog.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
+#include "tools/ui/WizardUI.h"
 #include "tools/views/ViewLayout.h"
 #include "web/ShowOrder.h"
 #include "web/qt/PvpWebPage.h"
@@ -98,6 +100,8 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
     if (!recoveryFolder.empty())
         m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     setObjectName("TMainForm");
+    // The insert-link dialog of the wizards keeps its typed addresses here.
+    WizardUI().SetSettingsStore(&m_store);
     const QString product = Q(ProductInfo().ProductName.empty() ? version::ProductName : ProductInfo().ProductName);
     QApplication::setApplicationDisplayName(product);
     setWindowTitle(product);
@@ -193,6 +197,7 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
 TMainForm::~TMainForm()
 {
     m_closing = true;
+    WizardUI().SetSettingsStore(nullptr);
     // A show still running gives back the views it borrowed first.
     m_showCommands->EndShow();
     disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::focusChanged);
@@ -231,7 +236,7 @@ void TMainForm::createActions()
     m_toolboxCommands = std::make_unique<TToolboxCommands>(*this, m_commands);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*this, m_commands);
     m_textFormatCommands = std::make_unique<TTextFormatCommands>(*this, m_commands);
-    AddHelpCommands(m_commands, [this] { AboutBox().ShowAbout(); });
+    AddHelpCommands(m_commands, m_store, [this] { AboutBox().ShowAbout(); });
 }
 
 TNodeTreeView* TMainForm::ActiveTree() const
@@ -576,6 +581,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     saveState();
     m_closing = true;
+    CloseHelpWindows();
     // Ended as it should: nothing is left to recover.
     if (m_recovery)
         m_recovery->ForgetAll();

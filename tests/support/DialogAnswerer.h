@@ -74,6 +74,14 @@ public:
         FolderTitles.push_back(title);
         return TakeNext(Folders);
     }
+    // The insert-link dialog takes the next queued link (none: cancelled).
+    int LinkDialogs = 0;
+    std::deque<std::optional<QString>> Links;
+    std::optional<QString> LinkDialog() override
+    {
+        ++LinkDialogs;
+        return TakeNext(Links);
+    }
     std::vector<QColor> ColorPresets;
     std::deque<std::optional<QColor>> Colors;
     std::optional<QColor> ColorDialog(const QColor& initial) override

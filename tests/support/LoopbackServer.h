@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QVariant>
 
 namespace pavilo::testing {
 
@@ -33,11 +34,15 @@ public:
 private:
     void received(QTcpSocket* socket)
     {
-        const QByteArray data = socket->readAll();
-        Log += data;
+        const QByteArray more = socket->readAll();
+        Log += more;
+        // A request may come in pieces: it is answered once whole.
+        const QByteArray data = socket->property("request").toByteArray() + more;
+        socket->setProperty("request", data);
         const QList<QByteArray> words = data.split(' ');
         if (words.size() < 2 || !data.contains("\r\n\r\n"))
             return;
+        socket->setProperty("request", QByteArray());
         const QByteArray body = words[0] == "GET" ? Pages.value(QString::fromLatin1(words[1])) : QByteArray();
         if (body.isEmpty()) {
             // Answered, so that no page waits on it.

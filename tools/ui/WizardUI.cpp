@@ -32,10 +32,10 @@ int metric(QStyle::PixelMetric m)
 
 } // namespace
 
-std::optional<std::string> TWizardUI::PickFile(const std::string& filter, bool, const std::string& startDir)
+std::optional<std::string> TWizardUI::PickFile(const std::string& filter, bool preview, const std::string& startDir)
 {
-    // The preview comes with the preview dialog; until then a plain one.
     TFileDialogRequest request;
+    request.Preview = preview;
     request.Kind = TFileDialogRequest::fdOpen;
     request.Title = QCoreApplication::translate("TWizardUI", "Open");
     request.Filter = QString::fromStdString(filter);
@@ -48,8 +48,10 @@ std::optional<std::string> TWizardUI::PickFile(const std::string& filter, bool, 
 
 std::optional<std::string> TWizardUI::AskLink()
 {
-    // No insert-link dialog yet: the link generators make nothing.
-    return std::nullopt;
+    std::optional<QString> link = RunLinkDialog(m_store);
+    if (!link)
+        return std::nullopt;
+    return link->toStdString();
 }
 
 std::optional<std::vector<std::string>> TWizardUI::AskText()
@@ -121,7 +123,7 @@ std::string TWizardUI::AppDirectory()
     return QCoreApplication::applicationDirPath().toStdString() + "/";
 }
 
-IWizardUI& WizardUI()
+TWizardUI& WizardUI()
 {
     static TWizardUI ui;
     return ui;

@@ -6,6 +6,8 @@
 
 namespace pavilo {
 
+class TSettingsStore;
+
 class TWizardUI : public IWizardUI {
 public:
     std::optional<std::string> PickFile(const std::string& filter, bool preview,
@@ -20,9 +22,15 @@ public:
     int DialogFrameHeight() override;
     int CaptionHeight() override;
     std::string AppDirectory() override;
+
+    // Where the insert-link dialog keeps its typed addresses (none: no list).
+    void SetSettingsStore(TSettingsStore* store) { m_store = store; }
+
+private:
+    TSettingsStore* m_store = nullptr;
 };
 
 // The process-wide wizard windows.
-IWizardUI& WizardUI();
+TWizardUI& WizardUI();
 
 } // namespace pavilo

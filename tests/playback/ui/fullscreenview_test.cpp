@@ -24,6 +24,7 @@
 #include "documents/RegistryLayout.h"
 #include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/BrowserTestUtil.h"
 #include "support/TestDocument.h"
@@ -123,6 +124,18 @@ TEST_F(PlayerTest, StartsAtTheFirstNodeAndShowsOnlyTheLastOfABurst)
     ASSERT_TRUE(waitRevealed());
     EXPECT_EQ(shownText(), "B");
     EXPECT_LE(loads.count(), 1);
+}
+
+// The player's help command opens the help book on the show's topic.
+TEST_F(PlayerTest, TheHelpCommandOpensTheShowsTopic)
+{
+    SetHelpCollectionFile(QStringLiteral(PAVILO_HELP_COLLECTION));
+    player->Action(cmd::HelpContents)->trigger();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->CurrentTopic().path().section('/', -1), "How to run a presentation.htm");
+    CloseHelpWindows();
+    SetHelpCollectionFile(QString());
 }
 
 TEST_F(PlayerTest, KeysStepThroughTheShowAndStopAtItsEnds)

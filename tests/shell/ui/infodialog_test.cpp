@@ -9,8 +9,11 @@
 #include "shell/InfoCheck.h"
 #include "shell/ProductInfo.h"
 #include "shell/ui/AboutDlg.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/InfoDialog.h"
 #include "support/BrowserTestUtil.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "web/qt/CustomWebBrowser.h"
 
 using namespace pavilo;
@@ -64,17 +67,41 @@ TEST(InfoDialog, PageSixOffersRegistrationAndCanBeSuppressed)
     EXPECT_FALSE(again.isVisible());
 }
 
-// Without help, the help link of a page leads to page 1.
-TEST(InfoDialog, TheHelpLinkWithoutHelpShowsPageOne)
+// The help link of a page opens the help on "readonly.htm"; without the
+// help collection it leads to page 4, with one that cannot be opened to 1.
+TEST(InfoDialog, TheHelpLinkOpensTheHelpOrSaysWhyNot)
 {
-    TMemorySettingsStore store;
-    TInfoDialog dialog(store);
-    dialog.LoadPage(5);
-    dialog.show();
-    ASSERT_TRUE(WaitForText(dialog, "help"));
-    evaluate(dialog.Browser(), "document.querySelector('a').click()");
-    EXPECT_TRUE(WaitForText(dialog, "You must install HTML Help 1.0 or higher."));
-    EXPECT_EQ(dialog.Page(), 1);
+    TTempDir dir;
+    WriteFileBytes(dir / "broken.qhc", "not a help collection");
+    const struct {
+        QString Collection;
+        int Page; // 0: the help window opens
+        const char* Text;
+    } cases[] = {
+        {QString::fromStdString(dir / "missing.qhc"), 4, "The help file not found. You need to reinstall Pavilo."},
+        {QString::fromStdString(dir / "broken.qhc"), 1, "You must install HTML Help 1.0 or higher."},
+        {QStringLiteral(PAVILO_HELP_COLLECTION), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Collection.toStdString());
+        SetHelpCollectionFile(c.Collection);
+        TMemorySettingsStore store;
+        TInfoDialog dialog(store);
+        dialog.LoadPage(5);
+        dialog.show();
+        ASSERT_TRUE(WaitForText(dialog, "help"));
+        evaluate(dialog.Browser(), "document.querySelector('a').click()");
+        if (c.Page) {
+            EXPECT_TRUE(WaitForText(dialog, QString::fromLatin1(c.Text)));
+            EXPECT_EQ(dialog.Page(), c.Page);
+        } else {
+            ASSERT_TRUE(waitUntil([] { return HelpWindow() && HelpWindow()->isVisible(); }));
+            EXPECT_TRUE(HelpWindow()->CurrentTopic().path().endsWith("/readonly.htm"));
+            EXPECT_EQ(dialog.Page(), 5) << "the page stays";
+            CloseHelpWindows();
+        }
+    }
+    SetHelpCollectionFile(QString());
 }
 
 namespace {

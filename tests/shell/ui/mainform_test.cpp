@@ -44,6 +44,7 @@
 #include "shell/ui/PrintCommands.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileCommands.h"
+#include "shell/ui/HelpWindow.h"
 #include "tools/ui/InstallPackageDlg.h"
 #include "support/Packages.h"
 #include "shell/ui/TextFormatCommands.h"
@@ -710,6 +711,53 @@ TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
     // No presentation: no preview or notes to show.
     EXPECT_FALSE(form.Action(cmd::ShowPreview)->isEnabled());
     EXPECT_FALSE(form.Action(cmd::FileSave)->isEnabled());
+}
+
+// F1, Index and Search open the help window on their page; it goes with
+// the main window.
+TEST_F(MainFormTest, TheHelpCommandsOpenTheHelpWindow)
+{
+    SetHelpCollectionFile(QStringLiteral(PAVILO_HELP_COLLECTION));
+    TMainForm& form = MakeForm();
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->Tabs()->currentIndex(), 0);
+    EXPECT_TRUE(HelpWindow()->CurrentTopic().path().endsWith("/index.htm"));
+    form.Action(cmd::HelpIndex)->trigger();
+    EXPECT_EQ(HelpWindow()->Tabs()->currentIndex(), 1);
+    form.Action(cmd::HelpSearch)->trigger();
+    EXPECT_EQ(HelpWindow()->Tabs()->currentIndex(), 2);
+    form.close();
+    EXPECT_EQ(HelpWindow(), nullptr);
+    SetHelpCollectionFile(QString());
+}
+
+// The "Link" insert command asks for the link and inserts a link node
+// after the current node; cancelled, it inserts nothing.
+TEST_F(MainFormTest, InsertLinkAsksForTheLinkAndInsertsALinkNode)
+{
+    TMainForm& form = MakeFormWithTour();
+    TNodeTreeView* tree = form.NodeTreeView();
+    ASSERT_NE(tree, nullptr);
+    TNode* root = RootOf(tree->FileItem()->Node());
+    const int before = root->Count();
+    Answers.Links = {QStringLiteral("http://www.example.com/docs/a.htm"), std::nullopt};
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::InsertLink)->isEnabled());
+    form.Action(cmd::InsertLink)->trigger();
+    EXPECT_EQ(Answers.LinkDialogs, 1);
+    auto* link = dynamic_cast<TURLNode*>(tree->CurrentNodeLink().GetNode());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Url(), "http://www.example.com/docs/a.htm");
+    EXPECT_EQ(link->Title(), "www.example.com/docs/a.htm");
+    EXPECT_TRUE(tree->FileItem()->Modified());
+    const int after = root->Count();
+    form.Action(cmd::InsertLink)->trigger();
+    EXPECT_EQ(Answers.LinkDialogs, 2);
+    EXPECT_EQ(root->Count(), after) << "cancelled: nothing inserted";
+    EXPECT_GE(after, before);
 }
 
 TEST_F(MainFormTest, ToolbarPositionsAreKeptUnderToolbars)
