@@ -177,6 +177,14 @@ int main(int argc, char** argv)
     // 3. The information dialog, with the user's flags.
     TQtSettingsStore store;
     TInfoDialog info(store);
+    // 4. The browser engine: one too old for the pages ends the program
+    // before anything is written.
+    if (!BrowserVersionSufficient(ProductInfo().BrowserVersion)) {
+        if (splash)
+            splash->hide();
+        info.ShowPage(0);
+        return 1;
+    }
     // 5. The document types: page 6 offers to register them. A run that
     // only takes a screenshot has nobody to ask.
     if (qEnvironmentVariableIsEmpty("PAVILO_SCREENSHOT") && !IsFileTypeRegistered()) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "documents/SettingsStore.h"
@@ -66,8 +68,12 @@ TInfoDialog::TInfoDialog(TSettingsStore& store, QWidget* parent)
                             .arg(tr("Download the browser")),
                         area);
     m_link->setGeometry(60, 70, kClientWidth - 72, 20);
-    m_link->setOpenExternalLinks(true);
-    connect(m_link, &QLabel::linkActivated, this, &QDialog::accept);
+    m_link->setObjectName(QStringLiteral("InfoLink"));
+    // The download page opens in the desktop's browser, and the dialog closes.
+    connect(m_link, &QLabel::linkActivated, this, [this](const QString& link) {
+        QDesktopServices::openUrl(QUrl(link));
+        accept();
+    });
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

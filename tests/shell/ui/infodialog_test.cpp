@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "support/BrowserTestUtil.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/UrlRecorder.h"
 #include "web/qt/CustomWebBrowser.h"
 
 using namespace pavilo;
@@ -65,6 +67,29 @@ TEST(InfoDialog, PageSixOffersRegistrationAndCanBeSuppressed)
     TInfoDialog again(store);
     EXPECT_EQ(again.ShowPage(6), -1);
     EXPECT_FALSE(again.isVisible());
+}
+
+// Page 0 is the dialog's own: its link opens the download page in the
+// desktop's browser and closes the dialog.
+TEST(InfoDialog, PageZerosLinkOpensTheDownloadPageAndCloses)
+{
+    TMemorySettingsStore store;
+    TInfoDialog dialog(store);
+    TUrlRecorder desktop(QStringLiteral("https"));
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* text = dialog.findChild<QLabel*>("InfoText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), "You must install Internet Explorer 4.01 SP1 or later to run Pavilo.");
+        auto* link = dialog.findChild<QLabel*>("InfoLink");
+        ASSERT_NE(link, nullptr);
+        const QString href = link->text().section('"', 1, 1);
+        Q_EMIT link->linkActivated(href);
+    });
+    EXPECT_EQ(dialog.ShowPage(0), QDialog::Accepted);
+    ASSERT_EQ(desktop.Urls.size(), 1);
+    EXPECT_EQ(desktop.Urls[0].scheme(), "https");
+    EXPECT_FALSE(dialog.DontShowAgain()->isVisible()) << "page 0 cannot be suppressed";
 }
 
 // The help link of a page opens the help on "readonly.htm"; without the
