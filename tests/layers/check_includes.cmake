@@ -44,7 +44,7 @@ endforeach()
 # The windows.
 set(main_window_includers "^app/" "^shell/ui/MainForm\\.cpp$" "^shell/ui/[A-Za-z]+Commands\\.(h|cpp)$")
 set(playback_foundation shell/ui/NodeLinkForm.h shell/ui/Dialogs.h shell/ui/Colors.h shell/ui/CaptionStrip.h
-    shell/ui/ShownText.h shell/ui/ThemeIcon.h shell/ui/CommandRegistry.h)
+    shell/ui/ShownText.h shell/ui/ThemeIcon.h shell/ui/CommandRegistry.h shell/ui/HelpWindow.h)
 file(GLOB_RECURSE windows RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/*/ui/*.h ${SOURCE_DIR}/*/ui/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 foreach(source ${windows})
