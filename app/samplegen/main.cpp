@@ -137,6 +137,14 @@ std::unique_ptr<TFileNode> toolbox()
     pageWizard->SetDLLFileName("<apppath>/wizards/pages.htm");
     pageWizard->SetFuncName("NewEmptyDocument");
     pageWizard->SetInParams("title=Untitled");
+    // The wizards that ask: an HTML file to import, a link, a picture.
+    add<TPageWizardNode>(pages, "Page from an HTML file")->SetFuncName("ImportDocument");
+    add<TPageWizardNode>(pages, "Link")->SetFuncName("NewUrlLink");
+    auto* picturePage = add<TPageWizardNode>(pages, "Picture page");
+    picturePage->SetFuncName("FileOpenDialog");
+    picturePage->SetInParams(
+        "Preview=Yes; Filter=\"Pictures (*.png;*.jpg;*.gif)|*.png;*.jpg;*.gif|All files (*.*)|*.*\"");
+    picturePage->Source().SetText(page("Picture", "<img src=\"%%wizard-input%%\" alt=\"\">"));
 
     TRootNode* elements = newRoot(file.get(), "Elements", 4);
     add<TElementNode>(elements, "Horizontal rule")->Source().SetText("<hr>");
@@ -144,7 +152,9 @@ std::unique_ptr<TFileNode> toolbox()
         "<button onclick=\"window.external.jumpTo(window.external.nextNode)\">Next</button>");
     auto* elementWizard = add<TElementWizardNode>(elements, "Picture wizard");
     elementWizard->SetDLLFileName("<apppath>/wizards/picture.htm");
-    elementWizard->SetFuncName("InsertPicture");
+    elementWizard->SetFuncName("CreateImageElement");
+    elementWizard->SetInParams("X=20; Y=20");
+    add<TElementWizardNode>(elements, "Link wizard")->SetFuncName("CreateUrlElement");
     return file;
 }
 

@@ -145,7 +145,7 @@ THelpState HelpState()
 THelpWindow::THelpWindow(const QString& collectionFile)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Pavilo Help"));
+    setWindowTitle(QStringLiteral("Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_engine = new QHelpEngine(workingCollection(collectionFile), this);
     m_ready = m_engine->setupData() && !m_engine->registeredDocumentations().isEmpty();
@@ -190,6 +190,8 @@ THelpWindow::THelpWindow(const QString& collectionFile)
     layout->addWidget(splitter);
     resize(920, 640);
 
+    // A tab turned to by its key takes the typing at once.
+    connect(m_tabs, &QTabWidget::currentChanged, this, &THelpWindow::focusTab);
     connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this, &THelpWindow::open);
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link, const QString&) { open(link.url); });
@@ -243,11 +245,9 @@ void THelpWindow::Show(THelpRequest request, const QString& topic)
         break;
     case hrIndex:
         m_tabs->setCurrentIndex(1);
-        m_indexFilter->setFocus();
         break;
     case hrSearch:
         m_tabs->setCurrentIndex(2);
-        m_engine->searchEngine()->queryWidget()->setFocus();
         break;
     case hrTopic:
         m_tabs->setCurrentIndex(0);
@@ -261,6 +261,18 @@ void THelpWindow::Show(THelpRequest request, const QString& topic)
     show();
     raise();
     activateWindow();
+    focusTab(m_tabs->currentIndex());
+}
+
+void THelpWindow::focusTab(int tab)
+{
+    QWidget* target = m_engine->contentWidget();
+    if (tab == 1)
+        target = m_indexFilter;
+    else if (tab == 2)
+        if (auto* edit = m_engine->searchEngine()->queryWidget()->findChild<QLineEdit*>())
+            target = edit;
+    target->setFocus();
 }
 
 void THelpWindow::Search(const QString& query)

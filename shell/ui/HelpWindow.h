@@ -59,6 +59,7 @@ public:
 
 private:
     void open(const QUrl& url);
+    void focusTab(int tab);
 
     QHelpEngine* m_engine = nullptr;
     bool m_ready = false;

@@ -61,8 +61,8 @@ TPVPInsertLink::TPVPInsertLink(TSettingsStore* store, QWidget* parent) : QDialog
     resize(600, 460);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildFileTab(), QStringLiteral("File"));
-    m_tabs->addTab(buildWebTab(), QStringLiteral("Web"));
+    m_tabs->addTab(buildFileTab(), QStringLiteral("&File"));
+    m_tabs->addTab(buildWebTab(), QStringLiteral("&Web"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_tabs);
@@ -266,8 +266,7 @@ QWidget* TPVPInsertLink::buildWebTab()
         updateWebButtons();
     });
     connect(m_browser, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
-        if (!m_address->lineEdit()->hasFocus())
-            m_address->setEditText(url.toString());
+        aboutToNavigate(url.toString());
         updateWebButtons();
     });
 
@@ -499,8 +498,10 @@ QString TPVPInsertLink::NewFolder()
 
 void TPVPInsertLink::aboutToNavigate(const QString& url)
 {
-    if (!m_address->lineEdit()->hasFocus())
-        m_address->setEditText(url);
+    if (m_address->lineEdit()->hasFocus())
+        return;
+    // The program's own home page is no address to link to.
+    m_address->setEditText(QUrl(url).scheme() == QLatin1String(kResScheme) ? QString() : url);
 }
 
 void TPVPInsertLink::CommitAddress()
@@ -545,6 +546,12 @@ void TPVPInsertLink::Accept()
         // A mask filters the list rather than becoming the link.
         if (IsFileMask(name.toStdString())) {
             fileNameLeft();
+            return;
+        }
+        // A folder typed as the name is gone to, as in a file dialog.
+        if (!name.isEmpty() && QFileInfo(QDir(Folder()).absoluteFilePath(name)).isDir()) {
+            SetFolder(QDir(Folder()).absoluteFilePath(name));
+            m_fileName->clear();
             return;
         }
         m_chosenLink = name;

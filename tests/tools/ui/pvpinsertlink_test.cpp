@@ -173,6 +173,12 @@ TEST_F(InsertLinkTest, TheFolderToolsAndViewStyles)
     EXPECT_EQ(dialog->NewFolder(), docs + "/sub/New Folder (2)");
     dialog->findChild<QToolButton*>("Up")->click();
     EXPECT_EQ(dialog->Folder(), docs);
+    // A folder typed as the name is gone to, and nothing is chosen.
+    dialog->FileName()->setText("sub");
+    dialog->Accept();
+    EXPECT_EQ(dialog->Folder(), docs + "/sub");
+    EXPECT_EQ(dialog->FileName()->text(), "");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(InsertLinkTest, CancelAfterTypingAnAddressGivesNothing)
