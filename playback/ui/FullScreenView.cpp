@@ -875,11 +875,11 @@ void TFullScreenView::showHelp()
 {
     const QString topic = QStringLiteral("How to run a presentation.htm");
     if (m_store) {
-        ShowHelp(*m_store, hrTopic, topic);
+        ShowHelp(*m_store, hrTopic, topic, this);
         return;
     }
     TMemorySettingsStore store;
-    ShowHelp(store, hrTopic, topic);
+    ShowHelp(store, hrTopic, topic, this);
 }
 
 void TFullScreenView::showDocumentBar()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentWidget>
+#include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
@@ -190,6 +191,9 @@ THelpWindow::THelpWindow(const QString& collectionFile)
     layout->addWidget(splitter);
     resize(920, 640);
 
+    // The book's chapters show their topics from the start.
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { m_engine->contentWidget()->expandToDepth(0); });
     // A tab turned to by its key takes the typing at once.
     connect(m_tabs, &QTabWidget::currentChanged, this, &THelpWindow::focusTab);
     connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this, &THelpWindow::open);
@@ -299,16 +303,19 @@ THelpWindow* HelpWindow()
     return helpWindow();
 }
 
-void ShowHelp(TSettingsStore& store, THelpRequest request, const QString& topic)
+void ShowHelp(TSettingsStore& store, THelpRequest request, const QString& topic, QWidget* over)
 {
     const THelpState state = HelpState();
     if (state != hsReady) {
-        TInfoDialog info(store, QApplication::activeWindow());
+        TInfoDialog info(store, over ? over->window() : QApplication::activeWindow());
         info.ShowPage(state == hsFileMissing ? 4 : 1);
         return;
     }
     if (!helpWindow())
         helpWindow() = new THelpWindow(HelpCollectionFile());
+    QWidget* owner = over ? over->window() : nullptr;
+    if (helpWindow()->parentWidget() != owner)
+        helpWindow()->setParent(owner, Qt::Window);
     helpWindow()->Show(request, topic);
 }
 

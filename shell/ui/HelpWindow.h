@@ -73,8 +73,11 @@ private:
 // The help window, none before the first help request.
 THelpWindow* HelpWindow();
 // Answers a help request: the help window, or information page 4 (no help
-// collection) or 1 (it cannot be opened) with the store's flags.
-void ShowHelp(TSettingsStore& store, THelpRequest request, const QString& topic = QString());
+// collection) or 1 (it cannot be opened) with the store's flags. Asked from
+// a window that covers the screen (the show), the help window stays above
+// that window, and goes with it.
+void ShowHelp(TSettingsStore& store, THelpRequest request, const QString& topic = QString(),
+              QWidget* over = nullptr);
 // At program end: every help window goes.
 void CloseHelpWindows();
 
