@@ -143,20 +143,26 @@ void TOpenShowDialog::clearPreview()
     m_shownFile.clear();
 }
 
-void TOpenShowDialog::showPicture(const QString& file)
+QVBoxLayout* TOpenShowDialog::newPanel(TPreviewKind kind, const QString& file, const char* name)
 {
     clearPreview();
-    m_shownKind = TPreviewKind::Picture;
+    m_shownKind = kind;
     m_shownFile = file;
     m_panel = new QWidget(m_pane);
-    m_panel->setObjectName(QStringLiteral("PicturePanel"));
+    m_panel->setObjectName(QString::fromLatin1(name));
+    m_pane->layout()->addWidget(m_panel);
+    auto* layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+void TOpenShowDialog::showPicture(const QString& file)
+{
+    QVBoxLayout* layout = newPanel(TPreviewKind::Picture, file, "PicturePanel");
     m_picture = new QLabel(m_panel);
     m_picture->setObjectName(QStringLiteral("Thumbnail"));
     m_picture->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);
-    m_pane->layout()->addWidget(m_panel);
 
     // Decoding happens away from the dialog: a large or broken picture never
     // holds it up, and a later selection drops this one's result.
@@ -197,11 +203,7 @@ QMediaPlayer* TOpenShowDialog::newPlayer()
 
 void TOpenShowDialog::showVideo(const QString& file)
 {
-    clearPreview();
-    m_shownKind = TPreviewKind::Video;
-    m_shownFile = file;
-    m_panel = new QWidget(m_pane);
-    m_panel->setObjectName(QStringLiteral("VideoPanel"));
+    QVBoxLayout* layout = newPanel(TPreviewKind::Video, file, "VideoPanel");
     m_panel->setAutoFillBackground(true);
     QPalette palette = m_panel->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -210,11 +212,8 @@ void TOpenShowDialog::showVideo(const QString& file)
     m_video = new QVideoWidget(m_panel);
     auto* tracker = new QSlider(Qt::Horizontal, m_panel);
     tracker->setObjectName(QStringLiteral("Tracker"));
-    auto* layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_video, 1);
     layout->addWidget(tracker);
-    m_pane->layout()->addWidget(m_panel);
 
     QMediaPlayer* player = newPlayer();
     player->setVideoOutput(m_video);
@@ -236,11 +235,7 @@ void TOpenShowDialog::showVideo(const QString& file)
 
 void TOpenShowDialog::showSound(const QString& file)
 {
-    clearPreview();
-    m_shownKind = TPreviewKind::Sound;
-    m_shownFile = file;
-    m_panel = new QWidget(m_pane);
-    m_panel->setObjectName(QStringLiteral("SoundPanel"));
+    QVBoxLayout* layout = newPanel(TPreviewKind::Sound, file, "SoundPanel");
     m_soundCaption = new QLabel(m_panel);
     m_soundCaption->setObjectName(QStringLiteral("SoundCaption"));
     m_soundCaption->setAlignment(Qt::AlignCenter);
@@ -268,11 +263,8 @@ void TOpenShowDialog::showSound(const QString& file)
         buttons->addWidget(button);
     }
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_soundCaption, 1);
     layout->addWidget(bar);
-    m_pane->layout()->addWidget(m_panel);
 
     QMediaPlayer* player = newPlayer();
     connect(player, &QMediaPlayer::playbackStateChanged, this, &TOpenShowDialog::soundModeChanged);

@@ -14,6 +14,7 @@ class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
 class QToolButton;
+class QVBoxLayout;
 class QVideoWidget;
 
 namespace pavilo {
@@ -59,6 +60,8 @@ protected:
 
 private:
     void clearPreview();
+    // The one preview panel, made anew for kind and file; its layout.
+    QVBoxLayout* newPanel(TPreviewKind kind, const QString& file, const char* name);
     void showPicture(const QString& file);
     void showVideo(const QString& file);
     void showSound(const QString& file);

@@ -59,6 +59,15 @@ std::string hugePngHeader()
         return std::string(b, 4);
     };
     png.replace(16, 8, be32(100000) + be32(100000));
+    // The header chunk's CRC over its type and data, so that only the size
+    // is what a reader could refuse.
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    png.replace(29, 4, be32(crc ^ 0xFFFFFFFFu));
     return png;
 }
 
