@@ -501,3 +501,28 @@ TEST_F(PreviewTest, ADocumentFromElsewhereReachesTheNetworkOnlyOnceTrusted)
     EXPECT_FALSE(view->RestrictedBar()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(server.Log.contains("GET /picture.png"), kBrowserTimeoutMs);
 }
+
+// The help book's example of Back and Next buttons works as the book says
+// in a page of a presentation: each button names the page it leads to, is
+// off where there is none, and goes there.
+TEST_F(PreviewTest, TheHelpBooksBackAndNextExampleWorks)
+{
+    QFile example(QStringLiteral(PAVILO_SOURCE_DIR "/resources/help/examples/next-button.htm"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    second->Source().SetText(example.readAll().toStdString());
+    TPageNode* third = doc->AddPage(page("Third page"));
+    third->SetTitle("Third");
+    // Jumps find their node by its ID, as in a saved document.
+    int id = 100;
+    for (TNode* node : {static_cast<TNode*>(intro), static_cast<TNode*>(second), static_cast<TNode*>(third)})
+        node->SetID(++id);
+    select(second);
+    ASSERT_TRUE(fireAndLoad());
+    TCustomWebBrowser* browser = view->HeldBrowser();
+    EXPECT_EQ(str(evaluate(browser, "document.getElementById('back').title")), "Go to Intro");
+    EXPECT_EQ(str(evaluate(browser, "document.getElementById('next').title")), "Go to Third");
+    EXPECT_FALSE(evaluate(browser, "document.getElementById('next').disabled").toBool());
+    evaluate(browser, "document.getElementById('next').click()");
+    // The jump marks the next page, which the structure tree then selects.
+    EXPECT_TRUE(waitUntil([&] { return (third->ViewFlags() & vfFocused) != 0; }));
+}
