@@ -22,6 +22,7 @@
 
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/InfoDialog.h"
+#include "shell/ui/ProgramFiles.h"
 
 namespace pavilo {
 
@@ -115,15 +116,8 @@ QString HelpCollectionFile()
 {
     if (!collectionOverride().isEmpty())
         return collectionOverride();
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QLatin1Char('/') + QLatin1String(kCollectionName);
-    if (QFileInfo::exists(beside))
-        return beside;
     // The viewer of the build tree reads the editor's book.
-    const QString editor = dir + QStringLiteral("/../pavedit/") + QLatin1String(kCollectionName);
-    if (QFileInfo::exists(editor))
-        return QFileInfo(editor).absoluteFilePath();
-    return beside;
+    return ProgramFile(QLatin1String(kCollectionName), QStringLiteral("pavedit"));
 }
 
 void SetHelpCollectionFile(const QString& file)
@@ -176,7 +170,8 @@ THelpWindow::THelpWindow(const QString& collectionFile)
     m_viewer = new THelpBrowser(*m_engine, this);
     m_viewer->setObjectName(QStringLiteral("HelpViewer"));
     connect(m_viewer, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        // Pages of the book open here; anything else in the desktop's browser.
+        // Pages of the book open here; the book links nowhere else, and a
+        // link that did is not followed.
         if (url.scheme() == QLatin1String("qthelp") || url.isRelative())
             open(m_viewer->source().resolved(url));
     });
@@ -244,8 +239,6 @@ void THelpWindow::Show(THelpRequest request, const QString& topic)
     switch (request) {
     case hrContents:
         m_tabs->setCurrentIndex(0);
-        if (m_viewer->source().isEmpty())
-            open(TopicUrl(QStringLiteral("index.htm")));
         break;
     case hrIndex:
         m_tabs->setCurrentIndex(1);
@@ -305,14 +298,21 @@ THelpWindow* HelpWindow()
 
 void ShowHelp(TSettingsStore& store, THelpRequest request, const QString& topic, QWidget* over)
 {
-    const THelpState state = HelpState();
+    THelpState state = HelpState();
+    if (state == hsReady && !helpWindow()) {
+        helpWindow() = new THelpWindow(HelpCollectionFile());
+        // Opened by the probe but not by the window's own engine: a help
+        // the program cannot show all the same.
+        if (!helpWindow()->Ready()) {
+            CloseHelpWindows();
+            state = hsViewerMissing;
+        }
+    }
     if (state != hsReady) {
         TInfoDialog info(store, over ? over->window() : QApplication::activeWindow());
         info.ShowPage(state == hsFileMissing ? 4 : 1);
         return;
     }
-    if (!helpWindow())
-        helpWindow() = new THelpWindow(HelpCollectionFile());
     QWidget* owner = over ? over->window() : nullptr;
     if (helpWindow()->parentWidget() != owner)
         helpWindow()->setParent(owner, Qt::Window);

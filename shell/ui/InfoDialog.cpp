@@ -161,19 +161,13 @@ void TInfoDialog::translate(QString& url)
     const QString lower = url.toLower();
     if (lower.contains(QLatin1String("action?showhelp"))) {
         url = InfoPageUrl(m_page);
-        switch (HelpState()) {
-        case hsViewerMissing:
-            url = InfoPageUrl(1);
-            m_page = 1;
-            break;
-        case hsFileMissing:
-            url = InfoPageUrl(4);
-            m_page = 4;
-            break;
-        case hsReady:
+        const THelpState state = HelpState();
+        if (state == hsReady) {
             // Out of the browser's own call first.
             QTimer::singleShot(0, this, [this] { ShowHelp(m_store, hrTopic, QStringLiteral("readonly.htm")); });
-            break;
+        } else {
+            m_page = state == hsViewerMissing ? 1 : 4;
+            url = InfoPageUrl(m_page);
         }
     }
     if (lower.contains(QLatin1String("action?registershellformat"))) {

@@ -17,6 +17,7 @@
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ProgramFiles.h"
 #include "shell/ui/ThemeIcon.h"
 #include "tools/ui/FileView.h"
 #include "tools/ui/SplitterView.h"
@@ -213,12 +214,7 @@ void TShowCommands::StartViewer()
     const QString file = QString::fromStdString(document->FileName());
     if (document->Modified() || !QFileInfo(file).isFile())
         return;
-    // Beside the editor when installed; in its own folder of the build tree.
-    QString viewer = QApplication::applicationDirPath() + QStringLiteral("/pvview");
-    if (!QFileInfo(viewer).isExecutable()) {
-        const QString built = QApplication::applicationDirPath() + QStringLiteral("/../pvview/pvview");
-        viewer = QFileInfo(built).isExecutable() ? QFileInfo(built).canonicalFilePath() : viewer;
-    }
+    const QString viewer = ProgramFile(QStringLiteral("pvview"), QStringLiteral("pvview"));
     if (!QProcess::startDetached(viewer, {QStringLiteral("/nosplash"), file}))
         MessageDlg(CommandText("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
                    mtError, mbOK);

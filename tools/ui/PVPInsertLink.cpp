@@ -366,8 +366,8 @@ void TPVPInsertLink::fillLookIn()
 
 void TPVPInsertLink::folderChosen(const QString& folder)
 {
-    if (m_coupled)
-        m_fileName->clear();
+    // The name follows the list: a new folder leaves no file named.
+    m_fileName->clear();
     SetFolder(folder);
 }
 
@@ -382,8 +382,6 @@ void TPVPInsertLink::SelectInList(const QString& name)
 
 void TPVPInsertLink::fileSelectionChanged()
 {
-    if (!m_coupled)
-        return;
     const QModelIndexList rows = m_iconList->selectionModel()->selectedRows(0);
     if (rows.size() != 1 || !rows.front().isValid() || m_files->isDir(rows.front()))
         return;
@@ -549,8 +547,9 @@ void TPVPInsertLink::Accept()
             return;
         }
         // A folder typed as the name is gone to, as in a file dialog.
-        if (!name.isEmpty() && QFileInfo(QDir(Folder()).absoluteFilePath(name)).isDir()) {
-            SetFolder(QDir(Folder()).absoluteFilePath(name));
+        const QString typed = QDir(Folder()).absoluteFilePath(name);
+        if (!name.isEmpty() && QFileInfo(typed).isDir()) {
+            SetFolder(typed);
             m_fileName->clear();
             return;
         }

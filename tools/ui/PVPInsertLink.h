@@ -91,7 +91,6 @@ private:
     TSettingsStore* m_store;
     QString m_chosenLink;
     QString m_lastPrefix;
-    bool m_coupled = true;
     bool m_loading = false;
     TViewStyle m_style = vsDetails;
 
