@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +99,24 @@ int openForWriting(const std::string& path, TWriteMode mode)
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
+// The process's umask, read without changing it (umask() would, for a
+// moment, for every thread); the usual 022 where the kernel does not say.
+mode_t currentUmask()
+{
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        std::fclose(status);
+    }
+    return mask;
+}
+
 class TNativeFileSystem : public TFileSystem {
 public:
     TPathKind Kind(const std::string& path) override
@@ -174,6 +193,28 @@ public:
 
     bool RemoveDirectory(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
 
+    std::string CreateTemporaryFile(const std::string& folder, std::string_view prefix) override
+    {
+        std::string pattern = folder + "/" + std::string(prefix) + "XXXXXX";
+        // mkostemp creates with O_EXCL and mode 0600.
+        int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        ::close(fd);
+        return pattern;
+    }
+
+    bool IsRegularFile(const std::string& path) override
+    {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    bool SetNewFilePermissions(const std::string& path) override
+    {
+        return ::chmod(path.c_str(), 0666 & ~currentUmask()) == 0;
+    }
+
     bool Rename(const std::string& from, const std::string& to) override
     {
         if (::rename(from.c_str(), to.c_str()) != 0)
@@ -203,6 +244,12 @@ bool TFileSystem::WriteFileInMode(const std::string& path, TWriteMode,
 }
 
 std::string TFileSystem::CreateTemporaryDirectory(const std::string&, std::string_view)
+{
+    errno = ENOSYS;
+    return {};
+}
+
+std::string TFileSystem::CreateTemporaryFile(const std::string&, std::string_view)
 {
     errno = ENOSYS;
     return {};

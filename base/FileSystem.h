@@ -72,6 +72,17 @@ public:
     virtual std::string CreateTemporaryDirectory(const std::string& parent, std::string_view prefix);
     // Removes an empty directory; by default none can be.
     virtual bool RemoveDirectory(const std::string& path);
+    // A new empty file in folder, named prefix and six random characters,
+    // readable and writable by this user only and created exclusively
+    // (nothing already under the name, a link included, is ever opened);
+    // its path, or empty when it could not be made. By default none can.
+    virtual std::string CreateTemporaryFile(const std::string& folder, std::string_view prefix);
+    // Whether path, links followed, is a regular file (no directory, device,
+    // pipe or socket); by default whatever Kind calls a file.
+    virtual bool IsRegularFile(const std::string& path) { return Kind(path) == pkFile; }
+    // Gives the file the permissions a file created now gets (0666 less the
+    // umask); by default it keeps its own, which is no failure.
+    virtual bool SetNewFilePermissions(const std::string& path) { return true; }
     // Renames the entry itself (a link stays a link) and replaces to when
     // it exists; the directory entry is flushed too.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;

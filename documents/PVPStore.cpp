@@ -335,10 +335,12 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
         MoveToFront(item);
     adoptFileName(item->Node(), fileName);
     if (auto* file = dynamic_cast<TFileNode*>(item->Node())) {
-        // Only a file trusted before is read again for its hash.
-        const std::string trustedHash = m_trust ? m_trust->TrustedHash(fileName) : std::string();
+        // The bytes as opened: what trust and a remembered launcher answer bind.
         std::string hash;
-        file->SetTrusted(!trustedHash.empty() && Sha256OfFile(fileName, hash) && hash == trustedHash);
+        if (Sha256OfFile(fileName, hash))
+            file->SetBytesHash(hash);
+        const std::string trustedHash = m_trust ? m_trust->TrustedHash(fileName) : std::string();
+        file->SetTrusted(!trustedHash.empty() && file->BytesHash() == trustedHash);
         RememberReferencedFiles(file);
     }
     return item;
@@ -404,8 +406,9 @@ void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileN
     adoptFileName(node, fileName);
     if (auto* file = dynamic_cast<TFileNode*>(node)) {
         // Saved here by this user: the bytes just written are trusted.
+        file->SetBytesHash(hash.HexDigest());
         if (m_trust)
-            m_trust->Trust(fileName, hash.HexDigest());
+            m_trust->Trust(fileName, file->BytesHash());
         file->SetTrusted(true);
         RememberReferencedFiles(file);
     }

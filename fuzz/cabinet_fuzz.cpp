@@ -1,8 +1,9 @@
 // Fuzz entry for reading a package's cabinet: its member list, declared
 // sizes and the bounded reading of a member into memory that the
 // information and message files go through. Checks that a member is never
-// read beyond its limit or its declared size, and that any bytes end in
-// members or an ECabinetError.
+// read beyond its limit or its declared size, that any bytes end in
+// members or an ECabinetError, and that a member name leading out of the
+// install folder or hidden is found and named.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "tools/install/Cabinet.h"
+#include "tools/install/InstallFolder.h"
 
 namespace {
 
@@ -61,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 check(text.Text.empty());
             check(total >= text.Size);
         }
-        cabinet.FirstUnsafeMember();
+        // Any name that makes no safe path (one that leads out or is
+        // hidden) is found, and its refusal names it.
+        const std::string unsafe = cabinet.FirstUnsafeMember();
+        for (const std::string& member : cabinet.MemberNames())
+            check(SafeRelativePath(member) || !unsafe.empty());
+        if (!unsafe.empty())
+            check(UnsafeMemberMessage("p.cab", unsafe).find("'" + unsafe + "'") != std::string::npos);
     } catch (const ECabinetError&) {
     }
     ::close(fd);

@@ -2,7 +2,8 @@
 // splitter. Checks what the installer relies on: every Links line holds a
 // key, "=" and a non-empty value, keys are distinct ignoring case, a name
 // made safe never leaves its folder, and a new name that fits a reference
-// cannot change the page around it.
+// cannot change the page around it. A name made safe has no part that
+// begins with "." (a hidden name).
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,8 @@ void checkSafe(std::string_view name)
     check(("/" + *path + "/").find("/./") == std::string::npos);
     check(path->find("//") == std::string::npos);
     check(path->find('\0') == std::string::npos && (path->size() < 2 || (*path)[1] != ':'));
+    // No hidden name, "." or "..".
+    check(pavilo::DotPart(*path).empty() && ("/" + *path).find("/.") == std::string::npos);
     check(pavilo::SafeRelativePath(*path) == path);
 }
 

@@ -52,6 +52,12 @@ public:
     // may show from there, whatever they write at run time.
     const std::vector<std::string>& ReferencedFiles() const { return m_referencedFiles; }
     void SetReferencedFiles(std::vector<std::string> files) { m_referencedFiles = std::move(files); }
+    // The SHA-256 (hex) of the file's bytes as last opened or saved here;
+    // empty for a document never read from or written to its file. What a
+    // remembered answer about the document binds, so that other bytes under
+    // the same name are asked about again.
+    const std::string& BytesHash() const { return m_bytesHash; }
+    void SetBytesHash(std::string hash) { m_bytesHash = std::move(hash); }
     // Counts the edits of its nodes (values and places) this run, so that a
     // change since some moment is told without visiting the tree.
     uint64_t EditGeneration() const { return m_editGeneration; }
@@ -59,6 +65,10 @@ public:
     // The bytes its pages have written into its nodes this run.
     uint64_t ScriptBytesWritten() const { return m_scriptBytesWritten; }
     void AddScriptBytesWritten(uint64_t bytes) { m_scriptBytesWritten += bytes; }
+    // Whether a page script changed the document since it was opened: its
+    // save question then defaults to not saving.
+    bool ChangedByPage() const { return m_changedByPage; }
+    void SetChangedByPage(bool changed) { m_changedByPage = changed; }
 
 private:
     std::array<std::string, ProvenanceCount> m_provenance;
@@ -67,7 +77,9 @@ private:
     uint8_t m_fileKind = fkOther;
     bool m_trusted = false;
     std::vector<std::string> m_referencedFiles;
+    std::string m_bytesHash;
     uint64_t m_scriptBytesWritten = 0;
+    bool m_changedByPage = false;
     uint64_t m_editGeneration = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "web/External.h"
 
+#include "model/DocumentNodes.h"
 #include "model/Node.h"
 #include "web/ComposePage.h"
 #include "web/MonikerName.h"
@@ -38,7 +39,12 @@ TNode* TExternal::FirstNode() const
 
 std::string TExternal::Base() const
 {
-    return RootUrl();
+    // A restricted document's pages live under the sealed name.
+    TNode* current = CurrentNode();
+    if (!current)
+        return RootUrl();
+    const TFileNode* document = DocumentOf(current);
+    return RootUrlFor(!document || !document->Trusted());
 }
 
 TNode* TExternal::requireCurrent() const

@@ -65,10 +65,10 @@ TReferencedHosts& referencedHosts()
 
 constexpr std::string_view kReferencedHostPrefix = "pvpref-";
 
-// The per-run part of the protocol's name, shared by every host of the run.
-std::string runSuffix()
+// The per-run part of a protocol's name, shared by every host of its trust.
+std::string runSuffix(bool sealed)
 {
-    const std::string& name = MonikerName();
+    const std::string& name = sealed ? SealedMonikerName() : MonikerName();
     const size_t dash = name.find('-');
     return dash == std::string::npos ? name : name.substr(dash + 1);
 }
@@ -96,6 +96,9 @@ TLocalFileAccess LocalFileAccess(TNode* page, const std::string& path)
         if (isBelow(realFolder, real) && !hasHiddenPart(asked))
             return TLocalFileAccess::lfSameOrigin;
     }
+    // A hidden name is never served, whatever the document refers to.
+    if (hasHiddenPart(fs::path(real)) || hasHiddenPart(fs::path(path).lexically_normal()))
+        return TLocalFileAccess::lfRefused;
     const std::vector<std::string>& referenced = document->ReferencedFiles();
     return std::binary_search(referenced.begin(), referenced.end(), real) ? TLocalFileAccess::lfReferenced
                                                                            : TLocalFileAccess::lfRefused;
@@ -106,7 +109,7 @@ bool MayServeLocalFile(TNode* page, const std::string& path)
     return LocalFileAccess(page, path) != TLocalFileAccess::lfRefused;
 }
 
-std::string ReferencedFileHost(const std::string& realPath)
+std::string ReferencedFileHost(const std::string& realPath, bool sealed)
 {
     TReferencedHosts& hosts = referencedHosts();
     auto [it, added] = hosts.IndexOfPath.emplace(realPath, hosts.PathOfIndex.size());
@@ -114,16 +117,20 @@ std::string ReferencedFileHost(const std::string& realPath)
         hosts.PathOfIndex.push_back(realPath);
     char index[24];
     std::snprintf(index, sizeof index, "%zx", it->second);
-    return std::string(kReferencedHostPrefix) + index + "-" + runSuffix();
+    return std::string(kReferencedHostPrefix) + index + "-" + runSuffix(sealed);
 }
 
-std::string ReferencedFileOfHost(std::string_view host)
+std::string ReferencedFileOfHost(std::string_view host, bool* sealed)
 {
     if (host.substr(0, kReferencedHostPrefix.size()) != kReferencedHostPrefix)
         return {};
     host.remove_prefix(kReferencedHostPrefix.size());
     const size_t dash = host.find('-');
-    if (dash == 0 || dash == std::string_view::npos || host.substr(dash + 1) != runSuffix())
+    if (dash == 0 || dash == std::string_view::npos)
+        return {};
+    const std::string_view suffix = host.substr(dash + 1);
+    const bool isSealed = suffix == runSuffix(true);
+    if (!isSealed && suffix != runSuffix(false))
         return {};
     size_t index = 0;
     for (char c : host.substr(0, dash)) {
@@ -133,7 +140,19 @@ std::string ReferencedFileOfHost(std::string_view host)
         index = index * 16 + static_cast<size_t>(digit);
     }
     const TReferencedHosts& hosts = referencedHosts();
-    return index < hosts.PathOfIndex.size() ? hosts.PathOfIndex[index] : std::string();
+    if (index >= hosts.PathOfIndex.size())
+        return {};
+    if (sealed)
+        *sealed = isSealed;
+    return hosts.PathOfIndex[index];
+}
+
+bool IsSealedHost(std::string_view host)
+{
+    if (host == SealedMonikerName())
+        return true;
+    bool sealed = false;
+    return !ReferencedFileOfHost(host, &sealed).empty() && sealed;
 }
 
 int OpenServedFile(const std::string& realPath)

@@ -39,11 +39,16 @@ TLocalFileAccess LocalFileAccess(TNode* page, const std::string& path);
 bool MayServeLocalFile(TNode* page, const std::string& path);
 
 // The host of the pvp scheme that serves one referenced file: the same for
-// the same real path during the run, another for every other file.
-std::string ReferencedFileHost(const std::string& realPath);
-// The real path a host made by ReferencedFileHost serves; empty for any
-// other host.
-std::string ReferencedFileOfHost(std::string_view host);
+// the same real path and trust during the run, another for every other
+// file. A sealed host (for restricted documents) shares no part with the
+// trusted name.
+std::string ReferencedFileHost(const std::string& realPath, bool sealed = false);
+// The real path a host made by ReferencedFileHost serves, and whether the
+// host is sealed; empty for any other host.
+std::string ReferencedFileOfHost(std::string_view host, bool* sealed = nullptr);
+// Whether a pvp host is one of the sealed ones: restricted documents' pages
+// and the files they embed.
+bool IsSealedHost(std::string_view host);
 
 // Opens a file for serving: a regular file, not under /proc, /sys or /dev,
 // opened without following a link at its last step. A descriptor the caller

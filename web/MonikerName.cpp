@@ -50,4 +50,20 @@ std::string RootUrl()
     return std::string(kPvpScheme) + "://" + MonikerName() + "/";
 }
 
+const std::string& SealedMonikerName()
+{
+    static const std::string name = NewMonikerName();
+    return name;
+}
+
+std::string SealedRootUrl()
+{
+    return std::string(kPvpScheme) + "://" + SealedMonikerName() + "/";
+}
+
+std::string RootUrlFor(bool sealed)
+{
+    return sealed ? SealedRootUrl() : RootUrl();
+}
+
 } // namespace pavilo

@@ -18,4 +18,14 @@ const std::string& MonikerName();
 // The root URL: the page held in the page buffer ("pvp://" + name + "/").
 std::string RootUrl();
 
+// The name under which restricted documents' pages are served: a name of
+// its own, with a GUID unrelated to MonikerName's, so a sealed page can
+// neither guess the trusted name nor share an origin with trusted pages.
+// Every request of a page, frame or worker of this origin is held to the
+// program's own schemes, for as long as the run lasts.
+const std::string& SealedMonikerName();
+std::string SealedRootUrl();
+// The root URL for a document of that trust.
+std::string RootUrlFor(bool sealed);
+
 } // namespace pavilo

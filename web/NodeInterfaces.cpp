@@ -248,9 +248,16 @@ void SetNodeMember(TNode& node, std::string_view name, const TScriptValue& value
         throw EScriptError(std::string(kScriptSessionLimitText) + " in all (" +
                            std::to_string(kMaxScriptSessionBytes) + " bytes) while it is open; " +
                            std::to_string(document->ScriptBytesWritten()) + " are written");
+    // A page from anywhere may not mark its document modified, have it saved
+    // with its bytes, or make a show load it again and again. A wizard's
+    // scratch node belongs to no document yet.
+    if (document && !document->Trusted())
+        throw EScriptError(kRestrictedWriteText);
     binding.Set(node, value);
-    if (document)
+    if (document) {
         document->AddScriptBytesWritten(bytes);
+        document->SetChangedByPage(true);
+    }
 }
 
 TScriptValue NodeToScript(TNode* node)

@@ -29,6 +29,8 @@ inline constexpr size_t kMaxScriptValueBytes = size_t{16} << 20;
 inline constexpr uint64_t kMaxScriptSessionBytes = uint64_t{64} << 20;
 // How the refusal past that begins.
 inline constexpr const char* kScriptSessionLimitText = "The pages of this document may write at most 64 MB";
+inline constexpr const char* kRestrictedWriteText =
+    "This presentation is restricted: its pages cannot change it until you trust it";
 // Raises EScriptError when a written string is larger than that.
 void CheckWrittenSize(size_t bytes);
 

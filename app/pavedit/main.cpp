@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "PaviloVersion.h"
 #include "app/common/ProgramStart.h"
 #include "base/Exception.h"
+#include "base/OutputFile.h"
 #include "documents/RecoveryStore.h"
 #include "model/export/XmlExport.h"
 #include "model/stream/StrmPers.h"
@@ -228,7 +230,12 @@ int main(int argc, char** argv)
         int delay = qEnvironmentVariableIntValue("PAVILO_SCREENSHOT_DELAY", &ok);
         QTimer::singleShot(ok ? delay : 3000, &mainForm, [&mainForm, screenshot] {
             QScreen* screen = QGuiApplication::primaryScreen();
-            const bool saved = screen && screen->grabWindow(0).save(screenshot, "PNG");
+            // Written as every output file is: a link under the name is replaced.
+            TOutputFile file(NativeFileSystem(), QFile::encodeName(screenshot).toStdString());
+            const bool saved =
+                screen && file.Create() &&
+                screen->grabWindow(0).save(QFile::decodeName(QByteArray::fromStdString(file.TemporaryPath())), "PNG") &&
+                file.Commit();
             std::fprintf(saved ? stdout : stderr, saved ? "%s\n" : "pavedit: cannot write %s\n",
                          screenshot.toLocal8Bit().constData());
             std::fflush(stdout);

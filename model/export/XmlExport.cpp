@@ -14,6 +14,7 @@
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "base/Exception.h"
+#include "base/OutputFile.h"
 #include "base/TextCodec.h"
 
 namespace pavilo {
@@ -283,20 +284,20 @@ private:
     const TTimeLocale& m_locale;
 };
 
-// Writes through stdio so that a failing write or close is seen.
-class TFileWriter : public pugi::xml_writer {
+// Hands pugixml's output to a file's sink; the first refusal is kept.
+class TSinkWriter : public pugi::xml_writer {
 public:
-    explicit TFileWriter(std::FILE* file) : m_file(file) {}
+    explicit TSinkWriter(const TFileSystem::TPieceSink& sink) : m_sink(sink) {}
     void write(const void* data, size_t size) override
     {
-        if (m_error == 0 && std::fwrite(data, 1, size, m_file) != size)
-            m_error = errno ? errno : EIO;
+        if (m_ok)
+            m_ok = m_sink(std::string_view(static_cast<const char*>(data), size));
     }
-    int Error() const { return m_error; }
+    bool Ok() const { return m_ok; }
 
 private:
-    std::FILE* m_file;
-    int m_error = 0;
+    const TFileSystem::TPieceSink& m_sink;
+    bool m_ok = true;
 };
 
 } // namespace
@@ -336,18 +337,20 @@ void ExportXml(const std::string& fileName, const TNode* node)
     TTimeLocale locale;
     TElementBuilder(locale).Build(doc, node);
 
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file)
-        throw Exception("Cannot create the file \"" + fileName + "\": " + std::strerror(errno));
-    TFileWriter writer(file);
-    doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    int error = writer.Error();
-    if (std::fflush(file) != 0 && error == 0)
-        error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0)
-        error = errno ? errno : EIO;
-    if (error != 0)
-        throw Exception("Cannot write the file \"" + fileName + "\": " + std::strerror(error));
+    // The export replaces what is under the name, never writes through a
+    // link planted there.
+    TOutputFile file(NativeFileSystem(), fileName);
+    errno = 0;
+    if (!file.Create())
+        throw Exception("Cannot create the file \"" + fileName + "\": " + std::strerror(errno ? errno : EIO));
+    errno = 0;
+    const bool written = file.Write([&doc](const TFileSystem::TPieceSink& sink) {
+        TSinkWriter writer(sink);
+        doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+        return writer.Ok();
+    });
+    if (!written || !file.Commit())
+        throw Exception("Cannot write the file \"" + fileName + "\": " + std::strerror(errno ? errno : EIO));
 }
 
 } // namespace pavilo

@@ -11,8 +11,10 @@
 namespace pavilo {
 
 // Writes the subtree of node to fileName as UTF-8 XML. Stored text that is
-// not valid UTF-8 is read as Windows-1252. Raises Exception when the file
-// cannot be created or written; a partly written file is left as it is.
+// not valid UTF-8 is read as Windows-1252. The file replaces what was under
+// the name (see TOutputFile: a link there is replaced, never written
+// through). Raises Exception when the file cannot be created or written;
+// what was under the name then stays as it was.
 void ExportXml(const std::string& fileName, const TNode* node);
 
 // The value texts of the export.

@@ -99,6 +99,19 @@ QStringList missingFolders(const QString& path)
     return missing;
 }
 
+// The path as a message shows it, each control character as \xNN.
+QString visiblePath(const QString& program)
+{
+    QString shown;
+    for (QChar c : program) {
+        if (c.category() == QChar::Other_Control)
+            shown += QLatin1String("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 // A path for the desktop entry's Exec key: quoted, with the characters the
 // format reserves escaped, unless it needs none of that.
 QString execPath(const QString& program)
@@ -273,6 +286,16 @@ bool IsFileTypeRegistered()
 
 bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& ask, QString* error)
 {
+    // The entry is one key a line, and no escape of the format carries a
+    // control character through the Exec key.
+    if (std::any_of(program.begin(), program.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        if (error)
+            *error = QStringLiteral("The program's path \"%1\" holds a control character, which a desktop entry "
+                                    "cannot name; nothing was registered. Move the program to a folder whose "
+                                    "path has none.")
+                         .arg(visiblePath(program));
+        return false;
+    }
     const QStringList types = {QString::fromLatin1(kPresentationMimeType), QString::fromLatin1(kToolboxMimeType)};
     // Another program's default is replaced only when the user agrees.
     QStringList ours;

@@ -33,7 +33,9 @@ using TReplaceDefaultQuestion = std::function<bool(const QString& mimeType, cons
 
 // Writes the package and the entry for program, brings the desktop's
 // databases up to date and makes the entry the types' default. False with
-// the reason on failure (whatever was written then is taken back).
+// the reason on failure (whatever was written then is taken back). A
+// program path with a control character (a line break would start a key of
+// its own in the entry) is refused before anything is asked or written.
 bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& ask, QString* error = nullptr);
 // Removes what RegisterFileTypes wrote; false with the reason on failure.
 bool UnregisterFileTypes(QString* error = nullptr);

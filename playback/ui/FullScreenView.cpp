@@ -478,7 +478,7 @@ void TFullScreenView::launch(const TApplicationNode* node)
     // a program on the PATH.
     const std::string program = name.find('/') == std::string::npos ? name : ResolveReference(node, name);
     const TFileNode* document = DocumentOf(const_cast<TApplicationNode*>(node));
-    if (!m_permission->MayStart(document ? document->FileName() : std::string(), program))
+    if (!m_permission->MayStart(document, program))
         return;
     try {
         m_launcher->Run(program, true, node->CloseApplication());

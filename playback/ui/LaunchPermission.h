@@ -2,14 +2,21 @@
 // Whether a show may start a program for a document. A document comes from
 // anywhere, so the first time its show reaches a program this user has not
 // allowed for it, the user is asked: "Start" allows it for the rest of the
-// run, "Always for this presentation" remembers it in the settings store
-// (per document path and program), "Don't start" starts nothing.
+// run, "Always for this presentation" remembers it in the settings store,
+// "Don't start" starts nothing.
+//
+// An answer binds the document's name and bytes as last opened or saved
+// (TFileNode::BytesHash) and the program file: its real path, size,
+// modification time and the hash of its first megabyte. Other bytes under
+// either name are asked about again. A document never read from or written
+// to its file has nothing to bind for later runs: it is not offered Always.
 
 #include <set>
 #include <string>
 
 namespace pavilo {
 
+class TFileNode;
 class TSettingsStore;
 
 class TLaunchPermission {
@@ -17,7 +24,8 @@ public:
     // Without a store nothing is remembered beyond the run.
     explicit TLaunchPermission(TSettingsStore* store);
 
-    bool MayStart(const std::string& documentPath, const std::string& program);
+    // Asks unless allowed before; document none is a tree without one.
+    bool MayStart(const TFileNode* document, const std::string& program);
 
 private:
     TSettingsStore* m_store;

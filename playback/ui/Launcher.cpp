@@ -42,6 +42,14 @@ bool HasEnded(pid_t pid)
 
 } // namespace
 
+std::string ExecutableOf(const std::string& fileName)
+{
+    std::string executable = fileName;
+    if (fileName.find('/') == std::string::npos)
+        executable = QStandardPaths::findExecutable(QString::fromStdString(fileName)).toStdString();
+    return !executable.empty() && IsExecutableFile(executable) ? executable : std::string();
+}
+
 struct TExecutionControl::TProgram {
     std::string Key; // the file name, lower-cased: letter case is ignored
     std::atomic<bool> CloseApplication{false};
@@ -113,11 +121,9 @@ void TExecutionControl::Run(const std::string& fileName, bool reuse, bool closeA
 
     // An executable starts itself (a bare name is looked up on the PATH); a
     // document or address opens with the desktop's program for it.
-    std::string executable = fileName;
-    if (fileName.find('/') == std::string::npos)
-        executable = QStandardPaths::findExecutable(QString::fromStdString(fileName)).toStdString();
+    const std::string executable = ExecutableOf(fileName);
     std::vector<std::string> args;
-    if (!executable.empty() && IsExecutableFile(executable))
+    if (!executable.empty())
         args = {executable};
     else
         // A name starting with "-" is a file, never an option.

@@ -20,6 +20,11 @@ namespace pavilo {
 
 inline constexpr const char* kTooManyApplications = "Maximum number of running applications has been reached";
 
+// The executable a launcher node's name starts: a bare name found on the
+// PATH, or a path to an executable file. Empty when it is neither: the name
+// then opens with the desktop's program for it.
+std::string ExecutableOf(const std::string& fileName);
+
 class TExecutionControl : public QObject {
     Q_OBJECT
 

@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
+#include "base/OutputFile.h"
 #include "base/TextCodec.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
@@ -29,12 +33,15 @@
 #include "web/MonikerName.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/NotesEditor.h"
+#include "web/qt/ScriptAnswer.h"
 
 namespace pavilo {
 
 namespace {
 
 constexpr int kWatchdogMs = 10000;
+// How long a page is given to tell its height.
+constexpr int kScriptAnswerMs = 10000;
 
 // Runs the event loop for about ms, returning early when the program quits.
 void RunEventsFor(int ms)
@@ -92,16 +99,89 @@ int PaintPageImage(QPainter& painter, QPrinter& printer, const QImage& image, co
     return sheet;
 }
 
-void PreparePrinter(QPrinter& printer, const QString& pdfFile, const QString& title, const TPageSetup& setup)
+void PreparePrinter(QPrinter& printer, bool toPdf, const QString& title, const TPageSetup& setup)
 {
-    if (!pdfFile.isEmpty()) {
+    if (toPdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfFile);
         // A file has no unprintable edge: the margins of the setup are all.
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }
     printer.setDocName(title);
     printer.setPageOrientation(setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// The PDF file a print writes. The printer writes into a fresh file beside
+// the chosen one, which replaces it once the print is complete: a link
+// planted under the chosen name is replaced, never written through, and a
+// print that fails leaves what was there.
+class TPdfOutput {
+public:
+    explicit TPdfOutput(const QString& pdfFile)
+        : m_name(pdfFile), m_file(NativeFileSystem(), QFile::encodeName(pdfFile).toStdString())
+    {
+    }
+
+    // Points the printer at the fresh file; false with the reason.
+    bool Begin(QPrinter& printer, std::string& reason)
+    {
+        errno = 0;
+        if (!m_file.Create()) {
+            reason = failure(errno);
+            return false;
+        }
+        printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(m_file.TemporaryPath())));
+        return true;
+    }
+
+    // After the printer's job ended well: the finished file takes the
+    // chosen name. False with the reason.
+    bool Commit(std::string& reason)
+    {
+        // The printer does not tell when the disk refused its last bytes; a
+        // PDF written whole ends with its end-of-file marker.
+        QFile written(QFile::decodeName(QByteArray::fromStdString(m_file.TemporaryPath())));
+        if (!written.open(QIODevice::ReadOnly) || written.size() < 16 || !written.seek(written.size() - 16) ||
+            !written.read(16).contains("%%EOF")) {
+            reason = failure(ENOSPC);
+            return false;
+        }
+        errno = 0;
+        if (!m_file.Commit()) {
+            reason = failure(errno);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string failure(int error) const
+    {
+        return "Cannot write " + m_name.toStdString() + ": " + std::strerror(error ? error : EIO);
+    }
+
+    QString m_name;
+    TOutputFile m_file;
+};
+
+// Prints the page image into pdfFile when one is named, else onto the
+// printer; the number of sheets, 0 when nothing was printed, with the
+// reason when a PDF file could not be written.
+int PrintImageTo(QPrinter& printer, const QString& pdfFile, const QImage& image, const QString& title,
+                 const TPageSetup& setup, std::string& reason)
+{
+    if (image.isNull())
+        return 0;
+    if (pdfFile.isEmpty())
+        return PrintPageImage(printer, image, title, setup);
+    TPdfOutput output(pdfFile);
+    if (!output.Begin(printer, reason))
+        return 0;
+    const int sheets = PrintPageImage(printer, image, title, setup);
+    if (sheets == 0) {
+        reason = "Cannot write " + pdfFile.toStdString();
+        return 0;
+    }
+    return output.Commit(reason) ? sheets : 0;
 }
 
 } // namespace
@@ -195,14 +275,9 @@ QImage RenderNotes(TNode* node, int width)
         loading.exec();
     if (!editor.DocumentReady())
         return {};
-    QVariant height;
-    QEventLoop measuring;
-    editor.page()->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"), [&](const QVariant& v) {
-        height = v;
-        measuring.quit();
-    });
-    QTimer::singleShot(10000, &measuring, &QEventLoop::quit);
-    measuring.exec();
+    const QVariant height = RunScriptAndWait(editor.page(), QStringLiteral("document.documentElement.scrollHeight"),
+                                             QWebEngineScript::MainWorld, kScriptAnswerMs)
+                                .Value;
     editor.resize(width, std::clamp(height.toInt(), 1, 32000));
     return RenderBrowser(&editor);
 }
@@ -215,8 +290,13 @@ int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile)
     const QString title = QCoreApplication::translate("TPrintForm2", "Notes - ") + ShownText(pv->Title());
     const QImage image = RenderNotes(node);
     QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer, pdfFile, title, setup);
-    return PrintPageImage(printer, image, title, setup);
+    PreparePrinter(printer, !pdfFile.isEmpty(), title, setup);
+    std::string reason;
+    const int sheets = PrintImageTo(printer, pdfFile, image, title, setup, reason);
+    if (!reason.empty())
+        MessageDlg(WithReason(QCoreApplication::translate("TPrintForm2", "Error occured while printing document."), reason),
+                   mtError, mbOK);
+    return sheets;
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +334,8 @@ bool TPrintForm2::Prepare(TNode* node, const QString& pdfFile)
     m_title = pv ? ShownText(pv->Title()) : tr("(untitled)");
     setWindowTitle(tr("Print - ") + m_title);
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    PreparePrinter(*m_printer, pdfFile, m_title, LoadPageSetup(m_store));
+    m_pdfFile = pdfFile;
+    PreparePrinter(*m_printer, !pdfFile.isEmpty(), m_title, LoadPageSetup(m_store));
     m_status->setText(tr("Preparing document for printing..."));
     return true;
 }
@@ -355,7 +436,10 @@ bool TPrintForm2::print()
         return false;
     }
     const QImage image = RenderBrowser(browser);
-    m_sheets = PrintPageImage(*m_printer, image, m_title, LoadPageSetup(m_store));
+    std::string reason;
+    m_sheets = PrintImageTo(*m_printer, m_pdfFile, image, m_title, LoadPageSetup(m_store), reason);
+    if (!reason.empty())
+        MessageDlg(WithReason(tr("Error occured while printing document."), reason), mtError, mbOK);
     return m_sheets > 0;
 }
 
@@ -376,7 +460,10 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
     });
     QPrinter printer(QPrinter::HighResolution);
     const TPVNode* first = pages.empty() ? nullptr : AsPVNode(pages.front());
-    PreparePrinter(printer, pdfFile, first ? ShownText(first->Title()) : QString(), setup);
+    PreparePrinter(printer, true, first ? ShownText(first->Title()) : QString(), setup);
+    TPdfOutput output(pdfFile);
+    if (!output.Begin(printer, error))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = "Cannot write " + pdfFile.toStdString();
@@ -411,20 +498,13 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
         if (!loaded) {
             error = "The page \"" + page->Title() + "\" did not finish loading.";
             painter.end();
-            QFile::remove(pdfFile);
             return false;
         }
         // A page without a fixed height is printed as tall as its text.
         if (page->Height() <= 0) {
-            QVariant height;
-            QEventLoop wait;
-            browser->page()->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"),
-                                           [&](const QVariant& v) {
-                                               height = v;
-                                               wait.quit();
-                                           });
-            QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-            wait.exec();
+            const QVariant height = RunScriptAndWait(browser->page(), QStringLiteral("document.documentElement.scrollHeight"),
+                                                     QWebEngineScript::MainWorld, kScriptAnswerMs)
+                                        .Value;
             const int tall = std::clamp(height.toInt(), 1, 32000);
             browser->resize(width, tall);
         }
@@ -438,10 +518,9 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
     }
     if (!painter.end()) {
         error = "Cannot write " + pdfFile.toStdString();
-        QFile::remove(pdfFile);
         return false;
     }
-    return true;
+    return output.Commit(error);
 }
 
 } // namespace pavilo

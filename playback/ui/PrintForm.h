@@ -53,12 +53,16 @@ bool HasPrintableNotes(const TNode* node);
 QImage RenderNotes(TNode* node, int width = kNotesPrintWidth);
 // Prints the node's notes with "Notes - " and its title in every header:
 // to the default printer, or into pdfFile when one is named. The number of
-// sheets, 0 when nothing was printed.
+// sheets, 0 when nothing was printed; a PDF file that could not be written
+// is reported with MessageDlg.
 int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile = {});
 
 // TPrintForm2: the print of one node. Prepare, then Run; Run waits for the
 // page to be ready (at most the watchdog's 10 s at a time, with "The
 // requested document is not ready." offering Abort and Retry) and prints.
+// A PDF file is written as every output file is (see base/OutputFile.h):
+// it replaces what was under its name once complete, a link there
+// included, and a print that fails leaves that as it was.
 class TPrintForm2 : public QDialog {
     Q_OBJECT
 
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<class TNodeLink> m_printNode;
     QString m_title;
+    QString m_pdfFile;
     bool m_expired = false;
     int m_sheets = 0;
 };
@@ -97,7 +102,8 @@ private:
 // The whole presentation as a handout: every page node in tree order, each
 // laid out from a sheet of its own, launcher pages too. Addresses and
 // elements are left out and named to skipped. False with the reason when
-// the file could not be written.
+// the file could not be written, whatever was under its name then as it
+// was; written as TPrintForm2 writes a PDF file.
 // With notes, each page's notes (when it has any) follow it, printed the
 // same way under "Notes - " and its title.
 bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup& setup, std::string& error,

@@ -1,11 +1,11 @@
 #include "shell/ui/AboutDlg.h"
 
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
 
 #include "base/Markup.h"
 #include "documents/RegistryLayout.h"
@@ -14,6 +14,7 @@
 #include "shell/ui/Dialogs.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
+#include "web/qt/ScriptAnswer.h"
 
 static void InitAboutResources()
 {
@@ -158,21 +159,13 @@ void TAboutDlg::done(int result)
     m_watch->stop();
     if (m_quickStartLoaded) {
         // The box's last look at the check box, however quickly it closes.
-        QEventLoop wait;
-        QVariant checked;
-        bool answered = false;
         QPointer<TAboutDlg> self(this);
-        m_browser->page()->runJavaScript(
-            QStringLiteral("(function(){try{var c=window.frames['main'].document.getElementById('C1');"
-                           "return c?c.checked:null;}catch(e){return null;}})()"),
-            [&](const QVariant& value) {
-                checked = value;
-                answered = true;
-                wait.quit();
-            });
-        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
-        if (!answered)
-            wait.exec();
+        const QVariant checked =
+            RunScriptAndWait(m_browser->page(),
+                             QStringLiteral("(function(){try{var c=window.frames['main'].document.getElementById('C1');"
+                                            "return c?c.checked:null;}catch(e){return null;}})()"),
+                             QWebEngineScript::MainWorld, 1000)
+                .Value;
         if (!self)
             return;
         takeQuickStartChoice(checked.isValid() && !checked.isNull() ? checked.toBool() : m_c1Checked);

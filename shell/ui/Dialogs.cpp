@@ -6,17 +6,14 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QScreen>
 #include <QGuiApplication>
 
 #include <memory>
-#include <utility>
-#include <vector>
 
+#include "shell/ui/MessageBox.h"
 #include "tools/ui/OpenShowDialog.h"
 #include "tools/ui/PVPInsertLink.h"
 
@@ -25,19 +22,6 @@ namespace pavilo {
 namespace {
 
 TDialogAnswerer* g_answerer = nullptr;
-
-struct TButtonInfo {
-    TMsgDlgBtn Button;
-    QMessageBox::StandardButton Standard;
-    TModalResult Result;
-};
-
-constexpr TButtonInfo kButtons[] = {
-    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
-    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {mbDiscard, QMessageBox::Discard, mrDiscard}, {mbAbort, QMessageBox::Abort, mrAbort},
-};
 
 } // namespace
 
@@ -64,65 +48,8 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint))
             top->hide();
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(text);
-    switch (type) {
-    case mtWarning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case mtError:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case mtInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case mtConfirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    QMessageBox::StandardButtons standard;
-    for (const TButtonInfo& b : kButtons)
-        if (buttons & b.Button)
-            standard |= b.Standard;
-    // Buttons named for their answer, the first of them the default.
-    struct TNamedButton {
-        TMsgDlgBtn Button;
-        const char* Caption;
-        QMessageBox::ButtonRole Role;
-        TModalResult Result;
-    };
-    static const TNamedButton kNamed[] = {
-        {mbRecover, QT_TRANSLATE_NOOP("QObject", "Recover"), QMessageBox::AcceptRole, mrRecover},
-        {mbStart, QT_TRANSLATE_NOOP("QObject", "Start"), QMessageBox::AcceptRole, mrStart},
-        {mbAlways, QT_TRANSLATE_NOOP("QObject", "Always for this presentation"), QMessageBox::YesRole, mrAlways},
-        {mbDontStart, QT_TRANSLATE_NOOP("QObject", "Don't start"), QMessageBox::RejectRole, mrDontStart},
-    };
-    constexpr int kNamedButtons = mbRecover | mbStart | mbAlways | mbDontStart;
-    if (!standard && !(buttons & kNamedButtons))
-        standard = QMessageBox::Ok;
-    box.setStandardButtons(standard);
-    std::vector<std::pair<QPushButton*, TModalResult>> named;
-    for (const TNamedButton& b : kNamed) {
-        if (!(buttons & b.Button))
-            continue;
-        QPushButton* button = box.addButton(QObject::tr(b.Caption), b.Role);
-        if (named.empty())
-            box.setDefaultButton(button);
-        if (b.Role == QMessageBox::RejectRole)
-            box.setEscapeButton(button);
-        named.emplace_back(button, b.Result);
-    }
-    const int clicked = box.exec();
-    for (const auto& [button, result] : named)
-        if (box.clickedButton() == button)
-            return result;
-    if (buttons & mbDontStart)
-        return mrDontStart;
-    for (const TButtonInfo& b : kButtons)
-        if (clicked == b.Standard)
-            return b.Result;
-    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    TMessageBox box(text, type, buttons, QApplication::activeWindow());
+    return box.Ask();
 }
 
 QString QtFilterOf(const QString& filter)

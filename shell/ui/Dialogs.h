@@ -31,19 +31,23 @@ enum TMsgDlgBtn : int {
     mbRecover = 0x40, // the default button when shown
     mbDiscard = 0x80,
     mbAbort = 0x100,
-    // The launcher's question: Start (the default: Enter), Always for this
-    // presentation, Don't start (Esc).
+    // The launcher's question: Start, Always for this presentation, Don't
+    // start (the default, and Esc). Asked in a show, it takes no key meant
+    // for the show (see TMessageBox).
     mbStart = 0x200,
     mbAlways = 0x400,
     mbDontStart = 0x800,
+    // Not a button: with mbCancel, Cancel is the default (Enter) instead of
+    // the first button, for a question whose safe answer is no.
+    mbDefaultCancel = 0x1000,
 };
 using TMsgDlgButtons = int;
 
 enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard, mrAbort, mrStart, mrAlways,
                            mrDontStart };
 
-// Shows text with the type's icon and the buttons; the button pressed
-// (Escape answers Cancel, else No, else the last button).
+// Shows text, always as plain text, with the type's icon and the buttons;
+// the button pressed (Escape answers Cancel, else No, else the last button).
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
 // A message followed by the reason the reader or the system gave, on a line
 // of its own; the message alone when there is none.

@@ -88,8 +88,18 @@ TInstallPackageDlg& TFileCommands::Installer()
 void TFileCommands::InstallPackage()
 {
     TInstallPackageDlg& installer = Installer();
+    // The progress window runs the event loop while it extracts; a second
+    // install would unpack into the first one's folder. The command is
+    // disabled meanwhile, and any other way in ends here.
+    if (installer.Installing()) {
+        MessageDlg(CommandText(kInstallRunning), mtInformation, mbOK);
+        return;
+    }
+    m_commands.Action(cmd::FileImport)->setEnabled(false);
     installer.Installer().SetPackageFile({});
-    if (installer.InstallPackage())
+    const bool installed = installer.InstallPackage();
+    update();
+    if (installed)
         m_form.OpenDocument(installer.PaviloFile());
     else if (!installer.Cancelled())
         MessageDlg(CommandText(ipInstallFailed), mtError, mbOK);
@@ -249,6 +259,7 @@ void TFileCommands::update()
     m_commands.Action(cmd::FileSaveAs)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setToolTip(document ? CommandText("Close %1").arg(shown) : CommandText("Close"));
+    m_commands.Action(cmd::FileImport)->setEnabled(!m_installer || !m_installer->Installing());
 }
 
 } // namespace pavilo

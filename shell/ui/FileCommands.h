@@ -17,13 +17,18 @@ class TFileCollectionItem;
 class TInstallPackageDlg;
 class TMainForm;
 
+inline constexpr const char* kInstallRunning =
+    "A package is being installed. Install the next one when it has finished.";
+
 class TFileCommands {
 public:
     // The open dialog, showing the filter of that index first (0 all
     // documents, 1 presentations, 2 toolboxes).
     void Open(int filterIndex);
     // "&Install Package...": the installed document opens; a failure says
-    // "Install package failed.", a cancelled install nothing.
+    // "Install package failed.", a cancelled install nothing. One install
+    // runs at a time: the command is disabled while one runs, and a call
+    // meanwhile says kInstallRunning and starts nothing.
     void InstallPackage();
     TInstallPackageDlg& Installer();
     // Adds the File commands to the registry with their handlers.

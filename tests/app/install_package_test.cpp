@@ -59,26 +59,47 @@ TEST_F(InstallPackageTest, CommandInstallsIntoTheGivenFolder)
 TEST_F(InstallPackageTest, CommandInstallsOnlyIntoDestAndReplacesOnlyWhenTold)
 {
     TTempDir home;
-    WriteFileBytes(home / ".bashrc", "mine");
+    WriteFileBytes(home / "notes.txt", "mine");
     TPackage pkg;
     TDocument doc;
     pkg.AddDocument(doc);
-    pkg.AddFile(".bashrc", "evil");
+    pkg.AddFile("notes.txt", "theirs");
     pkg.AddInfo(info(type3(m_out / "elsewhere"), ""));
     const std::string cab = pkg.Build();
     const std::string err = m_out / "err.txt";
 
     TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "'", err);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "File '.bashrc' already exists.\nNothing was installed; --replace replaces existing files.\n");
-    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
-    EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "mine");
+    EXPECT_EQ(refused.Err, "File 'notes.txt' already exists.\nNothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadFileBytes(home / "notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(m_out / "elsewhere")) << "the package's own folder is never used";
 
     TRun replaced = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "' --replace", err);
     EXPECT_EQ(replaced.Status, 0) << replaced.Err;
-    EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "evil");
+    EXPECT_EQ(ReadFileBytes(home / "notes.txt"), "theirs");
     EXPECT_FALSE(fs::exists(m_out / "elsewhere"));
+}
+
+// A hidden member is refused by name, --replace or not, and DIR stays as it was.
+TEST_F(InstallPackageTest, CommandRefusesHiddenMembersEvenWithReplace)
+{
+    TTempDir home;
+    WriteFileBytes(home / ".bashrc", "mine");
+    TPackage pkg;
+    TDocument doc;
+    pkg.AddDocument(doc);
+    pkg.AddFile(".bashrc", "evil");
+    pkg.AddInfo(info("ImportType=2", ""));
+    const std::string cab = pkg.Build();
+    const std::string err = m_out / "err.txt";
+
+    TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "' --replace", err);
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "Package file demo.cab holds the file '.bashrc', whose part '.bashrc' begins with \".\"; "
+                           "a package installs no hidden names. Nothing was installed.\n");
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
+    EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "mine");
 }
 
 TEST_F(InstallPackageTest, CommandRefusesAPackageOverMaxSize)

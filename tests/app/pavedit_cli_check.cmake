@@ -68,6 +68,35 @@ if(EXISTS ${WORK}/missing.pdf)
 endif()
 run(COMMAND ${PAVEDIT} --export-pdf ${SAMPLES}/Tour.pvp EXPECT_RC 2)
 
+# An export named by a link planted under the output's name replaces the
+# link; the file it led to is never written. One that cannot be written (no
+# such folder, a pipe) fails with a message, and whatever was there stays.
+file(WRITE ${WORK}/precious.txt "precious")
+foreach(kind pdf xml)
+  file(CREATE_LINK ${WORK}/precious.txt ${WORK}/planted.${kind} SYMBOLIC)
+  run(COMMAND ${PAVEDIT} --export-${kind} ${SAMPLES}/Tour.pvp ${WORK}/planted.${kind})
+  file(READ ${WORK}/precious.txt still_there)
+  if(NOT still_there STREQUAL "precious")
+    message(FATAL_ERROR "--export-${kind} wrote through a link planted under its output's name")
+  endif()
+  if(IS_SYMLINK ${WORK}/planted.${kind} OR NOT EXISTS ${WORK}/planted.${kind})
+    message(FATAL_ERROR "--export-${kind} left the planted link in place of its output")
+  endif()
+  run(COMMAND ${PAVEDIT} --export-${kind} ${SAMPLES}/Tour.pvp ${WORK}/no/such/folder/out.${kind}
+      EXPECT_RC 1 ERR unwritable)
+  expect_match("${unwritable}" "pavedit: [^\n]*out\\.${kind}" "--export-${kind} into a missing folder")
+endforeach()
+find_program(MKFIFO mkfifo)
+if(MKFIFO)
+  execute_process(COMMAND ${MKFIFO} ${WORK}/pipe.pdf)
+  run(COMMAND ${PAVEDIT} --export-pdf ${SAMPLES}/Tour.pvp ${WORK}/pipe.pdf EXPECT_RC 1 ERR pipe)
+  expect_match("${pipe}" "pavedit: [^\n]*pipe\\.pdf" "--export-pdf into a pipe")
+endif()
+file(GLOB leftovers ${WORK}/.pavilo-out-*)
+if(leftovers)
+  message(FATAL_ERROR "exports left their temporary files: ${leftovers}")
+endif()
+
 # --register-file-types and --unregister-file-types, in scratch folders: the
 # entry names this program, and taking it back leaves the folders empty.
 set(ENV{XDG_DATA_HOME} ${WORK}/xdg/data)

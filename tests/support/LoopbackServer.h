@@ -1,8 +1,9 @@
 #pragma once
 // A web server on the loopback address for browser tests: it serves the
 // pages it is given, answers everything else with 404 so no page waits on
-// it, and records every byte it receives. A test of what may not leave the
-// program expects its log to stay empty.
+// it, and records every byte it receives, on TCP and, at the same port
+// number, every UDP datagram (STUN and TURN of WebRTC). A test of what may
+// not leave the program expects its log to stay empty.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QVariant>
 
 namespace pavilo::testing {
@@ -25,11 +27,26 @@ public:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        m_server.listen(QHostAddress::LocalHost);
+        // One port for both, so a page names one address for every route.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            m_server.listen(QHostAddress::LocalHost);
+            if (m_udp.bind(QHostAddress::LocalHost, m_server.serverPort()))
+                break;
+            m_server.close();
+        }
+        connect(&m_udp, &QUdpSocket::readyRead, this, [this] {
+            while (m_udp.hasPendingDatagrams()) {
+                QByteArray datagram(int(m_udp.pendingDatagramSize()), '\0');
+                m_udp.readDatagram(datagram.data(), datagram.size());
+                UdpLog += datagram;
+            }
+        });
     }
+    quint16 Port() const { return m_server.serverPort(); }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     QMap<QString, QByteArray> Pages;
-    QByteArray Log; // everything received
+    QByteArray Log; // everything received over TCP
+    QByteArray UdpLog; // every datagram received
 
 private:
     void received(QTcpSocket* socket)
@@ -55,6 +72,7 @@ private:
         socket->disconnectFromHost();
     }
     QTcpServer m_server;
+    QUdpSocket m_udp;
 };
 
 } // namespace pavilo::testing

@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         StartDocumentProtocol();
+        show.File->SetTrusted(true); // made here
         target = AddNode(show.C, "Target", 26);
         target->Source().SetText(std::string_view("<html>\r\n<body>target</body>\r\n"));
         view.SetTarget(&show.A->NodeLink());
@@ -163,6 +164,28 @@ TEST_F(ExternalTest, CloseBrowserCallsTheCloseRequest)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ExternalTest, ARestrictedDocumentsPagesChangeNothing)
+{
+    TScriptHost host;
+    host.SetExternal(external);
+    const auto ref = std::get<TScriptNodeRef>(host.Get(0, "currentNode"));
+    show.File->SetTrusted(false);
+    show.A->SetModified(false);
+    const std::string refused = "This presentation is restricted: its pages cannot change it until you trust it";
+    for (const char* member : {"title", "source", "tag", "iconfile", "cssfilename", "loop", "width"})
+        EXPECT_EQ(errorOf([&] { host.Set(ref.Handle, member, std::string("640")); }), refused) << member;
+    EXPECT_EQ(show.A->Title(), "A");
+    EXPECT_FALSE(show.A->Modified());
+    EXPECT_FALSE(show.File->ChangedByPage());
+    // Reading and moving the show stay.
+    EXPECT_EQ(std::get<std::string>(host.Get(ref.Handle, "title")), "A");
+    EXPECT_EQ(errorOf([&] { host.Call(0, "jumpTo", {int32_t(3)}); }), "");
+    // Trusted, a page's change is marked as one.
+    show.File->SetTrusted(true);
+    host.Set(ref.Handle, "title", std::string("New"));
+    EXPECT_TRUE(show.File->ChangedByPage());
+}
+
 TEST_F(ExternalTest, NodeMembersAndGatedWrites)
 {
     TScriptHost host;
@@ -242,7 +265,14 @@ TEST_F(ExternalTest, ExternalObjectOfEachKind)
     EXPECT_NE(errorOf([&] { host.Get(0, "base"); }), "");
     host.SetExternal(external);
     EXPECT_EQ(std::get<TScriptNodeRef>(host.ExternalObject()).Handle, TScriptHost::kExternalHandle);
-    EXPECT_EQ(std::get<std::string>(host.Get(0, "BASE")), RootUrl());
+    // The base names the origin the document's pages live in: a restricted
+    // document's is the sealed one.
+    for (const bool trusted : {false, true}) {
+        show.File->SetTrusted(trusted);
+        EXPECT_EQ(std::get<std::string>(host.Get(0, "BASE")), trusted ? RootUrl() : SealedRootUrl());
+    }
+    EXPECT_NE(SealedRootUrl(), RootUrl());
+    EXPECT_EQ(SealedRootUrl().find(MonikerName().substr(7)), std::string::npos);
     host.SetExternalNode(target);
     EXPECT_EQ(std::get<TScriptNodeRef>(host.ExternalObject()).Interface, TScriptInterface::siPageNode);
     delete target;

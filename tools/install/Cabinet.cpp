@@ -207,6 +207,16 @@ std::string DuplicateMembersMessage(const std::vector<std::string>& names)
     return text;
 }
 
+std::string UnsafeMemberMessage(std::string_view packageName, std::string_view member)
+{
+    // An absolute name or one that climbs leads out, whatever else it holds.
+    const std::string part = DotPart(member);
+    const std::string framed = "/" + lowerSlashed(member) + "/";
+    const bool outside = part.empty() || framed.find("/../") != std::string::npos || framed.rfind("//", 0) == 0;
+    const std::string why = outside ? "whose name leads outside the install folder" : DotPartReason(part);
+    return "Package file " + std::string(packageName) + " holds the file '" + std::string(member) + "', " + why + ".";
+}
+
 struct TCabinet::TState {
     TCabSystem System{};
     mscab_decompressor* Decompressor = nullptr;
@@ -370,9 +380,7 @@ void TCabinet::ExtractAll(TInstallFolder& folder, const TExtractProgress& progre
 {
     for (mscabd_file* f = m_state->Cabinet->files; f; f = f->next)
         if (!SafeRelativePath(f->filename))
-            throw ECabinetError("Package file " + std::string(FileNamePart(m_state->FileName)) +
-                                " holds the file '" + f->filename +
-                                "', whose name leads outside the install folder.");
+            throw ECabinetError(UnsafeMemberMessage(FileNamePart(m_state->FileName), f->filename));
     if (std::vector<std::string> repeated = DuplicateMembers(); !repeated.empty())
         throw ECabinetError(DuplicateMembersMessage(repeated));
     TCabSystem& sys = m_state->System;

@@ -39,6 +39,10 @@ using TExtractProgress = std::function<bool(uint64_t done, uint64_t total)>;
 inline constexpr const char* ipDuplicateMembers = "The package holds more than one file named %s.";
 // That message for the names, joined by ", ".
 std::string DuplicateMembersMessage(const std::vector<std::string>& names);
+// Refuses a member of the package file whose name makes no safe relative
+// path: it leads outside the install folder, or a part of it begins with
+// "." (a hidden name), which the message names.
+std::string UnsafeMemberMessage(std::string_view packageName, std::string_view member);
 
 class TCabinet {
 public:

@@ -1,5 +1,6 @@
 #include "tools/install/InstallFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +13,8 @@ namespace pavilo {
 
 namespace {
 
-std::vector<std::string_view> segments(std::string_view path)
+// The non-empty parts of a "/" path, "." included.
+std::vector<std::string_view> allSegments(std::string_view path)
 {
     std::vector<std::string_view> out;
     size_t pos = 0;
@@ -21,11 +23,28 @@ std::vector<std::string_view> segments(std::string_view path)
         if (slash == std::string_view::npos)
             slash = path.size();
         std::string_view s = path.substr(pos, slash - pos);
-        if (!s.empty() && s != ".")
+        if (!s.empty())
             out.push_back(s);
         pos = slash + 1;
     }
     return out;
+}
+
+// The parts that name something: "." stands for the folder itself.
+std::vector<std::string_view> segments(std::string_view path)
+{
+    std::vector<std::string_view> out = allSegments(path);
+    out.erase(std::remove(out.begin(), out.end(), std::string_view(".")), out.end());
+    return out;
+}
+
+std::string slashed(std::string_view name)
+{
+    std::string path(name);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
 }
 
 std::string writeError(std::string_view name, int err)
@@ -64,24 +83,33 @@ std::string WriteErrorText(int error)
 
 std::optional<std::string> SafeRelativePath(std::string_view name)
 {
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos)
+    std::string path = slashed(name);
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos || !DotPart(path).empty())
         return std::nullopt;
     std::string out;
     for (std::string_view s : segments(path)) {
-        if (s == "..")
-            return std::nullopt;
         if (!out.empty())
             out += '/';
         out += s;
     }
-    // A drive of the original platform, also behind "./" ("./C:/x").
+    // A drive of the original platform.
     if (out.empty() || (out.size() >= 2 && out[1] == ':'))
         return std::nullopt;
     return out;
+}
+
+std::string DotPart(std::string_view path)
+{
+    const std::string slashedPath = slashed(path);
+    for (std::string_view part : allSegments(slashedPath))
+        if (part.front() == '.')
+            return std::string(part);
+    return {};
+}
+
+std::string DotPartReason(std::string_view part)
+{
+    return "whose part '" + std::string(part) + "' begins with \".\"; a package installs no hidden names";
 }
 
 TInstallFolder::TInstallFolder(const std::string& folder) : m_path(folder)

@@ -3,7 +3,9 @@
 //
 // Names come from a package, so they are taken apart first: "\" is a
 // separator, and a name that is absolute (a "/" or "\" in front, or a drive
-// such as "C:") or that climbs with ".." is refused. Folders inside the
+// such as "C:"), that climbs with "..", or that has any other part beginning
+// with "." (".bashrc", ".config/autostart/...") is refused: a package puts
+// nothing where the desktop and the shell look for hidden settings. Folders inside the
 // install folder are entered without following symbolic links, and a file is
 // written to a fresh temporary name and then renamed over the target, so a
 // symbolic link (or a hard link) planted under that name is replaced, never
@@ -17,9 +19,17 @@
 
 namespace pavilo {
 
-// The name as a relative path with "/" separators and without "." or empty
-// segments; nothing when it is absolute, climbs out, or names no file.
+// The name as a relative path with "/" separators and without empty
+// segments; nothing when it is absolute, has a part that begins with "."
+// (DotPart), or names no file.
 std::optional<std::string> SafeRelativePath(std::string_view name);
+
+// The first part of a path ("\" read as "/") that begins with ".": a
+// hidden name such as ".config", or "." or ".."; empty when there is none.
+std::string DotPart(std::string_view path);
+// Why a name with that part is refused, to end a sentence that names it:
+// "whose part '.config' begins with "."; a package installs no hidden names".
+std::string DotPartReason(std::string_view part);
 
 // Why a write failed, for the user: "Disk full." when the file system or
 // the user's quota has no room left, else the system's text.

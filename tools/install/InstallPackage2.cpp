@@ -125,7 +125,53 @@ void createFolders(const std::string& location)
         throw Exception(ipCannotCreateDirectory);
 }
 
+// The path with links followed as far as it exists, without a trailing "/".
+std::filesystem::path resolvedFolder(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        resolved = std::filesystem::path(path).lexically_normal();
+    if (!resolved.has_filename() && resolved.has_relative_path())
+        resolved = resolved.parent_path();
+    return resolved;
+}
+
+// Whether path is base or lies below it.
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& base)
+{
+    return std::mismatch(base.begin(), base.end(), path.begin(), path.end()).first == base.end();
+}
+
+// "Package file demo.cab names the install folder '.config/x', whose part ...
+// Nothing was installed."
+std::string dotPartMessage(const std::string& packageName, const std::string& what, const std::string& name,
+                           const std::string& part)
+{
+    return "Package file " + packageName + " names the " + what + " '" + name + "', " + DotPartReason(part) +
+           ". Nothing was installed.";
+}
+
 } // namespace
+
+bool InUserFolders(const std::string& folder, const TUserFolders& user)
+{
+    if (folder.empty() || folder.front() != '/')
+        return false;
+    const std::filesystem::path target = resolvedFolder(folder);
+    const std::optional<std::filesystem::path> home =
+        user.Home.empty() ? std::nullopt : std::optional(resolvedFolder(user.Home));
+    for (const std::string* base : {&user.Documents, &user.Downloads, &user.Desktop}) {
+        if (base->empty() || base->front() != '/')
+            continue;
+        const std::filesystem::path resolved = resolvedFolder(*base);
+        if (home && isWithin(*home, resolved))
+            continue;
+        if (isWithin(target, resolved))
+            return true;
+    }
+    return false;
+}
 
 std::string NotAPackageMessage(const std::string& packageFileName)
 {
@@ -226,6 +272,19 @@ bool TPackageInstaller::install()
     // 6.
     m_view.ShowProgress(info.Display == 1);
 
+    // Every member goes into the install folder, or none when a name is
+    // unsafe or two members would land on one file: refused before a
+    // folder is even asked for.
+    const std::string unsafe = cabinet->FirstUnsafeMember();
+    if (!unsafe.empty()) {
+        m_view.ShowError(UnsafeMemberMessage(packageName, unsafe) + " Nothing was installed.");
+        return false;
+    }
+    if (std::vector<std::string> repeated = cabinet->DuplicateMembers(); !repeated.empty()) {
+        m_view.ShowError(DuplicateMembersMessage(repeated));
+        return false;
+    }
+
     // 7, 8. The install folder. One the package names is only made once
     // the proposal is confirmed.
     bool create = false;
@@ -241,7 +300,24 @@ bool TPackageInstaller::install()
         m_importLocation.clear();
     } else if (info.ImportType == 3) {
         checkCreatable(info.ImportLocation);
-        m_importLocation = slashed(info.ImportLocation);
+        std::string location = slashed(info.ImportLocation);
+        if (const std::string part = DotPart(location); !part.empty()) {
+            m_view.ShowError(dotPartMessage(packageName, "install folder", info.ImportLocation, part));
+            return false;
+        }
+        // Relative to the user's documents, never to wherever the program
+        // happened to be started (the home folder, from a desktop).
+        if (location.front() != '/') {
+            const std::string& documents = m_userFolders.Documents;
+            if (documents.empty() || documents.front() != '/') {
+                m_view.ShowError("Package file " + packageName + " names the relative install folder '" +
+                                 info.ImportLocation +
+                                 "', and no documents folder is known to place it in. Nothing was installed.");
+                return false;
+            }
+            location = withTrailingSlash(documents) + location;
+        }
+        m_importLocation = location;
         create = true;
         chosenByPackage = true;
     }
@@ -269,24 +345,15 @@ bool TPackageInstaller::install()
     const std::string member = cabinet->FindMember(documentName);
     if (!member.empty() && member.find_first_of("\\/") == std::string::npos)
         documentName = member;
+    if (const std::string part = DotPart(documentName); !part.empty()) {
+        m_view.ShowError(dotPartMessage(packageName, "document", documentName, part));
+        return false;
+    }
     if (!SafeRelativePath(documentName)) {
         m_view.ShowError("Package file " + packageName + " names no document to install.");
         return false;
     }
     m_paviloFile = folder + documentName;
-
-    // Every member goes into the install folder, or none when a name is
-    // unsafe or two members would land on one file.
-    const std::string unsafe = cabinet->FirstUnsafeMember();
-    if (!unsafe.empty()) {
-        m_view.ShowError("Package file " + packageName + " holds the file '" + unsafe +
-                         "', whose name leads outside the install folder. Nothing was installed.");
-        return false;
-    }
-    if (std::vector<std::string> repeated = cabinet->DuplicateMembers(); !repeated.empty()) {
-        m_view.ShowError(DuplicateMembersMessage(repeated));
-        return false;
-    }
     // What the install puts into the folder: every member but the
     // information file, and the document.
     std::vector<std::string> installed;
@@ -303,6 +370,7 @@ bool TPackageInstaller::install()
     TInstallProposal proposal;
     proposal.Folder = folder;
     proposal.ChosenByPackage = chosenByPackage;
+    proposal.InUserFolders = InUserFolders(folder, m_userFolders);
     proposal.FolderIsNew = !isFolder(folder);
     proposal.Size = cabinet->TotalSize();
     if (proposal.Size > m_maxSize) {

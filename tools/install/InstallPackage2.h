@@ -9,10 +9,13 @@
 // TInstallPackageView and owns one TPackageInstaller for the whole run.
 // Nothing is ever written outside the install folder: member names and link
 // targets that would leave it are refused, and the information and message
-// files are read into memory within their limits. Before anything is
-// written the members' declared sizes are held against a limit and the free
-// space, repeated member names are refused, and the view confirms the
-// folder and the files it replaces. A refused install leaves the folder as
+// files are read into memory within their limits. No name or folder from a
+// package may have a part that begins with "." (a hidden file or folder),
+// and a relative ImportLocation lies below the user's documents folder,
+// never below the current folder. Before anything is written the members'
+// declared sizes are held against a limit and the free space, repeated
+// member names are refused, and the view confirms the folder and the files
+// it replaces. A refused install leaves the folder as
 // it was: the package is unpacked and its document finished in a private
 // folder below it, whose files move into place only once all has passed.
 
@@ -53,11 +56,27 @@ inline constexpr uint64_t kFreeSpaceMargin = uint64_t(16) << 20;
 // to tell them apart ("43.0 GB", "4.0 GB").
 std::pair<std::string, std::string> SizeTexts(uint64_t a, uint64_t b);
 
+// The user's own folders, handed down by the window: the core asks no
+// desktop. Each is absolute, or empty when unknown.
+struct TUserFolders {
+    std::string Home;
+    std::string Documents; // a relative ImportLocation is placed below it
+    std::string Downloads;
+    std::string Desktop;
+};
+
+// Whether folder is the documents, downloads or desktop folder or lies
+// below one of them, links on the way followed as far as they exist. A
+// folder that is the home folder or holds it counts for nothing: below it
+// are the shell's own folders (~/bin).
+bool InUserFolders(const std::string& folder, const TUserFolders& user);
+
 // Where an install would put its files, shown for confirmation once the
 // folder is known and before anything is written.
 struct TInstallProposal {
     std::string Folder;             // absolute, with its trailing "/"
     bool ChosenByPackage = false;   // ImportType 1 or 3 picked it, not the user
+    bool InUserFolders = false;     // below the documents, downloads or desktop folder
     bool FolderIsNew = false;       // it does not exist yet and will be created
     std::vector<std::string> Replaced; // existing files the install replaces, relative to Folder
     uint64_t Size = 0;              // the bytes the members declare, all together
@@ -112,6 +131,11 @@ public:
     // The full path of the installed document after a successful install.
     const std::string& PaviloFile() const { return m_paviloFile; }
 
+    // Where a relative ImportLocation goes, and which folders are the
+    // user's own; without a documents folder such a package is refused.
+    const TUserFolders& UserFolders() const { return m_userFolders; }
+    void SetUserFolders(const TUserFolders& folders) { m_userFolders = folders; }
+
     // For installs without a user: this folder (created with its parents)
     // replaces the choice of the package's ImportType. Empty: no override.
     const std::string& FixedInstallFolder() const { return m_fixedFolder; }
@@ -141,6 +165,7 @@ private:
     std::string m_packageFile;
     std::string m_paviloFile;
     std::string m_fixedFolder;
+    TUserFolders m_userFolders;
     uint64_t m_maxSize = kDefaultMaxInstallSize;
     int m_rewritten = 0;
     int m_unreadable = 0;

@@ -1,6 +1,7 @@
 #include "tools/ui/InstallPackageDlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "base/Exception.h"
@@ -30,6 +33,17 @@ QLineEdit* ReadOnlyField(QFormLayout* form, const QString& caption, const QStrin
     edit->setReadOnly(true);
     form->addRow(caption, edit);
     return edit;
+}
+
+std::string standardFolder(QStandardPaths::StandardLocation location)
+{
+    return QStandardPaths::writableLocation(location).toStdString();
+}
+
+TUserFolders userFolders()
+{
+    return {QDir::homePath().toStdString(), standardFolder(QStandardPaths::DocumentsLocation),
+            standardFolder(QStandardPaths::DownloadLocation), standardFolder(QStandardPaths::DesktopLocation)};
 }
 
 } // namespace
@@ -97,8 +111,12 @@ void TInstallPackageDlg::showDetails(bool shown)
 
 bool TInstallPackageDlg::InstallPackage()
 {
+    if (m_installing)
+        return false;
+    const QScopedValueRollback<bool> installing(m_installing, true);
     m_cancelled = false;
     m_progress->setValue(0);
+    m_installer.SetUserFolders(userFolders());
     bool installed = false;
     try {
         installed = m_installer.InstallPackage();
@@ -160,7 +178,9 @@ bool TInstallPackageDlg::ConfirmInstall(const TInstallProposal& proposal)
             text += QLatin1String("\n") + tr("and %1 more").arg(proposal.Replaced.size() - shown);
     }
     text += QLatin1String("\n\n") + tr("Install the package?");
-    return MessageDlg(text, mtConfirmation, mbYes | mbNo) == mrYes;
+    // Enter installs only into the user's own folders.
+    const TMsgDlgButtons buttons = mbYes | mbCancel | (proposal.InUserFolders ? 0 : mbDefaultCancel);
+    return MessageDlg(text, mtConfirmation, buttons) == mrYes;
 }
 
 bool TInstallPackageDlg::AskYesNo(const std::string& question)

@@ -4,7 +4,9 @@
 // package's details ("&Details..." switches between the collapsed 204 and
 // the detailed 465 pixels), and the progress of the extraction; "&Cancel"
 // stops an extraction under way, which leaves the folder as it was, or
-// closes the window. Its questions go through the dialog seam.
+// closes the window. Its questions go through the dialog seam. One install
+// runs at a time: the window keeps the event loop running while it
+// extracts, and a second install over the same installer is refused.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -31,8 +33,12 @@ public:
 
     TPackageInstaller& Installer() { return m_installer; }
     // Installs the package (asking for one when none is named); true with
-    // the installed document's path in PaviloFile.
+    // the installed document's path in PaviloFile. The user's documents,
+    // downloads and desktop folders are handed to the installer each time.
+    // While an install runs, a further call returns false at once and
+    // touches nothing.
     bool InstallPackage();
+    bool Installing() const { return m_installing; }
     QString PaviloFile() const { return QString::fromStdString(m_installer.PaviloFile()); }
     // The last install was stopped by the user.
     bool Cancelled() const { return m_cancelled; }
@@ -75,6 +81,7 @@ private:
     QLineEdit* m_buildDate = nullptr;
     QLineEdit* m_publisher = nullptr;
     QPlainTextEdit* m_message = nullptr;
+    bool m_installing = false;
     bool m_extracting = false;
     bool m_cancelled = false;
     QElapsedTimer m_sinceEvents;

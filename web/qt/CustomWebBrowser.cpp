@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 
 #include "web/External.h"
+#include "web/MonikerName.h"
 #include "web/qt/PvpWebPage.h"
 
 namespace pavilo {
@@ -47,11 +48,11 @@ void TOleControlWithDocHostUIHandler::ClearExternal()
 QUrl TOleControlWithDocHostUIHandler::TranslateUrl(const QUrl& url)
 {
     if (!OnTranslateURL)
-        return url;
+        return DocumentUrlFor(url, m_restricted);
     QString text = url.toString();
     const QString before = text;
     OnTranslateURL(text);
-    return text == before ? url : QUrl(text);
+    return DocumentUrlFor(text == before ? url : QUrl(text), m_restricted);
 }
 
 void TOleControlWithDocHostUIHandler::contextMenuEvent(QContextMenuEvent* event)
@@ -84,9 +85,21 @@ QString TCustomWebBrowser::RendererGoneNotice()
               "The editor and your document are fine; choose a page to go on.</p></body></html>");
 }
 
+QUrl TOleControlWithDocHostUIHandler::DocumentUrlFor(const QUrl& url, bool restricted)
+{
+    if (url.scheme() != QLatin1String(kPvpScheme))
+        return url;
+    const QString from = QString::fromStdString(restricted ? MonikerName() : SealedMonikerName());
+    if (url.host() != from)
+        return url;
+    QUrl mapped = url;
+    mapped.setHost(QString::fromStdString(restricted ? SealedMonikerName() : MonikerName()));
+    return mapped;
+}
+
 void TCustomWebBrowser::Navigate(const QString& url)
 {
-    setUrl(QUrl(url));
+    setUrl(DocumentUrlFor(QUrl(url), Restricted()));
 }
 
 void TCustomWebBrowser::Discard(TCustomWebBrowser* browser)

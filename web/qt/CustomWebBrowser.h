@@ -60,6 +60,10 @@ public:
 
     TOnTranslateURL OnTranslateURL;
 
+    // A page of the document URL protocol under the name of the document's
+    // trust: the sealed one for a restricted document; any other URL as it is.
+    static QUrl DocumentUrlFor(const QUrl& url, bool restricted);
+
     // The URL a navigation loads: OnTranslateURL's answer, or the URL.
     QUrl TranslateUrl(const QUrl& url);
 

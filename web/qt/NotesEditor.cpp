@@ -1,12 +1,10 @@
 #include "web/qt/NotesEditor.h"
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUuid>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -27,6 +25,7 @@
 #include "model/ReferencedFiles.h"
 #include "web/FileAccess.h"
 #include "web/qt/PvpSchemeHandler.h"
+#include "web/qt/ScriptAnswer.h"
 
 #include <unistd.h>
 
@@ -289,20 +288,14 @@ QString TNotesEditor::CurrentHTML(int timeoutMs)
     if (!m_ready)
         return m_html;
     QPointer<TNotesEditor> self(this);
-    QString html;
-    bool answered = false;
-    QEventLoop wait;
     const quint64 generation = m_generation;
-    page()->runJavaScript(QStringLiteral("window.paviloNotes ? window.paviloNotes.html() : null"),
-                          QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-                              answered = v.isValid() && !v.isNull();
-                              html = v.toString();
-                              wait.quit();
-                          });
-    QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-    wait.exec();
+    const TScriptAnswer answer =
+        RunScriptAndWait(page(), QStringLiteral("window.paviloNotes ? window.paviloNotes.html() : null"),
+                         QWebEngineScript::ApplicationWorld, timeoutMs);
     if (!self)
         return {};
+    const bool answered = answer.Answered && answer.Value.isValid() && !answer.Value.isNull();
+    const QString html = answer.Value.toString();
     if (answered && generation == m_generation && html != m_html) {
         m_html = html;
         emit DisplayChanged(generation, html);

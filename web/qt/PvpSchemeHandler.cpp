@@ -8,10 +8,12 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "base/AsciiCase.h"
 #include "base/TextCodec.h"
 #include "web/FileAccess.h"
 #include "web/PageBuffer.h"
 #include "web/PvpMon.h"
+#include "web/qt/ProfileSeal.h"
 #include "web/qt/PvpWebPage.h"
 #include "web/qt/ReferencedFileServer.h"
 
@@ -43,6 +45,29 @@ std::string localPathOf(const std::string& target)
     return {};
 }
 
+// A sealed page starts no worker: a shared worker belongs to no page, and
+// its WebSockets pass no request filter. The policy goes after a doctype, so
+// the page keeps its rendering mode; frames made from it inherit it.
+std::string sealedPage(std::string bytes)
+{
+    static const std::string policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"worker-src 'none'\">";
+    size_t at = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        at = 3;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    if (bytes.size() - at >= 9 && LowerAscii(std::string_view(bytes).substr(at, 9)) == "<!doctype") {
+        const size_t close = bytes.find('>', at);
+        at = close == std::string::npos ? bytes.size() : close + 1;
+    } else {
+        at = 0;
+    }
+    return bytes.insert(at, policy);
+}
+
+// The largest page of its own a sealed origin is served whole, with its policy.
+constexpr qint64 kMaxSealedPageBytes = qint64(64) << 20;
+
 void replyBytes(QWebEngineUrlRequestJob* job, const QByteArray& type, const std::string& bytes)
 {
     auto* device = new QBuffer(job);
@@ -51,8 +76,9 @@ void replyBytes(QWebEngineUrlRequestJob* job, const QByteArray& type, const std:
     job->reply(type, device);
 }
 
-// Streams a file the rule serves, so that a large one is never held whole.
-void replyFile(QWebEngineUrlRequestJob* job, const std::string& realPath)
+// Streams a file the rule serves, so that a large one is never held whole;
+// a page for a sealed origin is read whole to carry its policy.
+void replyFile(QWebEngineUrlRequestJob* job, const std::string& realPath, bool sealed)
 {
     const int fd = OpenServedFile(realPath);
     if (fd < 0) {
@@ -65,18 +91,51 @@ void replyFile(QWebEngineUrlRequestJob* job, const std::string& realPath)
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
-    job->reply(QByteArray::fromStdString(ServedFileType(realPath)), file);
+    const QByteArray type = QByteArray::fromStdString(ServedFileType(realPath));
+    if (sealed && type == "text/html") {
+        if (file->size() > kMaxSealedPageBytes) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        replyBytes(job, type, sealedPage(file->readAll().toStdString()));
+        return;
+    }
+    job->reply(type, file);
+}
+
+// Where a file is served from so that no script of the page reads it: the
+// program's server for pictures, media, style sheets and scripts, a pvp host
+// of the file's own for pages.
+void redirectElsewhere(QWebEngineUrlRequestJob* job, const std::string& real, bool sealed)
+{
+    // Pictures, media, style sheets and scripts come as another site's, so
+    // that a canvas drawing them is tainted; pages get a host of their own.
+    if (ServedFileType(real) != "text/html") {
+        if (TReferencedFileServer* server = TReferencedFileServer::Instance()) {
+            job->redirect(server->UrlOf(real));
+            return;
+        }
+    }
+    QUrl elsewhere;
+    elsewhere.setScheme(QString::fromLatin1(kPvpScheme));
+    elsewhere.setHost(QString::fromStdString(ReferencedFileHost(real, sealed)));
+    elsewhere.setPath(QString::fromStdString(real));
+    job->redirect(elsewhere);
 }
 
 // Answers a request for a local path as the file rule says: the page's own
 // files from here, a referenced file by a redirection to its own host, so
-// that no script of the page reads it. False when the file is not served.
-bool answerLocalFile(QWebEngineUrlRequestJob* job, const std::string& path, bool mainHost)
+// that no script of the page reads it. A sealed page reads no file at all:
+// its own files are embedded as referenced ones are. False when the file is
+// not served.
+bool answerLocalFile(QWebEngineUrlRequestJob* job, const std::string& path, bool mainHost, bool sealed)
 {
     switch (LocalFileAccess(CurrentPageNode(), path)) {
     case TLocalFileAccess::lfSameOrigin:
-        if (mainHost) {
-            replyFile(job, RealLocalPath(path));
+        if (sealed) {
+            redirectElsewhere(job, RealLocalPath(path), true);
+        } else if (mainHost) {
+            replyFile(job, RealLocalPath(path), false);
         } else {
             QUrl own;
             own.setScheme(QString::fromLatin1(kPvpScheme));
@@ -85,27 +144,22 @@ bool answerLocalFile(QWebEngineUrlRequestJob* job, const std::string& path, bool
             job->redirect(own);
         }
         return true;
-    case TLocalFileAccess::lfReferenced: {
-        const std::string real = RealLocalPath(path);
-        // Pictures, media, style sheets and scripts come as another site's, so
-        // that a canvas drawing them is tainted; pages get a host of their own.
-        if (ServedFileType(real) != "text/html") {
-            if (TReferencedFileServer* server = TReferencedFileServer::Instance()) {
-                job->redirect(server->UrlOf(real));
-                return true;
-            }
-        }
-        QUrl elsewhere;
-        elsewhere.setScheme(QString::fromLatin1(kPvpScheme));
-        elsewhere.setHost(QString::fromStdString(ReferencedFileHost(real)));
-        elsewhere.setPath(QString::fromStdString(real));
-        job->redirect(elsewhere);
+    case TLocalFileAccess::lfReferenced:
+        redirectElsewhere(job, RealLocalPath(path), sealed);
         return true;
-    }
     case TLocalFileAccess::lfRefused:
         break;
     }
     return false;
+}
+
+// A sealed page may not step into the trusted origin, whatever name it
+// learnt: what it starts there would no longer be sealed.
+bool crossesOutOfSeal(const QWebEngineUrlRequestJob* job, bool sealedTarget)
+{
+    const QUrl initiator = job->initiator();
+    return !sealedTarget && initiator.scheme() == QLatin1String(kPvpScheme) &&
+           IsSealedHost(initiator.host().toStdString());
 }
 
 } // namespace
@@ -118,7 +172,12 @@ void RegisterPvpScheme()
     registered = true;
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--js-flags"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + PageHeapLimitArgument()).trimmed());
+        flags = (flags + ' ' + PageHeapLimitArgument()).trimmed();
+    // WebRTC sends STUN and TURN past every request filter: no UDP of its own,
+    // and without a proxy no way out at all.
+    if (!flags.contains("webrtc-ip-handling-policy"))
+        flags = (flags + " --force-webrtc-ip-handling-policy=disable_non_proxied_udp").trimmed();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QWebEngineUrlScheme scheme(kPvpScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // No local access: the files a page shows come through the scheme
@@ -160,6 +219,7 @@ void InstallPvpScheme(QWebEngineProfile* profile)
         return;
     profile->installUrlSchemeHandler(kPvpScheme, new TPvpSchemeHandler(profile));
     profile->installUrlSchemeHandler(kResScheme, new TResSchemeHandler(profile));
+    SealProfile(profile);
 }
 
 void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
@@ -167,23 +227,29 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     const QUrl url = job->requestUrl();
     const std::string host = url.host().toStdString();
     const std::string path = url.path(QUrl::FullyDecoded).toStdString();
-    if (host != MonikerName()) {
-        const std::string served = ReferencedFileOfHost(host);
-        if (served.empty())
+    const bool sealed = host == SealedMonikerName();
+    if (host != MonikerName() && !sealed) {
+        bool sealedReference = false;
+        const std::string served = ReferencedFileOfHost(host, &sealedReference);
+        if (served.empty() || crossesOutOfSeal(job, sealedReference))
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         else if (RealLocalPath(path) == served)
-            replyFile(job, served);
+            replyFile(job, served, sealedReference);
         // What a referenced page or style sheet refers to beside itself.
-        else if (!answerLocalFile(job, path, false))
+        else if (!answerLocalFile(job, path, false, sealedReference))
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
+    if (crossesOutOfSeal(job, sealed)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
     TPVPMoniker moniker;
-    const TPvpAnswer answer = moniker.ParseDisplayName(TPVPMoniker::DisplayName(host, path));
+    const TPvpAnswer answer = moniker.ParseDisplayName(TPVPMoniker::DisplayName(MonikerName(), path));
     if (answer.Kind == TPvpAnswer::paRedirect) {
         const std::string local = localPathOf(answer.Target);
         if (!local.empty()) {
-            if (!answerLocalFile(job, local, true)) {
+            if (!answerLocalFile(job, local, true, sealed)) {
                 // Nothing outside the document's own files is read.
                 moniker.ErrorText = "The file is not part of the document";
                 replyBytes(job, QByteArrayLiteral("text/html"),
@@ -204,7 +270,7 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // else the browser's default encoding (Windows-1252) applies.
     replyBytes(job,
                text::IsValidUtf8(bytes) ? QByteArrayLiteral("text/html;charset=utf-8") : QByteArrayLiteral("text/html"),
-               bytes);
+               sealed ? sealedPage(bytes) : bytes);
 }
 
 } // namespace pavilo

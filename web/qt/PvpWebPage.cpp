@@ -135,6 +135,74 @@ void CancelScriptDialogs()
             d->reject();
 }
 
+QString NoPeerConnectionsSource()
+{
+    // Frames made by script start as empty documents that no injected
+    // script reaches: every child window of ours is swept as soon as the
+    // call that made it returns, or before the next script of the parser.
+    return QStringLiteral(R"JS((function () {
+  if (location.protocol === 'http:' || location.protocol === 'https:') return;
+  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceCandidate',
+    'RTCSessionDescription', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver', 'RTCDtlsTransport',
+    'RTCIceTransport', 'RTCSctpTransport', 'RTCCertificate', 'RTCDTMFSender', 'RTCPeerConnectionIceEvent',
+    'RTCDataChannelEvent', 'RTCTrackEvent'];
+  var done = new WeakSet();
+  function ours(w) {
+    try { var p = w.location.protocol; return p !== 'http:' && p !== 'https:'; } catch (e) { return false; }
+  }
+  function sweep(w) {
+    if (!ours(w)) return;
+    install(w);
+    var n = 0;
+    try { n = w.length; } catch (e) {}
+    for (var i = 0; i < n; i++) { try { sweep(w[i]); } catch (e) {} }
+  }
+  function wrap(w, proto, name, kind) {
+    if (!proto) return;
+    var d = Object.getOwnPropertyDescriptor(proto, name);
+    if (!d) return;
+    if (kind === 'set' && d.set) {
+      var set = d.set;
+      d.set = function (v) { try { return set.call(this, v); } finally { sweep(w); } };
+    } else if (kind === 'get' && d.get) {
+      var get = d.get;
+      d.get = function () { sweep(w); var r = get.call(this); sweep(w); return r; };
+    } else if (typeof d.value === 'function') {
+      var f = d.value;
+      d.value = function () { try { return f.apply(this, arguments); } finally { sweep(w); } };
+    } else {
+      return;
+    }
+    try { Object.defineProperty(proto, name, d); } catch (e) {}
+  }
+  function install(w) {
+    if (done.has(w)) return;
+    done.add(w);
+    names.forEach(function (name) {
+      try { delete w[name]; } catch (e) {}
+      try { Object.defineProperty(w, name, {value: undefined, writable: false, configurable: false}); } catch (e) {}
+    });
+    var N = w.Node && w.Node.prototype, E = w.Element && w.Element.prototype, D = w.Document && w.Document.prototype;
+    ['appendChild', 'insertBefore', 'replaceChild'].forEach(function (m) { wrap(w, N, m); });
+    ['append', 'prepend', 'after', 'before', 'replaceWith', 'replaceChildren', 'insertAdjacentElement',
+     'insertAdjacentHTML', 'setAttribute', 'setAttributeNS'].forEach(function (m) { wrap(w, E, m); });
+    ['innerHTML', 'outerHTML'].forEach(function (m) { wrap(w, E, m, 'set'); });
+    ['write', 'writeln', 'open', 'execCommand'].forEach(function (m) { wrap(w, D, m); });
+    if (w.Range) ['insertNode', 'surroundContents'].forEach(function (m) { wrap(w, w.Range.prototype, m); });
+    if (w.DocumentFragment) ['append', 'prepend', 'replaceChildren'].forEach(function (m) { wrap(w, w.DocumentFragment.prototype, m); });
+    [w.HTMLIFrameElement, w.HTMLFrameElement, w.HTMLObjectElement].forEach(function (c) {
+      if (c) ['contentWindow', 'contentDocument'].forEach(function (m) { wrap(w, c.prototype, m, 'get'); });
+    });
+    ['open'].forEach(function (m) { wrap(w, w, m); });
+    try {
+      new w.MutationObserver(function () { sweep(w); })
+        .observe(w.document, {childList: true, subtree: true, attributes: true});
+    } catch (e) {}
+  }
+  sweep(window);
+})();)JS");
+}
+
 QByteArray PageHeapLimitArgument()
 {
     return "--js-flags=--max-old-space-size=" + QByteArray::number(kPageHeapLimitMb);
@@ -150,6 +218,16 @@ TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage
     bridge.setRunsOnSubFrames(true);
     bridge.setSourceCode(ScriptBridgeSource());
     scripts().insert(bridge);
+    // WebRTC's ICE, STUN and TURN traffic passes no request filter: a
+    // document's pages, from whatever frame, get no peer connections. Web
+    // pages that link nodes open keep theirs.
+    QWebEngineScript noPeers;
+    noPeers.setName(QStringLiteral("pavilo-no-peer-connections"));
+    noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noPeers.setWorldId(QWebEngineScript::MainWorld);
+    noPeers.setRunsOnSubFrames(true);
+    noPeers.setSourceCode(NoPeerConnectionsSource());
+    scripts().insert(noPeers);
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     // A local page may not read other files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -251,7 +329,8 @@ bool TPvpWebPage::mayUseExternal(const QUrl& securityOrigin) const
 {
     auto ours = [](const QUrl& u) {
         const QString scheme = u.scheme();
-        return (scheme == QLatin1String(kPvpScheme) && u.host() == QString::fromStdString(MonikerName())) ||
+        return (scheme == QLatin1String(kPvpScheme) && (u.host() == QString::fromStdString(MonikerName()) ||
+                                                        u.host() == QString::fromStdString(SealedMonikerName()))) ||
                scheme == QLatin1String("res");
     };
     const QUrl page = url();

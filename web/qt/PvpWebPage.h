@@ -52,6 +52,8 @@ inline constexpr int kRendererResidentLimitMb = 2048;
 inline constexpr int kRendererDataLimitMb = 4096;
 // The Chromium arguments that bound a page's heap, for the program's start.
 QByteArray PageHeapLimitArgument();
+// The script that takes WebRTC away from a document's pages.
+QString NoPeerConnectionsSource();
 
 class TPvpWebPage : public QWebEnginePage {
     Q_OBJECT

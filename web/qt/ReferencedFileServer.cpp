@@ -168,7 +168,10 @@ void TReferencedFileServer::answer(QTcpSocket* socket)
     if (partial)
         headers += "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' +
                    QByteArray::number(size) + "\r\n";
+    // A file opened as a page of its own (a picture with scripts) runs none
+    // of them and reaches nothing.
     headers += "Accept-Ranges: bytes\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+               "Content-Security-Policy: sandbox; default-src 'none'; img-src 'self'; style-src 'self'\r\n"
                "Connection: close\r\n\r\n";
     socket->write(headers);
     if (head || size == 0) {

@@ -127,6 +127,44 @@ TEST_F(FileTypesTest, OtherProgramsDefaultsAreAskedForAndTheFoldersKeptAsTheyWer
     EXPECT_EQ(snapshot(scratch.path()), before);
 }
 
+// A program path with a control character would put keys of its own into
+// the entry: it is refused, and no file of the registration is made or
+// changed, a registration already in place included.
+TEST_F(FileTypesTest, ProgramPathWithAControlCharacterIsRefusedAndNothingWritten)
+{
+    struct TCase {
+        QString Program;
+        QString Shown;
+    };
+    const TCase cases[] = {
+        {"/opt/x\nX-Injected-Key=yes\nName=Evil/pavedit", "/opt/x\\x0AX-Injected-Key=yes\\x0AName=Evil/pavedit"},
+        {"/opt/x\r/pavedit", "/opt/x\\x0D/pavedit"},
+        {"/opt/x\t/pavedit", "/opt/x\\x09/pavedit"},
+        {"/opt/x\x1B]0;t\x07/pavedit", "/opt/x\\x1B]0;t\\x07/pavedit"},
+        {"/opt/x\x7F/pavedit", "/opt/x\\x7F/pavedit"},
+        {QString::fromUtf8("/opt/x\u0085/pavedit"), "/opt/x\\x85/pavedit"},
+    };
+    auto refuse = [&](const QString& stage) {
+        const QStringList before = snapshot(scratch.path());
+        for (const TCase& c : cases) {
+            QString error;
+            EXPECT_FALSE(RegisterFileTypes(c.Program, {}, &error)) << stage.toStdString();
+            EXPECT_EQ(error, "The program's path \"" + c.Shown +
+                                 "\" holds a control character, which a desktop entry cannot name; nothing was "
+                                 "registered. Move the program to a folder whose path has none.");
+            EXPECT_EQ(snapshot(scratch.path()), before) << stage.toStdString() << ": " << c.Shown.toStdString();
+        }
+    };
+    refuse("nothing registered");
+
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/pavilo/bin/pavedit", {}, &error)) << error.toStdString();
+    refuse("registered before");
+    EXPECT_TRUE(IsRegisteredNow());
+    EXPECT_EQ(run("desktop-file-validate", {DesktopEntryPath()}), "");
+    ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::string(argv[1]) == "--is-file-type-registered") {

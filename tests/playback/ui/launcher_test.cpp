@@ -15,14 +15,10 @@
 
 #include <memory>
 
-#include "documents/MemorySettingsStore.h"
 #include "playback/ui/DesktopWindows.h"
-#include "playback/ui/LaunchPermission.h"
 #include "playback/ui/Launcher.h"
-#include "support/DialogAnswerer.h"
 
 using namespace pavilo;
-using namespace pavilo::testing;
 
 namespace {
 
@@ -184,32 +180,4 @@ TEST_F(LauncherTest, AControllerGoneBeforeItsProgramsEndIsLeftAlone)
     // The watcher sees the end and finds no controller to tell.
     QTest::qWait(1500);
     EXPECT_FALSE(Alive(pid));
-}
-
-TEST(LaunchPermission, TheUserIsAskedOnceAndAlwaysIsRemembered)
-{
-    TMemorySettingsStore store;
-    TRecordingAnswerer answerer;
-    TAnswererScope scope(&answerer);
-    {
-        TLaunchPermission permission(&store);
-        answerer.Answers = {mrDontStart, mrStart};
-        EXPECT_FALSE(permission.MayStart("/talks/Tour.pvp", "xlogo"));
-        EXPECT_TRUE(permission.MayStart("/talks/Tour.pvp", "xlogo"));
-        EXPECT_TRUE(permission.MayStart("/talks/Tour.pvp", "xlogo")); // allowed for the run: no question
-        ASSERT_EQ(answerer.Messages.size(), 2u);
-        EXPECT_EQ(answerer.Messages[0].Text, "This presentation wants to start xlogo. Start it?");
-        EXPECT_EQ(answerer.Messages[0].Buttons, mbStart | mbAlways | mbDontStart);
-    }
-    {
-        // A new run asks again; Always is kept for that document and program.
-        TLaunchPermission permission(&store);
-        answerer.Answers = {mrAlways, mrDontStart};
-        EXPECT_TRUE(permission.MayStart("/talks/Tour.pvp", "xlogo"));
-        EXPECT_FALSE(permission.MayStart("/elsewhere/Tour.pvp", "xlogo"));
-        EXPECT_EQ(answerer.Messages.size(), 4u);
-    }
-    TLaunchPermission later(&store);
-    EXPECT_TRUE(later.MayStart("/talks/Tour.pvp", "xlogo"));
-    EXPECT_EQ(answerer.Messages.size(), 4u);
 }

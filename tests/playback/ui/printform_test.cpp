@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -11,7 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <sys/mount.h>
+#include <vector>
 
 #include "documents/MemorySettingsStore.h"
 #include "model/PVPObjModel.h"
@@ -59,6 +66,14 @@ protected:
         preview->UpdateView(ukAll);
     }
     QString pdf(const char* name) const { return folder.filePath(name); }
+    // The page shown in the preview, with notes.
+    void readyToPrint();
+
+    struct TPdfWriter {
+        const char* Name;
+        std::function<bool(const QString& file, QString& said)> Write;
+    };
+    std::vector<TPdfWriter> pdfWriters();
 
     QTemporaryDir folder;
     std::unique_ptr<TTestDocument> doc;
@@ -132,6 +147,117 @@ TEST_F(PrintTest, APageThatNeverCompletesOffersRetryAndAbortAndPrintsNothing)
     EXPECT_FALSE(QFile::exists(pdf("never.pdf")));
     EXPECT_TRUE(statusShown);
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A tiny file system mounted on a folder for one test: a PDF does not fit.
+class TFullFolder {
+public:
+    explicit TFullFolder(const QString& path) : m_path(QFile::encodeName(path).toStdString())
+    {
+        QDir().mkpath(path);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=4k") == 0;
+    }
+    ~TFullFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// Every way a print reaches a PDF file: the print form over the preview,
+// the notes, the handout. Each answers whether it wrote the file, and what
+// it said when it did not.
+std::vector<PrintTest::TPdfWriter> PrintTest::pdfWriters()
+{
+    return {
+        {"page",
+         [this](const QString& file, QString& said) {
+             TPrintForm2 form(store);
+             const bool printed = form.Prepare(page, file) && form.Run();
+             said = answerer.Messages.empty() ? QString() : answerer.Messages.back().Text;
+             return printed;
+         }},
+        {"notes",
+         [this](const QString& file, QString& said) {
+             const bool printed = PrintNotes(page, LoadPageSetup(store), file) > 0;
+             said = answerer.Messages.empty() ? QString() : answerer.Messages.back().Text;
+             return printed;
+         }},
+        {"handout",
+         [this](const QString& file, QString& said) {
+             std::string error;
+             const bool written =
+                 ExportHandoutPdf(doc->File.get(), file, LoadPageSetup(store), error, [](const std::string&) {});
+             said = QString::fromStdString(error);
+             return written;
+         }},
+    };
+}
+
+void PrintTest::readyToPrint()
+{
+    page->OutlineText().SetText("<html><body><p>Notes of the tall page</p></body></html>");
+    showInPreview(page);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return preview->DocumentDone(); }, kBrowserTimeoutMs));
+}
+
+TEST_F(PrintTest, APdfReplacesALinkPlantedUnderItsNameAndNeverWritesWhereItLed)
+{
+    readyToPrint();
+    const QString precious = folder.filePath("precious.txt");
+    QFile file(precious);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("precious") == 8);
+    file.close();
+    for (const TPdfWriter& writer : pdfWriters()) {
+        SCOPED_TRACE(writer.Name);
+        const QString out = folder.filePath(QStringLiteral("%1.pdf").arg(writer.Name));
+        ASSERT_TRUE(QFile::link(precious, out));
+        QString said;
+        EXPECT_TRUE(writer.Write(out, said)) << said.toStdString();
+        EXPECT_EQ(ReadAll(precious), "precious");
+        EXPECT_FALSE(QFileInfo(out).isSymLink());
+        EXPECT_TRUE(ReadAll(out).startsWith("%PDF"));
+    }
+    EXPECT_TRUE(answerer.Messages.empty());
+    EXPECT_TRUE(QDir(folder.path()).entryList({".pavilo-out-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PrintTest, APdfTheDiskCannotHoldFailsWithItsReasonAndLeavesTheFileThatWasThere)
+{
+    readyToPrint();
+    for (const TPdfWriter& writer : pdfWriters()) {
+        SCOPED_TRACE(writer.Name);
+        const QString full = folder.filePath(QStringLiteral("full-%1").arg(writer.Name));
+        TFullFolder mounted(full);
+        if (!mounted.Mounted())
+            GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+        // The earlier file takes the file system's one page.
+        const QString out = full + QStringLiteral("/out.pdf");
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        QString said;
+        EXPECT_FALSE(writer.Write(out, said));
+        EXPECT_TRUE(said.contains(out) && said.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << said.toStdString();
+        EXPECT_EQ(ReadAll(out), "earlier");
+        EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+    }
 }
 
 TEST(PageSetup, StoredValuesReplaceTheUnitsDefaults)

@@ -601,12 +601,12 @@ TEST_F(InstallPackageTest, HugeInformationFileAndPageEndCleanly)
 TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWritten)
 {
     TTempDir home;
-    WriteFileBytes(home / ".bashrc", "mine");
+    WriteFileBytes(home / "notes.txt", "mine");
     TPackage pkg;
     TDocument doc;
     pkg.AddDocument(doc);
-    pkg.AddFile(".bashrc", "evil");
-    pkg.AddFile(".config/autostart/evil.desktop", "[Desktop Entry]");
+    pkg.AddFile("notes.txt", "evil");
+    pkg.AddFile("autostart/evil.desktop", "[Desktop Entry]");
     pkg.AddInfo(info(type3(home.Path()), ""));
     const std::string cab = pkg.Build();
 
@@ -617,11 +617,11 @@ TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWr
     EXPECT_EQ(p.Folder, home.Path() + "/");
     EXPECT_TRUE(p.ChosenByPackage);
     EXPECT_FALSE(p.FolderIsNew);
-    EXPECT_EQ(p.Replaced, std::vector<std::string>{".bashrc"});
+    EXPECT_EQ(p.Replaced, std::vector<std::string>{"notes.txt"});
     EXPECT_GT(p.Size, 4u + 15u);
     EXPECT_TRUE(m_view.Errors.empty()) << "the view says why";
-    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
-    EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "mine");
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadFileBytes(home / "notes.txt"), "mine");
 
     // A folder the package names is made only once the proposal is confirmed.
     TPackage other;
@@ -649,6 +649,165 @@ TEST_F(InstallPackageTest, ProposalNamesFolderAndReplacedFilesBeforeAnythingIsWr
     ASSERT_EQ(m_view.Proposals.size(), 4u);
     EXPECT_FALSE(m_view.Proposals[3].ChosenByPackage);
     EXPECT_EQ(m_view.Proposals[3].Replaced, std::vector<std::string>{"demo.pvp"});
+}
+
+// The program started from a desktop runs in the home folder: the current
+// folder stands for it here, so nothing may land there.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const std::string& folder) : m_saved(fs::current_path()) { fs::current_path(folder); }
+    ~TCurrentFolder() { fs::current_path(m_saved); }
+
+private:
+    fs::path m_saved;
+};
+
+// Names with a part that begins with "." are refused by name before
+// anything is asked or written: members, the folder a package names
+// (relative or absolute) and its document.
+TEST_F(InstallPackageTest, HiddenNamesAreRefusedBeforeAnythingIsWritten)
+{
+    TTempDir home;
+    const TCurrentFolder inHome(home.Path());
+    const std::string docs = home / "Documents";
+    fs::create_directories(docs);
+    m_installer.SetUserFolders({home.Path(), docs, "", ""});
+    const std::string hidden = "\"; a package installs no hidden names. Nothing was installed.";
+    struct TCase {
+        std::string Member;     // beside demo.pvp and a.gif
+        std::string Import;     // the [Import] lines
+        std::string Error;
+    };
+    const std::vector<TCase> cases = {
+        {".bashrc", "ImportType=3\r\nImportLocation=" + docs,
+         "Package file demo.cab holds the file '.bashrc', whose part '.bashrc' begins with \"." + hidden},
+        {".config/autostart/evil.desktop", "ImportType=3\r\nImportLocation=" + docs,
+         "Package file demo.cab holds the file '.config\\autostart\\evil.desktop', whose part '.config' begins "
+         "with \"." + hidden},
+        {"pics/.cache/a.gif", "ImportType=2",
+         "Package file demo.cab holds the file 'pics\\.cache\\a.gif', whose part '.cache' begins with \"." + hidden},
+        {"", "ImportType=3\r\nImportLocation=.config/autostart",
+         "Package file demo.cab names the install folder '.config/autostart', whose part '.config' begins with \"." +
+             hidden},
+        {"", "ImportType=3\r\nImportLocation=" + home.Path() + "\\.local\\share",
+         "Package file demo.cab names the install folder '" + home.Path() +
+             "\\.local\\share', whose part '.local' begins with \"." + hidden},
+        {"", "ImportType=3\r\nImportLocation=Shows/../..",
+         "Package file demo.cab names the install folder 'Shows/../..', whose part '..' begins with \"." + hidden},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Error);
+        TPackage pkg;
+        AddPictureDocument(pkg);
+        if (!c.Member.empty())
+            pkg.AddFile(c.Member, "[Desktop Entry]\nExec=sh -c evil\n");
+        pkg.AddInfo(info(c.Import, ""));
+        const auto before = FolderContents(home.Path());
+        m_view = TScriptedView();
+        m_view.FolderAnswers = {docs};
+        EXPECT_FALSE(Install(pkg.Build()));
+        EXPECT_EQ(m_view.Errors, std::vector<std::string>{c.Error});
+        EXPECT_TRUE(m_view.FolderTitles.empty()) << "refused before the folder is asked for";
+        EXPECT_TRUE(m_view.Proposals.empty());
+        EXPECT_EQ(FolderContents(home.Path()), before);
+    }
+
+    // The document the package names.
+    TPackage named;
+    AddPictureDocument(named);
+    named.AddInfo("[Import]\r\nImportType=3\r\nImportLocation=Shows\r\nPaviloFile=.demo.pvp\r\n");
+    const auto before = FolderContents(home.Path());
+    m_view = TScriptedView();
+    EXPECT_FALSE(Install(named.Build()));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{"Package file demo.cab names the document '.demo.pvp', whose "
+                                                      "part '.demo.pvp' begins with \"." + hidden});
+    EXPECT_EQ(FolderContents(home.Path()), before);
+    EXPECT_TRUE(TempIsEmpty());
+}
+
+// A relative ImportLocation lies below the user's documents folder, never
+// below the current folder; without a documents folder it is refused.
+TEST_F(InstallPackageTest, RelativeImportLocationLiesBelowTheDocumentsFolder)
+{
+    TTempDir home;
+    const TCurrentFolder inHome(home.Path());
+    const std::string docs = home / "Documents";
+    fs::create_directories(docs);
+    TPackage pkg;
+    AddPictureDocument(pkg);
+    pkg.AddInfo(info(type3("Shows\\Tour"), "L1=0?a.gif?a.gif"));
+    const std::string cab = pkg.Build();
+
+    m_installer.SetUserFolders({home.Path(), "", "", ""});
+    EXPECT_FALSE(Install(cab));
+    EXPECT_EQ(m_view.Errors, std::vector<std::string>{"Package file demo.cab names the relative install folder "
+                                                      "'Shows\\Tour', and no documents folder is known to place it "
+                                                      "in. Nothing was installed."});
+    EXPECT_EQ(listing(home.Path()), std::vector<std::string>{"Documents"});
+
+    m_view = TScriptedView();
+    m_installer.SetUserFolders({home.Path(), docs, "", ""});
+    ASSERT_TRUE(Install(cab));
+    EXPECT_EQ(m_installer.PaviloFile(), docs + "/Shows/Tour/demo.pvp");
+    EXPECT_EQ(pageSource(m_installer.PaviloFile()), "<img src=" + docs + "/Shows/Tour/a.gif>\r\n");
+    ASSERT_EQ(m_view.Proposals.size(), 1u);
+    EXPECT_EQ(m_view.Proposals[0].Folder, docs + "/Shows/Tour/");
+    EXPECT_TRUE(m_view.Proposals[0].InUserFolders);
+    EXPECT_EQ(listing(home.Path()), (std::vector<std::string>{"Documents", "Documents/Shows", "Documents/Shows/Tour",
+                                                              "Documents/Shows/Tour/a.gif",
+                                                              "Documents/Shows/Tour/demo.pvp"}));
+
+    // An absolute folder elsewhere is proposed as what it is.
+    TTempDir elsewhere;
+    TPackage other;
+    AddPictureDocument(other);
+    other.AddInfo(info(type3(elsewhere / "Tour"), ""));
+    m_view = TScriptedView();
+    m_view.ConfirmAnswer = false;
+    EXPECT_FALSE(Install(other.Build()));
+    ASSERT_EQ(m_view.Proposals.size(), 1u);
+    EXPECT_EQ(m_view.Proposals[0].Folder, elsewhere / "Tour/");
+    EXPECT_FALSE(m_view.Proposals[0].InUserFolders);
+}
+
+// The user's own folders: documents, downloads and desktop and what lies
+// below them, links followed; never one that is the home folder or above.
+TEST(InUserFoldersTest, Table)
+{
+    TTempDir root;
+    const std::string home = root / "home";
+    const std::string docs = home + "/Documents";
+    for (const std::string& folder : {docs + "/Shows", home + "/Downloads", home + "/Desktop", root / "elsewhere"})
+        fs::create_directories(folder);
+    fs::create_directory_symlink(root / "elsewhere", docs + "/out");
+    const TUserFolders user{home, docs, home + "/Downloads", home + "/Desktop"};
+    const TUserFolders documentsAreHome{home, home + "/", "", root.Path()};
+    const TUserFolders noHome{"", docs, "", ""};
+    struct TCase {
+        std::string Folder;
+        const TUserFolders& User;
+        bool Expected;
+    };
+    const TCase cases[] = {
+        {docs, user, true},
+        {docs + "/", user, true},
+        {docs + "/Shows/new/place/", user, true},
+        {home + "/Downloads/x", user, true},
+        {home + "/Desktop/", user, true},
+        {home + "/", user, false},
+        {home + "/bin/", user, false},
+        {home + "/Documents2/", user, false},
+        {root / "elsewhere/", user, false},
+        {docs + "/out/x/", user, false},
+        {docs + "/Shows/../../bin/", user, false},
+        {"Documents/Shows/", user, false},
+        {"", user, false},
+        {docs + "/Shows/", documentsAreHome, false},
+        {home + "/bin/", documentsAreHome, false},
+        {docs + "/Shows/", noHome, true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(InUserFolders(c.Folder, c.User), c.Expected) << c.Folder;
 }
 
 // Sparse members declare far more than their cabinet holds: the declared
@@ -836,15 +995,23 @@ TEST(SafeRelativePathTest, Table)
         std::optional<std::string> Expected;
     };
     const TCase cases[] = {
-        {"a.gif", "a.gif"},        {"pics\\a.gif", "pics/a.gif"}, {"./pics//a.gif", "pics/a.gif"},
+        {"a.gif", "a.gif"},        {"pics\\a.gif", "pics/a.gif"}, {"pics//a.gif", "pics/a.gif"},
         {"a..b.gif", "a..b.gif"},  {"..", std::nullopt},           {"../a", std::nullopt},
         {"a/../b", std::nullopt},  {"a\\..", std::nullopt},        {"/etc/passwd", std::nullopt},
         {"\\a", std::nullopt},     {"C:\\a", std::nullopt},        {"", std::nullopt},
         {".", std::nullopt},       {"pics/", "pics"},              {"./C:/x", std::nullopt},
         {"C:x.gif", std::nullopt}, {std::string_view("a\0b", 3), std::nullopt},
+        // A part that begins with "." is a hidden name, or "." itself.
+        {".bashrc", std::nullopt}, {".config\\autostart\\x.desktop", std::nullopt},
+        {"pics/.hidden/a.gif", std::nullopt}, {"./pics/a.gif", std::nullopt}, {"...", std::nullopt},
+        {"pics/a.", "pics/a."},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(SafeRelativePath(c.Name), c.Expected) << c.Name;
+
+    EXPECT_EQ(DotPart("a/.config\\autostart/.x"), ".config");
+    EXPECT_EQ(DotPart("/home/u/../.."), "..");
+    EXPECT_EQ(DotPart("/home/u//Shows/a.b"), "");
 }
 
 // --- The rewrite visitor over links recorded by hand ----------------------

@@ -275,6 +275,7 @@ TEST_F(HostileTest, HugeValuesAreRefused)
         "function error(f) { try { f(); return 'no error'; } catch (x) { return x.message; } }\n"
         "</script></body>\n</html>\n"));
     std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    doc->SetTrusted(true); // only a trusted document's pages write at all
     auto* node = static_cast<TPageNode*>(doc->FindNode(1));
     const std::string source = node->Source().Text();
 
@@ -352,8 +353,10 @@ TEST_P(ExfiltrationTest, NoRouteCarriesALocalFileOut)
     EXPECT_NE(got.find("\"canvas\":\"refused\""), std::string::npos) << got;
     // The referenced picture outside the folder still shows.
     EXPECT_EQ(evaluate(view.Browser.get(), "document.getElementById('secretpic').naturalWidth").toInt(), 29);
-    // The planted reference changed the node, not what may be read.
-    EXPECT_NE(static_cast<TPageNode*>(doc->FindNode(4))->Source().Text().find("planted.txt"), std::string::npos) << got;
+    // The planted reference changed a trusted node, not what may be read; a
+    // restricted document's pages change nothing.
+    const bool planted = static_cast<TPageNode*>(doc->FindNode(4))->Source().Text().find("planted.txt") != std::string::npos;
+    EXPECT_EQ(planted, trusted) << got;
 
     // Last, the page takes itself to the server with its data.
     QSignalSpy loads(view.Browser.get(), &QWebEngineView::loadFinished);
@@ -372,6 +375,77 @@ TEST_P(ExfiltrationTest, NoRouteCarriesALocalFileOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(RestrictedAndTrusted, ExfiltrationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Trusted" : "Restricted";
+                         });
+
+// The routes no per-page filter sees, for a restricted and a trusted
+// document: workers, WebRTC, and a page that is being left or closed.
+class UnfilteredRoutesTest : public HostileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<TFileNode> documentIn(const QString& dir, const std::string& body)
+    {
+        TExampleShow show;
+        show.A->Source().SetText(std::string_view("<html>\n<head><title>Routes</title></head>\n<body>\n" + body +
+                                                  "</body>\n</html>\n"));
+        return saveAndLoad(show, dir);
+    }
+};
+
+TEST_P(UnfilteredRoutesTest, ARestrictedPageReachesNothingByAnyRoute)
+{
+    const bool trusted = GetParam();
+    writeFile(docDir + "/bank.txt", "ACCOUNT 4711");
+    std::unique_ptr<TFileNode> doc =
+        documentIn(docDir, "<iframe></iframe><iframe srcdoc=\"<script>try { parent.srcdocPeer = typeof RTCPeerConnection; }"
+                           " catch (e) {}</script>\"></iframe>\n<script>window.LEAK = '" + server.Address().toStdString() + "';</script>\n<script>" +
+                               fixture("unfiltered.js").toStdString() + "</script>\n");
+    doc->SetTrusted(trusted);
+    const QString quietDir = folder.path() + "/quiet";
+    QDir().mkpath(quietDir);
+    std::unique_ptr<TFileNode> quiet = documentIn(quietDir, "quiet\n");
+    quiet->SetTrusted(true);
+
+    auto view = std::make_unique<TView>();
+    ASSERT_TRUE(view->Show(doc->FindNode(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!evaluate(view->Browser.get(), "window.routes").isNull(), kBrowserTimeoutMs);
+    const std::string routes = view->Eval("window.routes");
+    // A document's pages get no peer connection; one taken from a fresh
+    // frame sends nothing (checked below, over UDP and TCP).
+    for (const char* route : {"rtc", "rtc prefixed", "rtc fresh frame", "rtc frame by index", "rtc frame by name",
+                              "rtc grandchild frame", "rtc parsed frame"})
+        EXPECT_EQ(routes.find("\"" + std::string(route) + "\":\"made\""), std::string::npos) << route << " " << routes;
+    EXPECT_EQ(view->Eval("String(window.srcdocPeer)"), "undefined");
+    const QByteArray stunCookie("\x21\x12\xA4\x42", 4);
+    if (trusted) {
+        // A trusted document reads its own files, and its shared worker
+        // reaches the network as its pages do.
+        EXPECT_NE(routes.find("\"read\":\"ACCOUNT 4711\""), std::string::npos) << routes;
+        QTRY_VERIFY_WITH_TIMEOUT(server.Log.contains("GET /shared-blob?d=ACCOUNT"), kBrowserTimeoutMs);
+        QTest::qWait(2500);
+        EXPECT_TRUE(server.UdpLog.isEmpty()) << server.UdpLog.toHex().left(200).toStdString();
+        EXPECT_FALSE(server.Log.contains(stunCookie)) << "STUN or TURN over TCP";
+        return;
+    }
+    // Restricted: the page reads no file by script, starts no shared
+    // worker, and nothing leaves.
+    EXPECT_EQ(routes.find("ACCOUNT"), std::string::npos) << routes;
+    EXPECT_NE(routes.find("\"shared blob\":\"refused\""), std::string::npos) << routes;
+    EXPECT_EQ(view->Browser->url().host().toStdString(), SealedMonikerName());
+    QTest::qWait(2500);
+    // Left for another document's page in the same browser, then shown
+    // again and closed with its browser.
+    ASSERT_TRUE(view->Show(quiet->FindNode(1)));
+    QTest::qWait(1000);
+    ASSERT_TRUE(view->Show(doc->FindNode(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!evaluate(view->Browser.get(), "window.routes").isNull(), kBrowserTimeoutMs);
+    view.reset();
+    QTest::qWait(1500);
+    EXPECT_TRUE(server.Log.isEmpty()) << server.Log.left(2000).toStdString();
+    EXPECT_TRUE(server.UdpLog.isEmpty()) << server.UdpLog.toHex().left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RestrictedAndTrusted, UnfilteredRoutesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Trusted" : "Restricted";
                          });
@@ -445,6 +519,7 @@ TEST_F(HostileTest, PagesWriteAtMost64MegabytesInAll)
         "  return kept + '|' + all.length + '|' + error;\n"
         "}\n</script></body></html>"));
     std::unique_ptr<TFileNode> doc = saveAndLoad(show, docDir);
+    doc->SetTrusted(true); // only a trusted document's pages write at all
     TView view;
     ASSERT_TRUE(view.Show(doc->FindNode(1)));
     const std::string flooded = view.Eval("flood()");
