@@ -405,11 +405,17 @@ void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileN
     node->ForEachNode([](TNode* n) { n->SetModified(false); });
     adoptFileName(node, fileName);
     if (auto* file = dynamic_cast<TFileNode*>(node)) {
-        // Saved here by this user: the bytes just written are trusted.
+        // A save keeps the trust the document had: a trusted one is trusted
+        // with its new bytes, a restricted one stays a stranger, whatever
+        // its pages or the user's Enter key did to it.
         file->SetBytesHash(hash.HexDigest());
-        if (m_trust)
-            m_trust->Trust(fileName, file->BytesHash());
-        file->SetTrusted(true);
+        if (m_trust) {
+            if (file->Trusted())
+                m_trust->Trust(fileName, file->BytesHash());
+            else
+                m_trust->Forget(fileName);
+        }
+        file->SetChangedByPage(false);
         RememberReferencedFiles(file);
     }
     item->m_fileName = fileName;

@@ -4,6 +4,8 @@
 
 #include "model/DocumentNodes.h"
 #include "model/NodeId.h"
+#include "model/stream/ClipStrm.h"
+#include "shell/TreeEdits.h"
 #include "transactions/TM.h"
 
 namespace pavilo {
@@ -103,6 +105,7 @@ int MoveToolTabs(TNode* source, TNode* toolbox, TTransactionManager& manager)
     const std::vector<TNode*> roots(source->Children());
     if (roots.empty())
         return 0;
+    const bool sourceTrusted = FromTrustedDocument(source);
     manager.BeginTransaction();
     for (TNode* root : roots) {
         root->SetTransactionManager(&manager);
@@ -111,6 +114,7 @@ int MoveToolTabs(TNode* source, TNode* toolbox, TTransactionManager& manager)
         root->SetParent(toolbox);
     }
     manager.EndTransaction(true);
+    TakeSourceTrust(toolbox, sourceTrusted);
     return static_cast<int>(roots.size());
 }
 

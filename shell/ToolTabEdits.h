@@ -36,7 +36,8 @@ TRootNode* AddToolTab(TNode* toolbox, TTransactionManager& manager);
 // Removes the index-th tool tab; false when there is none.
 bool RemoveToolTab(TNode* toolbox, int index, TTransactionManager& manager);
 // Moves every root of source to the end of the toolbox; a root without a
-// layout of its own (0) shows the tree (1). The number moved.
+// layout of its own (0) shows the tree (1). The roots bring the trust of
+// source's document along (TakeSourceTrust). The number moved.
 int MoveToolTabs(TNode* source, TNode* toolbox, TTransactionManager& manager);
 
 } // namespace pavilo

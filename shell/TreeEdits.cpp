@@ -5,6 +5,7 @@
 
 #include "base/Exception.h"
 #include "model/ContentNodes.h"
+#include "model/DocumentNodes.h"
 #include "model/LinkResolver.h"
 #include "model/NodeId.h"
 #include "model/stream/ClipStrm.h"
@@ -158,6 +159,14 @@ std::string WizardCallerParams(const TNode* baseNode, const TNode* destinationRo
            "\"";
 }
 
+void TakeSourceTrust(TNode* placed, bool sourceTrusted)
+{
+    if (sourceTrusted)
+        return;
+    if (TFileNode* document = DocumentOf(placed))
+        document->SetTrusted(false);
+}
+
 TNode* SelectedNode(const TTreeState& tree)
 {
     TNode* selected = tree.Selected;
@@ -267,16 +276,20 @@ TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWi
 {
     if (!writable(InsertDestination(tree)))
         return nullptr;
-    std::unique_ptr<TNode> node = PasteNodeFromClipboard(clipboard);
+    TPastedNode pasted = PasteNodeWithTrust(clipboard);
+    std::unique_ptr<TNode> node = std::move(pasted.Node);
     if (!node || !node->InheritsFrom(TNodeClass::ncPVNode) || (isElement(node.get()) && !tree.IsToolTab))
         return nullptr;
     const TTreeFollower followed(tree);
     const TNode* wizard = node.get();
-    return placeAtInsertDestination(followed, expandWizard(std::move(node), arPaste, tree, wizard, runWizard),
-                                    irSubtree);
+    TNode* placed = placeAtInsertDestination(
+        followed, expandWizard(std::move(node), arPaste, tree, wizard, runWizard), irSubtree);
+    if (placed)
+        TakeSourceTrust(placed, pasted.Trusted);
+    return placed;
 }
 
-TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
+TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record, bool sourceTrusted,
                 const TWizardRunner& runWizard)
 {
     if (!DropAccepted(tree, query))
@@ -306,19 +319,24 @@ TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_vie
         return nullptr;
     const TDestination destination = DropDestination(after, now);
     TNode* moved = now.Dragged;
+    TNode* placed = nullptr;
     if (!DropIsMove(after, moved)) {
         RenumberSubtree(copy.get());
-        return place(after, std::move(copy), destination);
+        placed = place(after, std::move(copy), destination);
+    } else {
+        // The move is recorded in this tree's manager, whichever tree the
+        // drag started from, so that undo brings the node back.
+        moved->SetTransactionManager(after.ViewTransactions);
+        placed = place(after, std::move(copy), destination, [moved](TNode* node) {
+            node->SetID(moved->ID());
+            moved->SetViewFlags(0);
+            moved->SetParent(nullptr);
+            moved->SetIndex(-1);
+        });
     }
-    // The move is recorded in this tree's manager, whichever tree the drag
-    // started from, so that undo brings the node back.
-    moved->SetTransactionManager(after.ViewTransactions);
-    return place(after, std::move(copy), destination, [moved](TNode* node) {
-        node->SetID(moved->ID());
-        moved->SetViewFlags(0);
-        moved->SetParent(nullptr);
-        moved->SetIndex(-1);
-    });
+    if (placed)
+        TakeSourceTrust(placed, sourceTrusted);
+    return placed;
 }
 
 TDoubleClickAction DoubleClickAction(bool isToolTab, const TNode* clicked, bool presentationShown)
@@ -336,11 +354,16 @@ TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const T
         return nullptr;
     if (!writable(InsertDestination(presentation)))
         return nullptr;
+    // Read now: the tool may be gone once its wizard's dialogs are over.
+    const bool sourceTrusted = FromTrustedDocument(tool);
     std::unique_ptr<TNode> copy = DuplicateNode(tool);
     const TTreeFollower followed(presentation);
     const TNode* wizard = copy.get();
-    return placeAtInsertDestination(
+    TNode* placed = placeAtInsertDestination(
         followed, expandWizard(std::move(copy), arDoubleClick, presentation, wizard, runWizard), irTopNode);
+    if (placed)
+        TakeSourceTrust(placed, sourceTrusted);
+    return placed;
 }
 
 } // namespace pavilo

@@ -9,7 +9,9 @@
 // and redo restore place and ID. An edit whose node, or whose destination
 // parent, may not change does nothing and answers none or false. A placed
 // node takes the selected and focused bits from the tree's selected and
-// current nodes and is returned, for the tree to make it current.
+// current nodes and is returned, for the tree to make it current. A node
+// that arrives (paste, drop, a tool's copy) brings the trust of the
+// document it came from (TakeSourceTrust); trust is no part of the undo.
 // A wizard or generator runs dialogs of its own: when the tree's root, its
 // selected or current node, or the dragged or target node goes meanwhile,
 // the edit places nothing and frees what was made. An edit that fails
@@ -45,6 +47,13 @@ enum TArrival { arPaste, arDrop, arDoubleClick };
 bool WizardExpands(TArrival arrival, const TNode* node, bool toolboxContext);
 // "BaseURL=\"<PageBase of baseNode>\"; DocPath=\"<docpath of the destination root>\"".
 std::string WizardCallerParams(const TNode* baseNode, const TNode* destinationRoot);
+
+// The rule of trust for content that arrives in a document: a node from a
+// restricted document (or from no document, or another program) makes the
+// document that now holds placed restricted, until the user trusts it
+// again. A node from a trusted document changes nothing; so does a move or
+// copy within one document, whose source shares its trust.
+void TakeSourceTrust(TNode* placed, bool sourceTrusted);
 
 // The selected node when it lies under the root, else none: the node the
 // commands act on.
@@ -96,18 +105,20 @@ bool DeleteNode(const TTreeState& tree);
 // Copy, then delete; nothing at all when the selected node may not leave.
 bool CutNode(const TTreeState& tree, IClipboardService& clipboard);
 // The clipboard's node at the insert destination, writable and with new ids
-// through its subtree. An element or element wizard outside toolbox
-// context, and anything but a content node, vanishes silently. A page
-// wizard is run first and its result pasted instead.
+// through its subtree, taking the trust its mark gives it. An element or
+// element wizard outside toolbox context, and anything but a content node,
+// vanishes silently. A page wizard is run first and its result pasted
+// instead.
 TNode* PasteNode(const TTreeState& tree, IClipboardService& clipboard, const TWizardRunner& runWizard);
 
 // Carries out an accepted drop. record is the dragged node's record (the
-// drag object's stream); a record that cannot be read raises "Invalid node
-// class". The copy lands writable at DropDestination; within one document
-// it takes the dragged node's ID and the dragged node is detached in the
-// same transaction (a move), else every node of the copy gets a new ID.
-// A refused drop does nothing and answers none.
-TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record,
+// drag object's stream), sourceTrusted what its trust mark vouches for; a
+// record that cannot be read raises "Invalid node class". The copy lands
+// writable at DropDestination; within one document it takes the dragged
+// node's ID and the dragged node is detached in the same transaction (a
+// move), else every node of the copy gets a new ID. A refused drop does
+// nothing and answers none.
+TNode* DropNode(const TTreeState& tree, const TDropQuery& query, std::string_view record, bool sourceTrusted,
                 const TWizardRunner& runWizard);
 
 enum TDoubleClickAction { dcNothing, dcPreview, dcInsertCopy };
@@ -117,7 +128,8 @@ enum TDoubleClickAction { dcNothing, dcPreview, dcInsertCopy };
 TDoubleClickAction DoubleClickAction(bool isToolTab, const TNode* clicked, bool presentationShown);
 // The double-click edit: a copy of the tool, writable and with a new id of
 // its own, its descendants keeping theirs (a page wizard run first), at the
-// presentation tree's insert destination, in that tree's transaction.
+// presentation tree's insert destination, in that tree's transaction; it
+// brings the trust of the tool's toolbox.
 TNode* InsertToolCopy(const TTreeState& presentation, const TNode* tool, const TWizardRunner& runWizard);
 
 } // namespace pavilo

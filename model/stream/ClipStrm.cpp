@@ -1,5 +1,7 @@
 #include "model/stream/ClipStrm.h"
 
+#include "base/Sha256.h"
+#include "model/DocumentNodes.h"
 #include "model/stream/StrmPers.h"
 
 #include <exception>
@@ -19,15 +21,22 @@ uint16_t TMemoryClipboard::RegisterFormat(std::string_view name)
 
 std::optional<std::string> TMemoryClipboard::GetBlock(uint16_t format)
 {
-    if (!HasFormat(format))
+    auto it = m_blocks.find(format);
+    if (it == m_blocks.end())
         return std::nullopt;
-    return m_block;
+    return it->second;
 }
 
 bool TMemoryClipboard::SetBlock(uint16_t format, std::string block)
 {
-    m_format = format;
-    m_block = std::move(block);
+    m_blocks.clear();
+    m_blocks[format] = std::move(block);
+    return true;
+}
+
+bool TMemoryClipboard::AddBlock(uint16_t format, std::string block)
+{
+    m_blocks[format] = std::move(block);
     return true;
 }
 
@@ -52,23 +61,66 @@ TClipboardStream::~TClipboardStream()
     if (m_mode != cmWrite || std::uncaught_exceptions() > m_uncaught)
         return;
     try {
-        m_clipboard.SetBlock(m_format, m_writer.TakeBytes());
+        // A companion never lands beside content that is not the stream's.
+        if (m_clipboard.SetBlock(m_format, m_writer.TakeBytes()) && m_companion)
+            m_clipboard.AddBlock(m_companion->first, std::move(m_companion->second));
     } catch (...) {
         // The block is dropped; the clipboard keeps what it had.
     }
+}
+
+void TClipboardStream::SetCompanion(uint16_t format, std::string block)
+{
+    m_companion.emplace(format, std::move(block));
+}
+
+bool FromTrustedDocument(const TNode* node)
+{
+    const TFileNode* document = DocumentOf(const_cast<TNode*>(node));
+    return document && document->Trusted();
+}
+
+namespace {
+
+constexpr std::string_view kTrustedMark = "trusted ";
+constexpr std::string_view kRestrictedMark = "restricted";
+
+} // namespace
+
+std::string NodeTrustMark(std::string_view record, bool trusted)
+{
+    return trusted ? std::string(kTrustedMark) + Sha256Hex(record) : std::string(kRestrictedMark);
+}
+
+bool TrustMarkVouches(std::string_view mark, std::string_view record)
+{
+    return mark.substr(0, kTrustedMark.size()) == kTrustedMark && mark.substr(kTrustedMark.size()) == Sha256Hex(record);
 }
 
 void CopyNodeToClipboard(IClipboardService& clipboard, const TNode* node)
 {
     TClipboardStream stream(clipboard, clipboard.RegisterFormat(kNodeClipboardFormatName), TClipboardStream::cmWrite);
     WriteNodeToStream(stream.Writer(), node);
+    stream.SetCompanion(clipboard.RegisterFormat(kNodeTrustFormatName),
+                        NodeTrustMark(stream.Writer().Bytes(), FromTrustedDocument(node)));
 }
 
 std::unique_ptr<TNode> PasteNodeFromClipboard(IClipboardService& clipboard)
 {
+    return PasteNodeWithTrust(clipboard).Node;
+}
+
+TPastedNode PasteNodeWithTrust(IClipboardService& clipboard)
+{
     TClipboardStream stream(clipboard, clipboard.RegisterFormat(kNodeClipboardFormatName), TClipboardStream::cmRead);
     TValueReader reader(stream.Bytes(), "clipboard", kCurrentVersion);
-    return ReadNodeFromStream(reader);
+    TPastedNode pasted;
+    pasted.Node = ReadNodeFromStream(reader);
+    // The mark is read after the record: content that changes in between
+    // brings a mark made for other bytes, which vouches for nothing.
+    const std::optional<std::string> mark = clipboard.GetBlock(clipboard.RegisterFormat(kNodeTrustFormatName));
+    pasted.Trusted = TrustMarkVouches(mark.value_or(std::string()), stream.Bytes());
+    return pasted;
 }
 
 bool ClipboardHasNode(IClipboardService& clipboard)

@@ -49,4 +49,21 @@ bool TQtClipboard::SetBlock(uint16_t format, std::string block)
     return true;
 }
 
+bool TQtClipboard::AddBlock(uint16_t format, std::string block)
+{
+    QString mime = mimeOf(format);
+    if (mime.isEmpty())
+        return false;
+    // The clipboard's content is replaced as a whole: the new content takes
+    // every format of the old one along.
+    auto* data = new QMimeData;
+    if (const QMimeData* held = QGuiApplication::clipboard()->mimeData())
+        for (const QString& other : held->formats())
+            if (other != mime)
+                data->setData(other, held->data(other));
+    data->setData(mime, QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
 } // namespace pavilo

@@ -1,6 +1,6 @@
 #pragma once
 // The node clipboard on the desktop clipboard: each private format is a MIME
-// format of its own name ("Pavilo Node Object").
+// format of its own name ("Pavilo Node Object", "Pavilo Node Trust").
 
 #include <QHash>
 #include <QString>
@@ -15,6 +15,7 @@ public:
     bool HasFormat(uint16_t format) override;
     std::optional<std::string> GetBlock(uint16_t format) override;
     bool SetBlock(uint16_t format, std::string block) override;
+    bool AddBlock(uint16_t format, std::string block) override;
 
 private:
     QString mimeOf(uint16_t format) const;

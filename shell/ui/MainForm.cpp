@@ -70,6 +70,14 @@ namespace pavilo {
 
 namespace {
 
+// The save question's buttons: a document that a page script changed is not
+// saved by a stray Enter.
+TMsgDlgButtons SaveQuestionButtons(TFileCollectionItem* item)
+{
+    const auto* file = dynamic_cast<const TFileNode*>(item->Node());
+    return mbYes | mbNo | mbCancel | (file && file->ChangedByPage() ? mbDefaultCancel : 0);
+}
+
 constexpr const char* kDocumentIdProperty = "documentId";
 QString Q(std::string_view text)
 {
@@ -512,7 +520,7 @@ bool TMainForm::CloseQuery()
             continue;
         const int answer =
             MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
-                       mbYes | mbNo | mbCancel);
+                       SaveQuestionButtons(item));
         if (answer == mrCancel)
             return false;
         if (answer == mrNo) {
@@ -873,7 +881,7 @@ void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
     FlushNotes();
     if (document->Modified()) {
         const int answer = MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(document->DisplayName())),
-                                      mtConfirmation, mbYes | mbNo | mbCancel);
+                                      mtConfirmation, SaveQuestionButtons(document));
         if (answer == mrCancel)
             return;
         if (answer == mrYes) {

@@ -11,7 +11,8 @@ namespace {
 TNodeDragObject* g_active = nullptr;
 }
 
-TNodeDragObject::TNodeDragObject(TNode* node, TNodeTreeView* source) : m_source(source)
+TNodeDragObject::TNodeDragObject(TNode* node, TNodeTreeView* source)
+    : m_trusted(FromTrustedDocument(node)), m_source(source)
 {
     TValueWriter writer;
     WriteNodeToStream(writer, node);
@@ -19,6 +20,7 @@ TNodeDragObject::TNodeDragObject(TNode* node, TNodeTreeView* source) : m_source(
     m_node.SetTarget(&node->NodeLink());
     setData(NodeMimeFormat(),
             QByteArray(m_stream.data(), static_cast<qsizetype>(m_stream.size())));
+    setData(NodeTrustMimeFormat(), QByteArray::fromStdString(NodeTrustMark(m_stream, m_trusted)));
     g_active = this;
 }
 
@@ -39,19 +41,23 @@ void TNodeDragObject::EndDrag(bool accepted)
         OnEndDrag(*this, accepted);
 }
 
-std::string NodeRecordOf(const QMimeData* data)
+TDropRecord NodeRecordOf(const QMimeData* data)
 {
     if (!data)
         return {};
     if (auto* drag = qobject_cast<const TNodeDragObject*>(data))
-        return drag->Stream();
+        return {drag->Stream(), drag->Trusted()};
     const QString format = NodeMimeFormat();
     if (!data->hasFormat(format))
         return {};
     const QByteArray bytes = data->data(format);
     if (bytes.size() > kMaxForeignRecord)
         return {};
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    TDropRecord record{std::string(bytes.constData(), static_cast<size_t>(bytes.size()))};
+    // Fetched only when offered: each fetch from another program is a transfer.
+    if (data->hasFormat(NodeTrustMimeFormat()))
+        record.Trusted = TrustMarkVouches(data->data(NodeTrustMimeFormat()).toStdString(), record.Record);
+    return record;
 }
 
 } // namespace pavilo

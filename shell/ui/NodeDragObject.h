@@ -1,9 +1,11 @@
 #pragma once
 // TNodeDragObject: what a structure tree drags. It carries the dragged
 // node's record (its whole subtree, as on the clipboard) under the node
-// MIME format, so any tree, in this program or another, can read a copy;
-// inside the program it also leads to the dragged node itself and the view
-// it came from, so a drop within one document can move the node.
+// MIME format, and beside it, as on the clipboard, the trust mark of the
+// document it comes from, so any tree, in this program or another, can read
+// a copy and knows its trust; inside the program it also leads to the
+// dragged node itself and the view it came from, so a drop within one
+// document can move the node.
 //
 // One drag runs at a time: the object being dragged is Active() from its
 // creation until it is destroyed. It follows the dragged node through a
@@ -28,6 +30,11 @@ inline QString NodeMimeFormat()
 {
     return QString::fromLatin1(kNodeClipboardFormatName.data(), static_cast<qsizetype>(kNodeClipboardFormatName.size()));
 }
+// The MIME format of the trust mark beside it, named as on the clipboard.
+inline QString NodeTrustMimeFormat()
+{
+    return QString::fromLatin1(kNodeTrustFormatName.data(), static_cast<qsizetype>(kNodeTrustFormatName.size()));
+}
 
 class TNodeDragObject : public QMimeData {
     Q_OBJECT
@@ -42,6 +49,8 @@ public:
 
     // The node record, as the drop side reads it.
     const std::string& Stream() const { return m_stream; }
+    // Whether the dragged node's document was trusted when the drag began.
+    bool Trusted() const { return m_trusted; }
     // The dragged node, none once it is gone.
     TNode* Node() const { return m_node.GetNode(); }
     TNodeTreeView* Source() const { return m_source; }
@@ -53,6 +62,7 @@ public:
 
 private:
     std::string m_stream;
+    bool m_trusted = false;
     TNodeLink m_node{TLinkOwnerKind::lokWindow};
     QPointer<TNodeTreeView> m_source;
 };
@@ -61,8 +71,15 @@ private:
 // refused as carrying none.
 inline constexpr qsizetype kMaxForeignRecord = 64 * 1024 * 1024;
 
+// A node record a drop carries, and whether its trust mark vouches for it.
+struct TDropRecord {
+    std::string Record;
+    bool Trusted = false;
+};
+
 // The node record of a drop that came from another process (or a plain
-// QMimeData), empty when it carries none or too much.
-std::string NodeRecordOf(const QMimeData* data);
+// QMimeData), empty when it carries none or too much; without a trust
+// mark that vouches for it, restricted.
+TDropRecord NodeRecordOf(const QMimeData* data);
 
 } // namespace pavilo

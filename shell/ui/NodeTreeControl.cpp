@@ -359,10 +359,10 @@ void TNodeTreeControl::fetchForeign(const QMimeData* data)
     m_foreignData = data;
     m_foreignNode.reset();
     m_foreignRecord = NodeRecordOf(data);
-    if (m_foreignRecord.empty())
+    if (m_foreignRecord.Record.empty())
         return;
     try {
-        TValueReader reader(m_foreignRecord, "drop", kCurrentVersion);
+        TValueReader reader(m_foreignRecord.Record, "drop", kCurrentVersion);
         m_foreignNode = ReadNodeFromStream(reader);
     } catch (const std::exception&) {
         m_foreignNode.reset();
@@ -374,7 +374,7 @@ void TNodeTreeControl::forgetForeign()
     m_foreignFetched = false;
     m_foreignData = nullptr;
     m_foreignNode.reset();
-    m_foreignRecord.clear();
+    m_foreignRecord = {};
 }
 
 bool TNodeTreeControl::DragEnter(const QMimeData* data)
@@ -394,7 +394,7 @@ bool TNodeTreeControl::takesBlock(const QMimeData* data)
         return DropPossible(m_view->State(), dragged);
     // A block that cannot be read is let through, for the drop to say why
     // nothing arrives.
-    return root->AllowChange() && !m_foreignRecord.empty();
+    return root->AllowChange() && !m_foreignRecord.Record.empty();
 }
 
 TDropQuery TNodeTreeControl::queryAt(TNode* dragged, const QPoint& pos, QModelIndex* item) const
@@ -449,9 +449,9 @@ TNode* TNodeTreeControl::Drop(const QMimeData* data, const QPoint& pos)
     // A copy read from another program's record stands in for the dragged
     // node until the drop is done.
     std::unique_ptr<TNode> foreign = std::move(m_foreignNode);
-    std::string record;
+    TDropRecord record;
     if (const auto* drag = qobject_cast<const TNodeDragObject*>(data))
-        record = drag->Stream();
+        record = NodeRecordOf(drag);
     else if (editable)
         record = std::move(m_foreignRecord);
     DragLeave();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shell/TreeDrop.h"
+#include "shell/ui/NodeDragObject.h"
 
 class QMimeData;
 
@@ -123,7 +124,7 @@ private:
     // kept with no node, so it is not read again.
     bool m_foreignFetched = false;
     const QMimeData* m_foreignData = nullptr; // compared only
-    std::string m_foreignRecord;
+    TDropRecord m_foreignRecord;
     std::unique_ptr<TNode> m_foreignNode;
 };
 

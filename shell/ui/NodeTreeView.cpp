@@ -1032,16 +1032,16 @@ std::unique_ptr<TNodeDragObject> TNodeTreeView::BeginDrag()
 }
 
 // A record that cannot be read (no dragged node) places nothing and says so.
-TNode* TNodeTreeView::dropNode(const TDropQuery& query, const std::string& record)
+TNode* TNodeTreeView::dropNode(const TDropQuery& query, const TDropRecord& record)
 {
     if (!query.Dragged) {
-        if (!record.empty())
+        if (!record.Record.empty())
             showFailure("Invalid node class");
         return nullptr;
     }
     TNode* placed = nullptr;
     const TWizardRunner runner = wizardRunner();
-    if (!runEdit([&] { placed = DropNode(State(), query, record, runner); }))
+    if (!runEdit([&] { placed = DropNode(State(), query, record.Record, record.Trusted, runner); }))
         return nullptr;
     if (placed)
         afterEdit(placed);

@@ -41,6 +41,7 @@ class TNodeDragObject;
 class TNodeTreeControl;
 class TNodeTreeDelegate;
 class TNodeTreeView;
+struct TDropRecord;
 
 class TNodeTreeView : public QWidget {
     Q_OBJECT
@@ -196,7 +197,7 @@ private:
     void activateNode(TNode* node);
     void insertTool(const TNode* tool);
     // The drop the control judged: the placed node, or none.
-    TNode* dropNode(const TDropQuery& query, const std::string& record);
+    TNode* dropNode(const TDropQuery& query, const TDropRecord& record);
 
     ITreeViewOwner* m_owner = nullptr;
     TNodeTreeModel* m_model = nullptr;

@@ -408,7 +408,17 @@ TEST(FileCollection, TrustFollowsWhatThisUserMadeSavedOrTrusted)
         TFileCollection files(&store);
         TFileCollectionItem* item = files.OpenFile(mailed, false);
         EXPECT_FALSE(item->Trusted());
-        // Saving it here trusts what was written.
+        // Saving grants nothing: a restricted document stays restricted,
+        // under its own name and under a new one.
+        files.Save(item);
+        ASSERT_TRUE(item->Saved());
+        EXPECT_FALSE(item->Trusted());
+        files.SaveAs(item, dir / "Copy.pvp");
+        ASSERT_TRUE(item->Saved());
+        EXPECT_FALSE(item->Trusted());
+        EXPECT_FALSE(fileNodeOf(TFileCollection(&store).OpenFile(dir / "Copy.pvp", false))->Trusted());
+        // Trusted by the user's click, its later saves stay trusted.
+        item->Trust();
         files.SaveAs(item, dir / "Mine.pvp");
         ASSERT_TRUE(item->Saved());
         EXPECT_TRUE(item->Trusted());

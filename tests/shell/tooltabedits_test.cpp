@@ -67,3 +67,24 @@ TEST(ToolTabEdits, EachEditIsOneUndoableTransaction)
     ASSERT_EQ(toolbox->Count(), 1);
     EXPECT_EQ(toolbox->Items(0), first);
 }
+
+// Tool tabs taken over from another file bring that file's trust: a
+// restricted file's tabs restrict the toolbox they join.
+TEST(ToolTabEdits, TabsFromARestrictedFileRestrictTheToolbox)
+{
+    for (bool sourceTrusted : {false, true}) {
+        auto toolbox = std::make_unique<TFileNode>();
+        toolbox->SetTrusted(true);
+        TTransactionManager manager;
+        toolbox->SetTransactionManager(&manager);
+        auto other = std::make_unique<TFileNode>();
+        other->SetTrusted(sourceTrusted);
+        TTransactionManager otherManager;
+        NewRoot(otherManager, 4).release()->SetParent(other.get());
+        EXPECT_EQ(MoveToolTabs(other.get(), toolbox.get(), manager), 1);
+        EXPECT_EQ(toolbox->Trusted(), sourceTrusted);
+        // Nothing to take over: nothing changes.
+        EXPECT_EQ(MoveToolTabs(other.get(), toolbox.get(), manager), 0);
+        EXPECT_EQ(toolbox->Trusted(), sourceTrusted);
+    }
+}

@@ -29,6 +29,9 @@ struct TToolTab : TTestDocument {
     TTreeState Tree(TNode* selected = nullptr) { return {Root, &Transactions, true, selected, selected}; }
 };
 
+// What the trust mark of a drag from the test's documents (never trusted) says.
+constexpr bool kRestricted = false;
+
 const TWizardRunner kNoWizard = [](TPageWizardNode&, const std::string&) -> std::unique_ptr<TNode> {
     ADD_FAILURE() << "no wizard expected";
     return nullptr;
@@ -61,7 +64,7 @@ TEST(TreeEdits, MoveAndUndoRestorePlaceAndId)
         const int oldIndex = dragged->Index();
         const TDropQuery query{dragged, c.Target ? show.*c.Target : nullptr, c.Band};
 
-        TNode* moved = DropNode(show.Tree(dragged), query, NodeRecord(dragged), kNoWizard);
+        TNode* moved = DropNode(show.Tree(dragged), query, NodeRecord(dragged), kRestricted, kNoWizard);
         ASSERT_NE(moved, nullptr) << c.What;
         EXPECT_EQ(ChildTitles(show.Root), c.RootAfter) << c.What;
         EXPECT_EQ(moved->ID(), id) << c.What;
@@ -86,13 +89,13 @@ TEST(TreeEdits, MoveAndUndoRestorePlaceAndId)
 TEST(TreeEdits, RefusedDropChangesNothing)
 {
     TShowTree show;
-    EXPECT_EQ(DropNode(show.Tree(), {show.C, nullptr, dbOnto}, NodeRecord(show.C), kNoWizard), nullptr);
-    EXPECT_EQ(DropNode(show.Tree(), {show.A, show.A2, dbOnto}, NodeRecord(show.A), kNoWizard), nullptr);
+    EXPECT_EQ(DropNode(show.Tree(), {show.C, nullptr, dbOnto}, NodeRecord(show.C), kRestricted, kNoWizard), nullptr);
+    EXPECT_EQ(DropNode(show.Tree(), {show.A, show.A2, dbOnto}, NodeRecord(show.A), kRestricted, kNoWizard), nullptr);
     EXPECT_EQ(show.Transactions.History().size(), 0u);
     try {
         TTestDocument other;
         auto* page = AddNode(other.Root, "Page", 5);
-        DropNode(show.Tree(), {page, show.A, dbOnto}, "garbage", kNoWizard);
+        DropNode(show.Tree(), {page, show.A, dbOnto}, "garbage", kRestricted, kNoWizard);
         FAIL() << "an unreadable record must raise";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Invalid node class");
@@ -108,7 +111,7 @@ TEST(TreeEdits, CopyBetweenTreesGetsNewIds)
     AddNode(tool, "Tool child", 51);
     tool->SetAllowChange(false);
 
-    TNode* copy = DropNode(show.Tree(show.A), {tool, show.A, dbBelow}, NodeRecord(tool), kNoWizard);
+    TNode* copy = DropNode(show.Tree(show.A), {tool, show.A, dbBelow}, NodeRecord(tool), kRestricted, kNoWizard);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "Tool", "B", "C"}));
     EXPECT_EQ(tool->Parent(), tools.Root); // the tool stays
@@ -147,7 +150,7 @@ TEST(TreeEdits, WizardsOnArrival)
     TToolTab tools;
     auto* wizard = AddNode<TPageWizardNode>(tools.Root, "Wiz", 60);
     TFakeWizard fake;
-    TNode* page1 = DropNode(show.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), fake.Runner());
+    TNode* page1 = DropNode(show.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), kRestricted, fake.Runner());
     ASSERT_NE(page1, nullptr);
     EXPECT_EQ(page1->ClassId(), TNodeClass::ncPageNode);
     EXPECT_EQ(static_cast<TPVNode*>(page1)->Title(), "From Wiz");
@@ -155,7 +158,7 @@ TEST(TreeEdits, WizardsOnArrival)
     EXPECT_EQ(fake.Params[0], "BaseURL=\"/docs/tools/\"; DocPath=\"/docs/\"");
 
     TToolTab otherTab;
-    TNode* kept = DropNode(otherTab.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), fake.Runner());
+    TNode* kept = DropNode(otherTab.Tree(), {wizard, nullptr, dbOnto}, NodeRecord(wizard), kRestricted, fake.Runner());
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->ClassId(), TNodeClass::ncPageWizardNode);
     EXPECT_EQ(fake.Params.size(), 1u);
@@ -377,7 +380,7 @@ TEST(TreeEdits, EachArrivalRenewsTheIdsItsRuleSays)
             placed = PasteNode(show.Tree(), clipboard, kNoWizard);
             break;
         case edDrop:
-            placed = DropNode(show.Tree(), {tool, nullptr, dbOnto}, NodeRecord(tool), kNoWizard);
+            placed = DropNode(show.Tree(), {tool, nullptr, dbOnto}, NodeRecord(tool), kRestricted, kNoWizard);
             break;
         case edDoubleClick:
             placed = InsertToolCopy(show.Tree(), tool, kNoWizard);
@@ -464,7 +467,7 @@ TEST(TreeEdits, ANodeGoneWhileTheWizardRunsPlacesNothing)
             placed = PasteNode(tree, clipboard, runner);
             break;
         case edDrop:
-            placed = DropNode(tree, {wizard, show.B1, dbBelow}, NodeRecord(wizard), runner);
+            placed = DropNode(tree, {wizard, show.B1, dbBelow}, NodeRecord(wizard), kRestricted, runner);
             break;
         case edDoubleClick:
             placed = InsertToolCopy(tree, wizard, runner);
@@ -474,5 +477,93 @@ TEST(TreeEdits, ANodeGoneWhileTheWizardRunsPlacesNothing)
         EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "C"})) << edit;
         EXPECT_FALSE(show.Transactions.InTransaction()) << edit;
         EXPECT_TRUE(show.Transactions.History().empty()) << edit;
+    }
+}
+
+// Content brings the trust of the document it comes from: whatever arrives
+// from a restricted document restricts the receiving one, and stays so
+// after undo; from a trusted one, or within one document, nothing changes;
+// nor does an edit that places nothing.
+TEST(TreeEdits, ArrivingContentBringsItsDocumentsTrust)
+{
+    enum TEdit { edPaste, edPasteWithoutMark, edPasteUnderAnotherMark, edDrop, edDoubleClick, edWizard,
+                 edCancelledWizard, edMoveWithin, edPasteWithin };
+    struct TCase {
+        const char* What;
+        TEdit Edit;
+        bool SourceTrusted;
+        bool ReceiverTrustedAfter;
+    };
+    const TCase cases[] = {
+        {"paste from a restricted toolbox", edPaste, false, false},
+        {"paste from a trusted toolbox", edPaste, true, true},
+        {"paste of a record without a mark", edPasteWithoutMark, true, false},
+        {"paste under a mark made for other bytes", edPasteUnderAnotherMark, true, false},
+        {"drop from a restricted toolbox", edDrop, false, false},
+        {"drop from a trusted toolbox", edDrop, true, true},
+        {"double-click on a tool of a restricted toolbox", edDoubleClick, false, false},
+        {"double-click on a tool of a trusted toolbox", edDoubleClick, true, true},
+        {"a wizard of a restricted toolbox", edWizard, false, false},
+        {"a wizard of a trusted toolbox", edWizard, true, true},
+        {"a cancelled wizard of a restricted toolbox", edCancelledWizard, false, true},
+        {"a move within the presentation", edMoveWithin, true, true},
+        {"copy and paste within the presentation", edPasteWithin, true, true},
+    };
+    for (const TCase& c : cases) {
+        TShowTree show;
+        show.File->SetTrusted(true);
+        TToolTab tools;
+        tools.File->SetTrusted(c.SourceTrusted);
+        auto* tool = AddNode(tools.Root, "Tool", 50);
+        auto* wizard = AddNode<TPageWizardNode>(tools.Root, "Wiz", 51);
+        TFakeWizard fake;
+        const TWizardRunner cancelled = [](TPageWizardNode&, const std::string&) { return std::unique_ptr<TNode>(); };
+        TMemoryClipboard clipboard;
+        const uint16_t recordFormat = clipboard.RegisterFormat(kNodeClipboardFormatName);
+        const uint16_t markFormat = clipboard.RegisterFormat(kNodeTrustFormatName);
+        TNode* placed = nullptr;
+        switch (c.Edit) {
+        case edPaste:
+            ASSERT_TRUE(CopyNode(tools.Tree(tool), clipboard));
+            placed = PasteNode(show.Tree(), clipboard, kNoWizard);
+            break;
+        case edPasteWithoutMark:
+            clipboard.SetForeign(recordFormat, NodeRecord(tool));
+            placed = PasteNode(show.Tree(), clipboard, kNoWizard);
+            break;
+        case edPasteUnderAnotherMark:
+            clipboard.SetForeign(recordFormat, NodeRecord(tool));
+            clipboard.AddBlock(markFormat, NodeTrustMark(NodeRecord(wizard), true));
+            placed = PasteNode(show.Tree(), clipboard, kNoWizard);
+            break;
+        case edDrop:
+            placed = DropNode(show.Tree(), {tool, nullptr, dbOnto}, NodeRecord(tool), FromTrustedDocument(tool),
+                              kNoWizard);
+            break;
+        case edDoubleClick:
+            placed = InsertToolCopy(show.Tree(), tool, kNoWizard);
+            break;
+        case edWizard:
+            placed = InsertToolCopy(show.Tree(), wizard, fake.Runner());
+            break;
+        case edCancelledWizard:
+            placed = InsertToolCopy(show.Tree(), wizard, cancelled);
+            break;
+        case edMoveWithin:
+            placed = DropNode(show.Tree(), {show.A, nullptr, dbOnto}, NodeRecord(show.A),
+                              FromTrustedDocument(show.A), kNoWizard);
+            break;
+        case edPasteWithin:
+            ASSERT_TRUE(CopyNode(show.Tree(show.B), clipboard));
+            placed = PasteNode(show.Tree(show.B), clipboard, kNoWizard);
+            break;
+        }
+        EXPECT_EQ(placed != nullptr, c.Edit != edCancelledWizard) << c.What;
+        EXPECT_EQ(show.File->Trusted(), c.ReceiverTrustedAfter) << c.What;
+        EXPECT_EQ(tools.File->Trusted(), c.SourceTrusted) << c.What << ": the source keeps its trust";
+        if (placed) {
+            show.Transactions.EndTransaction(false);
+            EXPECT_EQ(show.File->Trusted(), c.ReceiverTrustedAfter) << c.What << ": undo gives no trust back";
+        }
     }
 }

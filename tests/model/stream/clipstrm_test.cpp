@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Sha256.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/ClipStrm.h"
 #include "support/FixtureWriter.h"
@@ -32,6 +33,16 @@ std::unique_ptr<TPageNode> pageWithTwoChildren()
     inner->SetID(13);
     inner->SetParent(second);
     return page;
+}
+
+// The record of a link node to url.
+std::string NodeRecordOfUrl(const std::string& url)
+{
+    TURLNode node;
+    node.SetUrl(url);
+    TValueWriter writer;
+    WriteNodeToStream(writer, &node);
+    return writer.Bytes();
 }
 
 } // namespace
@@ -72,6 +83,59 @@ TEST(NodeClipboard, CopyThenPasteGivesTheSubtreeInOrder)
     EXPECT_NE(PasteNodeFromClipboard(clipboard), nullptr);
 }
 
+// Beside the record, which stays what files and other instances read, the
+// copy puts the trust of the node's document; a paste believes only a mark
+// made for the very record it reads.
+TEST(NodeClipboard, TheTrustOfTheSourceTravelsBesideTheRecord)
+{
+    enum TSource { soTrusted, soRestricted, soNoDocument, soNoMark, soMarkOfOtherBytes };
+    struct TCase {
+        const char* What;
+        TSource Source;
+        bool Trusted;
+    };
+    const TCase cases[] = {
+        {"a page of a trusted document", soTrusted, true},
+        {"a page of a restricted document", soRestricted, false},
+        {"a page of no document", soNoDocument, false},
+        {"a record without a mark", soNoMark, false},
+        {"a record under a mark made for other bytes", soMarkOfOtherBytes, false},
+    };
+    for (const TCase& c : cases) {
+        TMemoryClipboard clipboard;
+        const uint16_t format = clipboard.RegisterFormat(kNodeClipboardFormatName);
+        const uint16_t markFormat = clipboard.RegisterFormat(kNodeTrustFormatName);
+        TFileNode file;
+        file.SetTrusted(c.Source != soRestricted);
+        auto page = pageWithTwoChildren();
+        TPageNode* copied = page.get();
+        if (c.Source != soNoDocument)
+            page.release()->SetParent(&file);
+        CopyNodeToClipboard(clipboard, copied);
+        TValueWriter record;
+        WriteNodeToStream(record, copied);
+        ASSERT_EQ(clipboard.GetBlock(format), record.Bytes()) << c.What;
+        const std::optional<std::string> mark = clipboard.GetBlock(markFormat);
+        ASSERT_TRUE(mark.has_value()) << c.What;
+        const bool copiedTrusted = c.Source != soRestricted && c.Source != soNoDocument;
+        EXPECT_EQ(*mark, copiedTrusted ? "trusted " + Sha256Hex(record.Bytes()) : "restricted") << c.What;
+        if (c.Source == soNoMark)
+            clipboard.SetForeign(format, record.Bytes());
+        if (c.Source == soMarkOfOtherBytes) {
+            // Another program's record, beside the mark of the copy before.
+            clipboard.SetForeign(format, NodeRecordOfUrl("http://other/"));
+            clipboard.AddBlock(markFormat, *mark);
+        }
+        TPastedNode pasted = PasteNodeWithTrust(clipboard);
+        ASSERT_NE(pasted.Node, nullptr) << c.What;
+        EXPECT_EQ(pasted.Trusted, c.Trusted) << c.What;
+    }
+    EXPECT_FALSE(TrustMarkVouches("", ""));
+    EXPECT_FALSE(TrustMarkVouches("trusted ", ""));
+    EXPECT_TRUE(TrustMarkVouches("trusted " + Sha256Hex(""), ""));
+    EXPECT_FALSE(TrustMarkVouches("Trusted " + Sha256Hex(""), ""));
+}
+
 TEST(NodeClipboard, CopyReplacesOtherContent)
 {
     TMemoryClipboard clipboard;
@@ -101,6 +165,7 @@ TEST(NodeClipboard, FailedCopyLeavesTheClipboardAlone)
     clipboard.SetForeign(text, "kept");
     EXPECT_THROW(CopyNodeToClipboard(clipboard, top.get()), Exception);
     EXPECT_FALSE(ClipboardHasNode(clipboard));
+    EXPECT_FALSE(clipboard.HasFormat(clipboard.RegisterFormat(kNodeTrustFormatName)));
     EXPECT_EQ(clipboard.GetBlock(text), std::optional<std::string>("kept"));
 }
 

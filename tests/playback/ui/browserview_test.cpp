@@ -132,7 +132,9 @@ TEST_F(PreviewTest, SelectionsWithinTheDelayLoadOnlyTheLast)
     EXPECT_EQ(view->PendingUpdate, ukNone);
     EXPECT_EQ(CurrentPageNode(), second);
     EXPECT_EQ(pageTitle(), "Second page");
-    EXPECT_EQ(view->HeldBrowser()->url().toString().toStdString(), RootUrl());
+    // The root page, under the name of the document's trust.
+    const TFileNode* document = DocumentOf(second);
+    EXPECT_EQ(view->HeldBrowser()->url().toString().toStdString(), RootUrlFor(!document || !document->Trusted()));
     EXPECT_EQ(view->Caption(), "Preview - Second");
     EXPECT_EQ(view->CaptionLabel()->text(), "Preview - Second");
     EXPECT_TRUE(view->DocumentDone());

@@ -35,6 +35,7 @@
 
 #include "documents/MemorySettingsStore.h"
 #include "documents/RegistryLayout.h"
+#include "model/DocumentNodes.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 #include "playback/ui/BrowserView.h"
@@ -223,6 +224,26 @@ TEST_F(MainFormTest, CancelInTheSavePromptAtExitKeepsEverythingOpen)
     Answers.Answers = {mrNo};
     EXPECT_TRUE(form.close());
     EXPECT_EQ(OpenCount(), 0);
+}
+
+TEST_F(MainFormTest, ASaveQuestionAfterAPageChangedTheDocumentDefaultsToNotSaving)
+{
+    TMainForm& form = MakeForm();
+    form.OpenDocument(Tour());
+    auto* file = dynamic_cast<TFileNode*>(form.NodeTreeView()->FileItem()->Node());
+    ASSERT_NE(file, nullptr);
+    for (const bool byPage : {false, true}) {
+        RootOf(file)->SetTitle(byPage ? "Changed by a page" : "Changed by the user");
+        file->SetChangedByPage(byPage);
+        Answers.Messages.clear();
+        Answers.Answers = {mrCancel};
+        EXPECT_FALSE(form.close());
+        ASSERT_EQ(Answers.Messages.size(), 1u);
+        EXPECT_EQ(bool(Answers.Messages[0].Buttons & mbDefaultCancel), byPage);
+        EXPECT_TRUE(Answers.Messages[0].Buttons & mbYes);
+    }
+    Answers.Answers = {mrNo};
+    EXPECT_TRUE(form.close());
 }
 
 TEST_F(MainFormTest, TheSessionEndingAsksLikeTheCloseButton)

@@ -946,6 +946,64 @@ TEST_F(NodeTreeViewTest, ABadDropBlockInsertsNothing)
     EXPECT_FALSE(view->DragOver(&text, spot(*view, nullptr, spEmpty)));
 }
 
+// A drop brings the trust its mark vouches for: a drag carries its
+// document's mark in its MIME data, which another instance reads as this
+// one does; a block without a mark, or under another block's, counts as
+// restricted. A move within the document changes nothing.
+TEST_F(NodeTreeViewTest, ADropBringsTheTrustItsMarkVouchesFor)
+{
+    enum TDrag { drTool, drToolAsAnotherInstanceSeesIt, drNoMark, drMarkOfOtherBytes, drWithin };
+    struct TCase {
+        const char* Name;
+        TDrag Drag;
+        bool ToolboxTrusted;
+        bool ShowTrustedAfter;
+    };
+    const TCase cases[] = {
+        {"a tool of a restricted toolbox", drTool, false, false},
+        {"a tool of a trusted toolbox", drTool, true, true},
+        {"from another instance, of a restricted toolbox", drToolAsAnotherInstanceSeesIt, false, false},
+        {"from another instance, of a trusted toolbox", drToolAsAnotherInstanceSeesIt, true, true},
+        {"a block without a mark", drNoMark, true, false},
+        {"a block under a mark made for other bytes", drMarkOfOtherBytes, true, false},
+        {"a move within the presentation", drWithin, false, true},
+    };
+    auto* tool = AddNode(toolbox.Root, "Tool", 50);
+    auto tools = makeView(toolbox.Root, true);
+    for (const TCase& c : cases) {
+        show.File->SetTrusted(true);
+        toolbox.File->SetTrusted(c.ToolboxTrusted);
+        TNodeDragObject toolDrag(tool, tools.get());
+        std::unique_ptr<QMimeData> data;
+        switch (c.Drag) {
+        case drToolAsAnotherInstanceSeesIt:
+            data = std::make_unique<QMimeData>();
+            for (const QString& format : toolDrag.formats())
+                data->setData(format, toolDrag.data(format));
+            break;
+        case drNoMark:
+            data.reset(foreignBlock(NodeRecord(tool)));
+            break;
+        case drMarkOfOtherBytes:
+            data.reset(foreignBlock(NodeRecord(tool)));
+            data->setData(NodeTrustMimeFormat(), QByteArray::fromStdString(NodeTrustMark(NodeRecord(show.C), true)));
+            break;
+        default:
+            break;
+        }
+        std::unique_ptr<TNodeDragObject> within;
+        if (c.Drag == drWithin)
+            within = std::make_unique<TNodeDragObject>(show.A, view.get());
+        const QMimeData* dropped = data ? data.get() : within ? within.get() : &toolDrag;
+        const QPoint end = spot(*view, nullptr, spEmpty);
+        view->DragEnter(dropped);
+        ASSERT_TRUE(view->DragOver(dropped, end)) << c.Name;
+        ASSERT_NE(view->Drop(dropped, end), nullptr) << c.Name;
+        EXPECT_EQ(show.File->Trusted(), c.ShowTrustedAfter) << c.Name;
+        EXPECT_EQ(toolbox.File->Trusted(), c.ToolboxTrusted) << c.Name;
+    }
+}
+
 TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
 {
     auto visibleTexts = [](QMenu* menu) {

@@ -166,6 +166,7 @@ TEST_F(BrowserTest, PageScriptsSteerTheShow)
     TPageNode* locked = AddNode(otherRoot, "Locked", 26);
     setSource(locked, "<html>\n<head><title>Locked page</title></head></html>\n");
     saveAndLoad(show);
+    doc->SetTrusted(true); // the gates below are those of a trusted document
     page(26)->SetAllowChange(false);
 
     // The selection follower: a node that gets the selected and focused
