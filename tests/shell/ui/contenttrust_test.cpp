@@ -21,6 +21,7 @@
 #include "playback/ui/RestrictedBar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/NodeDragObject.h"
+#include "shell/ui/NodeTreeModel.h"
 #include "shell/ui/NodeTreeView.h"
 #include "support/DialogAnswerer.h"
 #include "support/TempDir.h"
@@ -78,7 +79,12 @@ struct TTrustScene {
         Preview->RestrictedBar()->TrustButton()->click();
         EXPECT_TRUE(Presentation->Trusted());
     }
-    ~TTrustScene() { Form.reset(); }
+    ~TTrustScene()
+    {
+        Form.reset();
+        // The browsers it let go of go now, not at the end of the run.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     TNode* ToolNamed(const std::string& title) const
     {

@@ -78,6 +78,9 @@ protected:
     bool showNode(TCustomWebBrowser* browser, TNode* node)
     {
         viewLink.SetTarget(&node->NodeLink());
+        // As the views do: the document's trust decides the browser's.
+        const TFileNode* document = DocumentOf(node);
+        browser->SetRestricted(!document || !document->Trusted());
         ComposePage(node);
         return navigateAndWait(browser, QString::fromStdString(RootUrl()));
     }
