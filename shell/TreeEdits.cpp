@@ -161,7 +161,7 @@ std::string WizardCallerParams(const TNode* baseNode, const TNode* destinationRo
 
 void TakeSourceTrust(TNode* placed, bool sourceTrusted)
 {
-    if (true || sourceTrusted)
+    if (sourceTrusted)
         return;
     if (TFileNode* document = DocumentOf(placed))
         document->SetTrusted(false);

@@ -502,8 +502,11 @@ TEST(RunWizard, ModalFormInsertsBaseStyleAndScript)
     EXPECT_EQ(page->CSSFileName(), "look.css");
     EXPECT_EQ(page->Width(), 400);
     EXPECT_EQ(page->ClassId(), TNodeClass::ncPageNode);
-    EXPECT_EQ(FileNamePart(pathOfFileUrl(url)), "~PVtemp.htm");
-    EXPECT_FALSE(std::filesystem::exists(FolderOf(pathOfFileUrl(url))));
+    const std::string formPath = pathOfFileUrl(url);
+    EXPECT_EQ(FileNamePart(formPath), "~PVtemp.htm");
+    // In a folder made for the run, which goes with it: never the program's.
+    EXPECT_NE(FolderOf(formPath), ui.AppDirectory());
+    EXPECT_FALSE(std::filesystem::exists(FolderOf(formPath)));
     // 500 + 2 * 3 by 300 + 2 * 4 + 20.
     EXPECT_EQ(options, "dialogWidth:506px; dialogHeight:328px; center:yes");
     const std::string folder = dir.Path() + "/";

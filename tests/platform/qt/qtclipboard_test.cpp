@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "model/DocumentNodes.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/ClipStrm.h"
 #include "platform/qt/QtClipboard.h"
@@ -33,16 +34,18 @@ std::unique_ptr<TPageNode> pageWithTwoChildren()
     return page;
 }
 
-// The second instance: pastes and prints the titles it got.
+// The second instance: pastes and prints the titles it got and the trust
+// the mark beside them vouches for.
 int pasteAndPrint()
 {
     TQtClipboard clipboard;
     if (!ClipboardHasNode(clipboard))
         return 3;
-    std::unique_ptr<TNode> node = PasteNodeFromClipboard(clipboard);
-    std::string line = static_cast<TPVNode*>(node.get())->Title();
-    for (TNode* child : node->Children())
+    TPastedNode pasted = PasteNodeWithTrust(clipboard);
+    std::string line = static_cast<TPVNode*>(pasted.Node.get())->Title();
+    for (TNode* child : pasted.Node->Children())
         line += "," + static_cast<TPVNode*>(child)->Title();
+    line += pasted.Trusted ? " trusted" : " restricted";
     std::printf("%s\n", line.c_str());
     return 0;
 }
@@ -59,14 +62,24 @@ TEST(QtClipboard, BlockRoundTripsUnderTheNodeFormat)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat("Pavilo Node Object"));
     EXPECT_EQ(clipboard.GetBlock(format), std::string("\x06\x05TNode\x00", 8));
+
+    // A second block joins the first under its own format.
+    uint16_t second = clipboard.RegisterFormat(kNodeTrustFormatName);
+    ASSERT_TRUE(clipboard.AddBlock(second, "mark"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("Pavilo Node Trust"));
+    EXPECT_EQ(clipboard.GetBlock(second), std::string("mark"));
+    EXPECT_EQ(clipboard.GetBlock(format), std::string("\x06\x05TNode\x00", 8));
 }
 
 TEST(QtClipboard, CopyReplacesOtherContentAndAnotherInstancePastes)
 {
     QGuiApplication::clipboard()->setText("something else");
     TQtClipboard clipboard;
-    auto page = pageWithTwoChildren();
-    CopyNodeToClipboard(clipboard, page.get());
+    TFileNode document;
+    document.SetTrusted(true);
+    TPageNode* page = pageWithTwoChildren().release();
+    page->SetParent(&document);
+    CopyNodeToClipboard(clipboard, page);
     EXPECT_TRUE(ClipboardHasNode(clipboard));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
 
@@ -79,7 +92,7 @@ TEST(QtClipboard, CopyReplacesOtherContentAndAnotherInstancePastes)
     loop.exec();
     ASSERT_EQ(other.state(), QProcess::NotRunning);
     EXPECT_EQ(other.exitCode(), 0);
-    EXPECT_EQ(other.readAllStandardOutput().trimmed().toStdString(), "Parent,First,Second");
+    EXPECT_EQ(other.readAllStandardOutput().trimmed().toStdString(), "Parent,First,Second trusted");
 }
 
 int main(int argc, char** argv)

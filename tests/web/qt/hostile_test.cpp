@@ -22,6 +22,7 @@
 #include "support/LoopbackServer.h"
 #include "web/PvpMon.h"
 #include "web/WBExternalInterface.h"
+#include "web/qt/ProfileSeal.h"
 #include "web/qt/PvpWebPage.h"
 #include "web/qt/ReferencedFileServer.h"
 #include "web/FileAccess.h"
@@ -396,8 +397,10 @@ TEST_P(UnfilteredRoutesTest, ARestrictedPageReachesNothingByAnyRoute)
 {
     const bool trusted = GetParam();
     writeFile(docDir + "/bank.txt", "ACCOUNT 4711");
+    writeFile(elsewhere.path() + "/outside.txt", "TOP SECRET");
     std::unique_ptr<TFileNode> doc =
-        documentIn(docDir, "<iframe></iframe><iframe srcdoc=\"<script>try { parent.srcdocPeer = typeof RTCPeerConnection; }"
+        documentIn(docDir, "<script>window.OUTSIDE = '" + (elsewhere.path() + "/outside.txt").toStdString() +
+                               "';</script><iframe></iframe><iframe srcdoc=\"<script>try { parent.srcdocPeer = typeof RTCPeerConnection; }"
                            " catch (e) {}</script>\"></iframe>\n<script>window.LEAK = '" + server.Address().toStdString() + "';</script>\n<script>" +
                                fixture("unfiltered.js").toStdString() + "</script>\n");
     doc->SetTrusted(trusted);
@@ -422,6 +425,10 @@ TEST_P(UnfilteredRoutesTest, ARestrictedPageReachesNothingByAnyRoute)
         // reaches the network as its pages do.
         EXPECT_NE(routes.find("\"read\":\"ACCOUNT 4711\""), std::string::npos) << routes;
         QTRY_VERIFY_WITH_TIMEOUT(server.Log.contains("GET /shared-blob?d=ACCOUNT"), kBrowserTimeoutMs);
+        // ...but reads no file outside the folder.
+        QTRY_VERIFY_WITH_TIMEOUT(server.Log.contains("GET /shared-blob-outside"), kBrowserTimeoutMs);
+        EXPECT_FALSE(server.Log.contains("TOP%20SECRET")) << server.Log.left(3000).toStdString();
+        EXPECT_FALSE(server.Log.contains("TOP SECRET")) << server.Log.left(3000).toStdString();
         QTest::qWait(2500);
         EXPECT_TRUE(server.UdpLog.isEmpty()) << server.UdpLog.toHex().left(200).toStdString();
         EXPECT_FALSE(server.Log.contains(stunCookie)) << "STUN or TURN over TCP";
@@ -449,6 +456,47 @@ INSTANTIATE_TEST_SUITE_P(RestrictedAndTrusted, UnfilteredRoutesTest, ::testing::
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Trusted" : "Restricted";
                          });
+
+// Where the profile's seal lets a request go, by who asks and what for.
+TEST(ProfileSeal, ASealedOriginReachesOnlyTheProgramsOwnSchemes)
+{
+    const QUrl sealed(QString::fromStdString(SealedRootUrl()));
+    const QUrl trusted(QString::fromStdString(RootUrl()));
+    const QUrl web("http://127.0.0.1:9/x");
+    const QUrl server = TReferencedFileServer::Instance()->UrlOf("/tmp/x.png");
+    const QUrl sealedReference(
+        QString::fromStdString("pvp://" + ReferencedFileHost("/tmp/a.htm", true) + "/tmp/a.htm"));
+    const QUrl trustedReference(
+        QString::fromStdString("pvp://" + ReferencedFileHost("/tmp/a.htm", false) + "/tmp/a.htm"));
+    struct TCase {
+        const char* Name;
+        TSealRequest Request;
+        bool Allowed;
+    } cases[] = {
+        {"sealed page to the web", {web, sealed, sealed}, false},
+        {"sealed page to a web socket", {QUrl("ws://127.0.0.1:9/"), sealed, sealed}, false},
+        {"sealed page to its own pages", {sealed.resolved(QUrl("id=3")), sealed, sealed}, true},
+        {"sealed page to its embedded page", {sealedReference, sealed, sealed}, true},
+        {"sealed page to the trusted name", {trusted, sealed, sealed}, false},
+        {"sealed page to a trusted embedded page", {trustedReference, sealed, sealed}, false},
+        {"sealed page to the program's pages", {QUrl("res://x/help.htm"), sealed, sealed}, true},
+        {"sealed page to a data address", {QUrl("data:text/plain,x"), sealed, sealed}, true},
+        {"sealed page to the referenced files' server", {server, sealed, sealed}, true},
+        {"sealed embedded page to the web", {web, sealedReference, sealed}, false},
+        {"a referenced file's own document to the web", {web, server, server}, false},
+        {"opaque frame in a sealed page to the web", {web, QUrl(), sealed}, false},
+        {"worker of no page to the web", {web, QUrl(), QUrl()}, false},
+        {"the program's own navigation", {web, QUrl(), web, true}, true},
+        {"trusted page to the web", {web, trusted, trusted}, true},
+        {"web page to the web", {web, QUrl("https://example.invalid"), QUrl("https://example.invalid")}, true},
+        {"opaque frame in a web page", {web, QUrl(), QUrl("https://example.invalid")}, true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SealAllows(c.Request), c.Allowed) << c.Name;
+    EXPECT_TRUE(IsSealedOrigin(sealed));
+    EXPECT_FALSE(IsSealedOrigin(trusted));
+    EXPECT_NE(sealed.host(), trusted.host());
+}
 
 TEST_F(HostileTest, LinkNodeFilePageGetsNoExternal)
 {
