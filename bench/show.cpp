@@ -13,8 +13,15 @@
 //   show handout [PAGES]    a presentation of PAGES pages (50 by default)
 //                           printed as a handout into a PDF file (goal for
 //                           50: under 20 s)
+//   show turns [TURNS]      a presentation of 5 pages played full screen for
+//                           TURNS page turns (1,000 by default), each to the
+//                           page shown and its picture taken; the process's
+//                           resident memory after 20, 200, 500 and 1,000
+//                           turns (goal: the last within 10% of the first)
 //
-// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
+// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root;
+// turns wants the stage of a lecture hall's projector:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/show turns
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,9 +32,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "LargePresentation.h"
 #include "documents/MemorySettingsStore.h"
@@ -102,6 +112,53 @@ int Navigate(int pages)
     std::printf("%d pages of about 10 KB: key to document complete, median %.1f ms, 90th percentile %.1f ms, "
                 "max %.1f ms (goal: median at most 160 ms)\n",
                 pages, bench::Median(times), times[times.size() * 9 / 10], times.back());
+    delete player;
+    return 0;
+}
+
+double ResidentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// A lesson's worth of page turns in the player as pvview shows it, full
+// screen: forward to the last page, then Home, and on. Each turn waits for
+// the page and for the picture the player takes of it for the next change.
+int Turns(int turns)
+{
+    TShowDocument doc(5);
+    TNodeTreeView tree;
+    tree.SetRootNode(doc.Root);
+    tree.MakeNodeCurrent(doc.Pages.front());
+    auto* player = new TFullScreenView;
+    player->NodeLink().SetTarget(&tree.CurrentNodeLink());
+    player->showFullScreen();
+    testing::waitUntil([player] { return player->Revealed(); }, 60000);
+    std::printf("stage %d x %d, %.0f MB resident at the first page\n", player->Stage()->width(),
+                player->Stage()->height(), ResidentMB());
+    const std::vector<int> marks = {20, 200, 500, 1000, 2000, 5000};
+    double first = 0, last = 0;
+    for (int i = 1; i <= turns; ++i) {
+        const bool atEnd = player->Node() == doc.Pages.back();
+        QTest::keyClick(player->Stage(), atEnd ? Qt::Key_Home : Qt::Key_Right);
+        player->NavigationTimerFired();
+        if (!testing::waitUntil([player] { return player->Revealed(); }, 60000)) {
+            std::fprintf(stderr, "turn %d: the page never showed\n", i);
+            return 1;
+        }
+        player->SnapshotTimerFired();
+        if (std::find(marks.begin(), marks.end(), i) != marks.end() || i == turns) {
+            last = ResidentMB();
+            if (first == 0)
+                first = last;
+            std::printf("after %5d turns: %6.0f MB resident\n", i, last);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("growth after the first 20 turns: %+.1f%% (goal: within 10%%)\n", (last / first - 1) * 100);
     delete player;
     return 0;
 }
@@ -240,10 +297,12 @@ int main(int argc, char** argv)
         rc = Preview(count > 1 ? count : 50);
     else if (mode == "print")
         rc = Print(count > 0 ? count : 5);
+    else if (mode == "turns")
+        rc = Turns(count > 0 ? count : 1000);
     else if (mode == "handout")
         rc = Handout(count > 0 ? count : 50);
     else
-        std::fprintf(stderr, "usage: show navigate|preview|print|handout [N]\n");
+        std::fprintf(stderr, "usage: show navigate|preview|print|handout|turns [N]\n");
     StopDocumentProtocol();
     return rc;
 }

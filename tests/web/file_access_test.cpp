@@ -23,7 +23,7 @@ protected:
         root = fs::temp_directory_path() / ("pavilo-file-access-" + std::to_string(::getpid()));
         fs::remove_all(root);
         for (const char* f : {"doc/pic.png", "doc/sub/deep.css", "doc/.hidden/a.png", "doc/.b.png", "up.png",
-                              "elsewhere/abs.png", "elsewhere/other.txt"})
+                              "elsewhere/abs.png", "elsewhere/other.txt", ".config/key.png", "elsewhere/.k.png"})
             write(f);
         fs::create_symlink("/etc/passwd", root / "doc/link.txt");
         fs::create_symlink(root / "doc/.hidden", root / "doc/shown");
@@ -46,7 +46,8 @@ TEST_F(FileAccessTest, OnlyTheDocumentsOwnFiles)
 {
     TExampleShow show(at("doc/Tour.pvp"));
     show.A->Source().SetText(std::string_view("<html><img src=\"../up.png\"><img src=\"" + at("elsewhere/abs.png") +
-                                              "\"><img src=\"/proc/self/environ\"></html>"));
+                                              "\"><img src=\"/proc/self/environ\"><img src=\"../.config/key.png\">"
+                                              "<img src=\"../elsewhere/.k.png\"></html>"));
     RememberReferencedFiles(show.File.get());
     using enum TLocalFileAccess;
     struct Case {
@@ -64,6 +65,8 @@ TEST_F(FileAccessTest, OnlyTheDocumentsOwnFiles)
         {at("doc/shown/a.png"), lfRefused},      // a link to a hidden folder
         {at("doc/link.txt"), lfRefused},         // a link out of the folder
         {at("doc/../elsewhere/other.txt"), lfRefused},
+        {at(".config/key.png"), lfRefused},      // referred to, but a hidden name is never served
+        {at("elsewhere/.k.png"), lfRefused},
         {"/etc/passwd", lfRefused},
         {"relative.png", lfRefused},
         {"", lfRefused},
@@ -100,6 +103,20 @@ TEST_F(FileAccessTest, EachReferencedFileHasAHostOfItsOwn)
     EXPECT_LE(hostA.size(), 63u); // one label of a host name
     EXPECT_EQ(ReferencedFileOfHost(hostA), a);
     EXPECT_EQ(ReferencedFileOfHost(hostB), b);
+    // A sealed document's embedded pages come from hosts of the sealed name,
+    // which shares nothing with the trusted one.
+    const std::string sealedA = ReferencedFileHost(a, true);
+    bool sealed = false;
+    EXPECT_NE(sealedA, hostA);
+    EXPECT_EQ(ReferencedFileOfHost(sealedA, &sealed), a);
+    EXPECT_TRUE(sealed);
+    EXPECT_EQ(ReferencedFileOfHost(hostA, &sealed), a);
+    EXPECT_FALSE(sealed);
+    EXPECT_TRUE(IsSealedHost(sealedA));
+    EXPECT_TRUE(IsSealedHost(SealedMonikerName()));
+    EXPECT_FALSE(IsSealedHost(hostA));
+    EXPECT_FALSE(IsSealedHost(MonikerName()));
+    EXPECT_EQ(sealedA.find(MonikerName().substr(7)), std::string::npos);
     for (const std::string& other : {MonikerName(), std::string("pvpref-"), std::string("pvpref-zz-x"),
                                      hostA + "x", std::string("pvpref-ffffffffffffffffffff-") + MonikerName()})
         EXPECT_EQ(ReferencedFileOfHost(other), "") << other;

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+
+#include "base/Paths.h"
 #include "model/ContentNodes.h"
 #include "model/PVPObjModel.h"
 #include "model/wizards/wizobj.h"
@@ -281,10 +284,12 @@ TEST(WizardUI, ModalHtmlDialogHandsBackTheReturnValue)
 TEST(WizardUI, ModalFormWizardEndToEnd)
 {
     TTempDir dir;
-    // The form reads the variables the wizard put into it.
+    // The form reads the variables the wizard put into it, and tells where
+    // it was served from.
     auto wizard = formWizard("ElementFromHTMLDialog2",
                              "<html><body><script>\r\n"
-                             "window.returnValue = '<b>' + docpath + '|' + apppath + '</b>';\r\n"
+                             "window.returnValue = '<b>' + docpath + '|' + apppath + '</b>' +\r\n"
+                             "    decodeURIComponent(location.pathname);\r\n"
                              "window.close();\r\n"
                              "</script></body></html>");
     TWizardUI ui;
@@ -292,7 +297,16 @@ TEST(WizardUI, ModalFormWizardEndToEnd)
     std::unique_ptr<TNode> made = RunWizard(*wizard, "BaseURL=\"" + dir.Path() + "/\"; Width=320; Height=240", ui);
     auto* element = dynamic_cast<TElementNode*>(made.get());
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->Source().Text(), "<b>" + dir.Path() + "/|" + ui.AppDirectory() + "</b>\r\n");
+    const std::string source = element->Source().Text();
+    const std::string values = "<b>" + dir.Path() + "/|" + ui.AppDirectory() + "</b>";
+    ASSERT_EQ(source.substr(0, values.size()), values);
+    ASSERT_EQ(source.substr(source.size() - 2), "\r\n");
+    // A folder of its own for the run, gone with it: never the program's.
+    const std::string form = source.substr(values.size(), source.size() - values.size() - 2);
+    EXPECT_EQ(FileNamePart(form), "~PVtemp.htm");
+    EXPECT_NE(FolderOf(form), ui.AppDirectory());
+    EXPECT_NE(FolderOf(form), dir.Path() + "/");
+    EXPECT_FALSE(std::filesystem::exists(FolderOf(form)));
     EXPECT_TRUE(DirEntries(dir.Path()).empty());
 }
 
