@@ -110,7 +110,8 @@ public:
 
     // Drag and drop as the tree control runs it (TNodeTreeControl); data is
     // a TNodeDragObject of this program, or another program's block under
-    // NodeMimeFormat(), which is always copied. pos is in the tree's
+    // NodeMimeFormat(), which is always copied. What is dropped brings the
+    // trust its mark vouches for (TakeSourceTrust). pos is in the tree's
     // viewport.
     bool DragOver(const QMimeData* data, const QPoint& pos);
     bool DragEnter(const QMimeData* data);

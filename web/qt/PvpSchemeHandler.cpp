@@ -10,6 +10,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/TextCodec.h"
+#include "model/DocumentNodes.h"
 #include "web/FileAccess.h"
 #include "web/PageBuffer.h"
 #include "web/PvpMon.h"
@@ -243,6 +244,16 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     if (crossesOutOfSeal(job, sealed)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
+    }
+    // The trusted name serves no restricted document's content: a page
+    // loaded while its document was trusted must not fetch what arrived
+    // since from a restricted one.
+    if (!sealed) {
+        const TFileNode* document = DocumentOf(CurrentPageNode());
+        if (CurrentPageNode() && (!document || !document->Trusted())) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
     }
     TPVPMoniker moniker;
     const TPvpAnswer answer = moniker.ParseDisplayName(TPVPMoniker::DisplayName(MonikerName(), path));
