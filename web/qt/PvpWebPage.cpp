@@ -211,23 +211,21 @@ QByteArray PageHeapLimitArgument()
 TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage(host), m_host(host)
 {
     InstallPvpScheme(profile());
-    QWebEngineScript bridge;
-    bridge.setName(QStringLiteral("pavilo-window-external"));
-    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    bridge.setWorldId(QWebEngineScript::MainWorld);
-    bridge.setRunsOnSubFrames(true);
-    bridge.setSourceCode(ScriptBridgeSource());
-    scripts().insert(bridge);
+    // Both run in every frame, before any script of the page.
+    auto inject = [this](const QString& name, const QString& source) {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(source);
+        scripts().insert(script);
+    };
+    inject(QStringLiteral("pavilo-window-external"), ScriptBridgeSource());
     // WebRTC's ICE, STUN and TURN traffic passes no request filter: a
     // document's pages, from whatever frame, get no peer connections. Web
     // pages that link nodes open keep theirs.
-    QWebEngineScript noPeers;
-    noPeers.setName(QStringLiteral("pavilo-no-peer-connections"));
-    noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    noPeers.setWorldId(QWebEngineScript::MainWorld);
-    noPeers.setRunsOnSubFrames(true);
-    noPeers.setSourceCode(NoPeerConnectionsSource());
-    scripts().insert(noPeers);
+    inject(QStringLiteral("pavilo-no-peer-connections"), NoPeerConnectionsSource());
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     // A local page may not read other files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
