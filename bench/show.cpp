@@ -126,10 +126,16 @@ double ResidentMB()
 
 // A lesson's worth of page turns in the player as pvview shows it, full
 // screen: forward to the last page, then Home, and on. Each turn waits for
-// the page and for the picture the player takes of it for the next change.
+// its page, then the player takes the page's picture for the next change
+// (its timer fired at once, as a lesson's pause between turns would).
 int Turns(int turns)
 {
     TShowDocument doc(5);
+    // Pages that fill the stage and pages of a fixed size, as a lesson has.
+    doc.Pages[1]->SetWidth(640);
+    doc.Pages[1]->SetHeight(480);
+    doc.Pages[3]->SetWidth(1024);
+    doc.Pages[3]->SetHeight(768);
     TNodeTreeView tree;
     tree.SetRootNode(doc.Root);
     tree.MakeNodeCurrent(doc.Pages.front());

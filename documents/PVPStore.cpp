@@ -112,8 +112,9 @@ bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std:
 // document's folder: a link planted under their names is removed, never
 // followed. A document name that is a link leading nowhere is handled as a
 // file: it becomes the backup and the new document takes its place, so no
-// file is created where it pointed.
-bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason, TSha256& hash)
+// file is created where it pointed. A hash, when given, takes the bytes as
+// they are written.
+bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason, TSha256* hash)
 {
     std::string dir(FolderOf(fileName));
     if (dir.empty())
@@ -151,10 +152,12 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std:
     bool written = false;
     errno = 0;
     try {
-        written = fs.WriteFileInMode(tmp, wmNew, [node, &hash](const TFileSystem::TPieceSink& sink) {
+        written = fs.WriteFileInMode(tmp, wmNew, [node, hash](const TFileSystem::TPieceSink& sink) {
+            if (!hash)
+                return WriteDocumentPieces(sink, node);
             return WriteDocumentPieces(
                 [&](std::string_view piece) {
-                    hash.Update(piece);
+                    hash->Update(piece);
                     return sink(piece);
                 },
                 node);
@@ -399,7 +402,7 @@ void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileN
         return;
     }
     TSha256 hash;
-    if (!writeSafely(m_fs, node, fileName, item->m_lastError, hash))
+    if (!writeSafely(m_fs, node, fileName, item->m_lastError, &hash))
         return;
     // Only now is the document on disk: until here a failure keeps it modified.
     node->ForEachNode([](TNode* n) { n->SetModified(false); });
@@ -486,14 +489,12 @@ void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileNa
         if (::getcwd(cwd, sizeof cwd))
             path = std::string(cwd) + "/" + path;
     }
-    TFileCollection files(nullptr, fs);
-    TFileCollectionItem* item = files.Add();
-    item->SetNode(std::move(tree));
-    item->SetFileName(path);
-    item->SetClosed(false);
-    files.SaveAs(item, path);
-    if (!item->Saved())
-        throw Exception(std::string(kFailedToSaveFile) + ". " + item->LastError());
+    // The tree goes once written: what an open document keeps of its save
+    // (the bytes' hash, trust, cleared flags) would be thrown away, and the
+    // hash alone would cost as much as the rest of the save.
+    std::string reason;
+    if (!writeSafely(fs, tree.get(), path, reason, nullptr))
+        throw Exception(std::string(kFailedToSaveFile) + ". " + reason);
 }
 
 } // namespace pavilo

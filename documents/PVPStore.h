@@ -40,6 +40,9 @@ public:
     void SetFileName(const std::string& name) { m_fileName = name; }
     bool Closed() const { return m_closed; }
     void SetClosed(bool closed) { m_closed = closed; }
+    // Open now: loaded and not closed. A remembered entry is neither; one
+    // marked open from the last run is not loaded until it is reopened.
+    bool IsOpen() const { return !m_closed && m_node; }
     bool Saved() const { return m_saved; }
     // Why the last OpenFile or save of this entry failed, to follow the
     // caller's own message: the loader's message, or the failing step with

@@ -88,7 +88,7 @@ void TPVNode::ReadFields(TValueReader& stream, int version)
         TPicture icon;
         ReadPictureRecord(stream, icon);
         if (!icon.Empty())
-            extras().Icon.Assign(icon);
+            extras().Icon.Take(icon);
     }
     if (m_extras) {
         ReadStringsRecord(stream, m_extras->OutlineText);
@@ -96,7 +96,7 @@ void TPVNode::ReadFields(TValueReader& stream, int version)
         TStringList notes;
         ReadStringsRecord(stream, notes);
         if (!notes.Empty())
-            extras().OutlineText.SetText(std::string_view(notes.Text()));
+            extras().OutlineText.Take(notes);
     }
     // A page of fixed size never shows scroll bars in the show.
     if (m_width != 0 && m_height != 0)

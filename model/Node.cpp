@@ -98,6 +98,12 @@ void TNode::SetParent(TNode* newParent)
         m_transactionManager->RecordSetParent(this, newParent);
         return;
     }
+    if (!m_parent && newParent && newParent->m_beingRead) {
+        // A loaded node joins the tree being read: no document is edited,
+        // and nothing climbs to the top for each node of a large document.
+        attachTo(newParent);
+        return;
+    }
     NoteDocumentEdit(m_parent);
     detachFromParent();
     attachTo(newParent);
@@ -223,7 +229,7 @@ TNode* TNode::addModifiedNodes(int delta)
 
 void TNode::Changed()
 {
-    if (Destroying())
+    if (Destroying() || m_beingRead)
         return;
     if (!(m_viewFlags & vfViewChange)) {
         // A node turning modified climbs to the top once for both counts.

@@ -80,6 +80,12 @@ public:
     int ModifiedNodeCount() const { return m_modifiedNodeCount; }
     uint8_t ViewFlags() const { return m_viewFlags; }
     void SetViewFlags(uint8_t flags);
+    // Set by a reader while it builds the node and its subtree from stored
+    // bytes: nothing done to the node then is an edit. Changed does nothing
+    // (no Modified flag, no count, no document edit, no notice: no one
+    // follows a node being read) and children joining it count no edit.
+    bool BeingRead() const { return m_beingRead; }
+    void SetBeingRead(bool reading) { m_beingRead = reading; }
     bool Destroying() const { return (m_viewFlags & vfDestroying) != 0; }
 
     int32_t ID() const { return m_id; }
@@ -147,6 +153,7 @@ private:
     bool m_modified = false;
     bool m_allowChange = true;
     uint8_t m_viewFlags = 0;
+    bool m_beingRead = false;
     TDateTime m_creationTime;
     TDateTime m_modificationTime;
     TStepRecorder* m_transactionManager = nullptr;

@@ -65,6 +65,20 @@ void TPicture::SetBitmap(std::string_view bmpFile)
     SetImage("TBitmap", std::move(data));
 }
 
+void TPicture::Take(TPicture& other)
+{
+    if (&other == this || !other.m_image)
+        return;
+    std::unique_ptr<TImage> image = std::move(other.m_image);
+    if (other.OnChange)
+        other.OnChange();
+    if (m_image && m_image->Class == image->Class && m_image->Data == image->Data)
+        return;
+    m_image = std::move(image);
+    if (OnChange)
+        OnChange();
+}
+
 void TPicture::Clear()
 {
     SetImage(std::string(), std::string());

@@ -35,6 +35,9 @@ public:
     void SetBitmap(std::string_view bmpFile);
     void Clear();
     void Assign(const TPicture& other) { SetImage(other.ImageClass(), other.Data()); }
+    // Takes over the other picture's image without a copy; the other
+    // picture is left empty.
+    void Take(TPicture& other);
 
     static bool IsKnownImageClass(std::string_view name);
 

@@ -83,6 +83,19 @@ void TStringList::SetText(std::string&& text)
     changed();
 }
 
+void TStringList::Take(TStringList& other)
+{
+    if (&other == this || other.m_text.empty())
+        return;
+    std::string text = std::move(other.m_text);
+    other.m_text.clear();
+    other.changed();
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    changed();
+}
+
 int TStringList::Count() const
 {
     // In stored form every line ends with exactly one LF.

@@ -34,6 +34,9 @@ public:
     void Add(std::string_view line);
     void Clear();
     void Assign(const TStringList& other) { SetText(std::string_view(other.m_text)); }
+    // Takes over the other list's text, in stored form already, without a
+    // copy; the other list is left empty.
+    void Take(TStringList& other);
 
     TCallback<void()> OnChange;
 

@@ -178,6 +178,10 @@ std::unique_ptr<TNode> ReadNodeRecord(TValueReader& stream, TNode* parent)
                     at);
     std::unique_ptr<TNode> owned = CreateNode(*cls);
     TNode* node = owned.get();
+    // Until its subtree is read, setting its fields and adding its children
+    // edit nothing: a loaded node starts unmodified, and a large document
+    // is built without bookkeeping per node.
+    node->SetBeingRead(true);
     if (parent) {
         // From here the parent owns the node, also when reading fails.
         node->SetParent(parent);
@@ -188,7 +192,7 @@ std::unique_ptr<TNode> ReadNodeRecord(TValueReader& stream, TNode* parent)
     while (!stream.EndOfList())
         ReadNodeRecord(stream, node);
     stream.ReadListEnd();
-    node->SetModified(false);
+    node->SetBeingRead(false);
     return owned;
 }
 

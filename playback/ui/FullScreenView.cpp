@@ -294,12 +294,7 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
     SnapshotTimer.setInterval(60);
     SnapshotTimer.setSingleShot(true);
-    connect(&SnapshotTimer, &QTimer::timeout, this, [this] {
-        if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
-            m_snapshot = m_browser->grab();
-            m_snapshotReady = m_snapshot.size() == ToQRect(m_pageRect).size();
-        }
-    });
+    connect(&SnapshotTimer, &QTimer::timeout, this, &TFullScreenView::SnapshotTimerFired);
     PointerPosition = [] { return QCursor::pos(); };
     m_launcher = std::make_unique<TExecutionControl>(16);
     m_permission = std::make_unique<TLaunchPermission>(nullptr);
@@ -417,6 +412,15 @@ void TFullScreenView::NavigationTimerFired()
 {
     NavigationTimer.stop();
     RunPendingUpdate(isVisible());
+}
+
+void TFullScreenView::SnapshotTimerFired()
+{
+    SnapshotTimer.stop();
+    if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
+        m_snapshot = m_browser->grab();
+        m_snapshotReady = m_snapshot.size() == ToQRect(m_pageRect).size();
+    }
 }
 
 void TFullScreenView::UpdateView(int kind)
@@ -953,9 +957,11 @@ void TFullScreenView::GoToNode(TNode* node)
         webDefault();
         return;
     }
-    // The owner finds the view that shows the node's document; without one
-    // the node is selected where it is.
-    if (!OnGoToNode || !OnGoToNode(node))
+    // The owner shows the node from the view of its document, or says why it
+    // cannot; without an owner the node is selected where it is.
+    if (OnGoToNode)
+        OnGoToNode(node);
+    else
         ShowGoTo(node);
 }
 

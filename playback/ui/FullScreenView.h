@@ -114,10 +114,10 @@ public:
     void SetDocumentBarPinned(bool pinned);
 
     // The history list's choices. OnGoToNode, when set, brings the node's
-    // own document view forward and selects the node there; false when it
-    // found none.
+    // own document view forward and selects the node there, or says why it
+    // cannot.
     void GoToNode(TNode* node);
-    std::function<bool(TNode*)> OnGoToNode;
+    std::function<void(TNode*)> OnGoToNode;
     void GoToUrl(const QString& text);
 
     // Timers, named as the show knows them; tests fire them directly.
@@ -127,6 +127,7 @@ public:
     QTimer SnapshotTimer;
     void NavigationTimerFired();
     void ToolbarTimerFired();
+    void SnapshotTimerFired();
     // The pointer position ToolbarTimer reads; the real one unless a test
     // sets it.
     std::function<QPoint()> PointerPosition;

@@ -111,7 +111,7 @@ bool TextControlCommandEnabled(const QWidget* control, cmd::TCommandId id)
 // The document itself, when it is open.
 TFileCollectionItem* openDocument(TFileCollectionItem* item)
 {
-    return item && !item->Closed() && item->Node() ? item : nullptr;
+    return item && item->IsOpen() ? item : nullptr;
 }
 
 // The tree's own action behind a main-window edit command.

@@ -28,7 +28,7 @@ QString Q(std::string_view text)
 
 bool IsOpen(const TFileCollectionItem* document)
 {
-    return document && !document->Closed() && document->Node();
+    return document && document->IsOpen();
 }
 
 } // namespace

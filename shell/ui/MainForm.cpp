@@ -287,7 +287,7 @@ void TMainForm::createMenus()
                              cmd::ShowProperties, separator});
     QMenu* toolbars = window->addMenu(tr("Toolbars"));
     m_menus.insert("Toolbars", toolbars);
-    connect(window, &QMenu::aboutToShow, this, [this, window] { m_viewCommands->FillWindowMenu(window); });
+    m_viewCommands->AddWindowList(window);
 
     m_commands.Fill(menu(tr("&Help")),
                     {cmd::HelpContents, cmd::HelpIndex, cmd::HelpSearch, separator, cmd::HelpAbout});
@@ -443,7 +443,7 @@ void TMainForm::FirstShowing()
         // Already open from the command line: one entry is enough.
         bool duplicate = IsUntitledName(item->FileName());
         for (int i = 0; i < m_files->Count() && !duplicate; ++i)
-            duplicate = m_files->Items(i) != item && isOpen(m_files->Items(i)) &&
+            duplicate = m_files->Items(i) != item && m_files->Items(i)->IsOpen() &&
                         EqualsIgnoringCase(m_files->Items(i)->FileName(), item->FileName());
         if (duplicate) {
             m_files->Delete(item);
@@ -488,17 +488,12 @@ TBounds TMainForm::Bounds() const
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-bool TMainForm::isOpen(const TFileCollectionItem* document) const
-{
-    return document && !document->Closed() && document->Node();
-}
-
 std::vector<TFileCollectionItem*> TMainForm::openDocuments() const
 {
     // A snapshot: closing and saving move entries to the front of the list.
     std::vector<TFileCollectionItem*> open;
     for (int i = 0; i < m_files->Count(); ++i)
-        if (isOpen(m_files->Items(i)))
+        if (m_files->Items(i)->IsOpen())
             open.push_back(m_files->Items(i));
     return open;
 }
@@ -541,14 +536,14 @@ bool TMainForm::CloseQuery()
         if (std::find(unsaved.begin(), unsaved.end(), item) != unsaved.end())
             continue;
         CloseOpenDocument(item);
-        if (isOpen(item))
+        if (item->IsOpen())
             allClosed = false;
     }
     if (!allClosed)
         return false;
     // The untitled documents the user chose not to save.
     for (TFileCollectionItem* item : unsaved) {
-        if (!isOpen(item))
+        if (!item->IsOpen())
             continue;
         removeToolboxPage(item->ID());
         m_files->CloseEntry(item);
@@ -563,7 +558,7 @@ bool TMainForm::SessionEnding(bool mayAsk)
     FlushNotes();
     if (!mayAsk) {
         for (int i = 0; i < m_files->Count(); ++i)
-            if (isOpen(m_files->Items(i)) && m_files->Items(i)->Modified())
+            if (m_files->Items(i)->IsOpen() && m_files->Items(i)->Modified())
                 return false;
     }
     if (!CloseQuery())
@@ -780,7 +775,7 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
     // Already open: bring its view forward.
     for (int i = 0; i < m_files->Count(); ++i) {
         TFileCollectionItem* item = m_files->Items(i);
-        if (!isOpen(item) || !EqualsIgnoringCase(item->FileName(), name))
+        if (!item->IsOpen() || !EqualsIgnoringCase(item->FileName(), name))
             continue;
         if (IsPresentation(item)) {
             SetActiveSplitterView(m_presentationView);
@@ -818,10 +813,14 @@ bool TMainForm::openDocument(const QString& path, bool quiet)
     return true;
 }
 
+bool TMainForm::showsAsToolbox(const TFileCollectionItem* document)
+{
+    return IsToolboxFileName(document->FileName()) || document->Node()->Count() >= 2;
+}
+
 bool TMainForm::showDocumentView(TFileCollectionItem* item)
 {
-    const bool toolboxName = IsToolboxFileName(item->FileName());
-    if (!toolboxName && item->Node()->Count() < 2) {
+    if (!showsAsToolbox(item)) {
         if (m_presentationView && m_presentationView->FileItem() != item)
             CloseCurrentPresentation();
         if (m_presentationView && m_presentationView->FileItem() != item)
@@ -839,6 +838,26 @@ bool TMainForm::showDocumentView(TFileCollectionItem* item)
     }
     UpdateActions();
     return true;
+}
+
+QWidget* TMainForm::ViewOfDocument(int documentId) const
+{
+    if (TToolboxView2* toolbox = ToolboxViewOf(documentId))
+        return toolbox;
+    TFileCollectionItem* shown = m_presentationView ? m_presentationView->FileItem() : nullptr;
+    return shown && shown->ID() == documentId ? m_presentationView.data() : nullptr;
+}
+
+QWidget* TMainForm::ShowViewOf(TFileCollectionItem* document)
+{
+    if (!document || !document->IsOpen())
+        return nullptr;
+    if (QWidget* view = ViewOfDocument(document->ID()))
+        return view;
+    if (!showsAsToolbox(document) && m_presentationView)
+        return nullptr;
+    showDocumentView(document);
+    return ViewOfDocument(document->ID());
 }
 
 void TMainForm::DocumentRenamed(TFileCollectionItem* document)
@@ -876,7 +895,7 @@ void TMainForm::FlushNotes()
 
 void TMainForm::CloseOpenDocument(TFileCollectionItem* document)
 {
-    if (!isOpen(document))
+    if (!document || !document->IsOpen())
         return;
     FlushNotes();
     if (document->Modified()) {
@@ -946,6 +965,7 @@ void TMainForm::removeToolboxPage(int documentId)
         }
     }
     m_pageControl->removeTab(page);
+    m_toolboxViews.remove(documentId);
     delete widget;
     if (m_pageControl->count() == kFixedPages && !m_presentationView)
         m_pageControl->setVisible(false);
@@ -1071,6 +1091,7 @@ void TMainForm::ShowToolbox(TFileCollectionItem* document)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new TToolboxView2(page);
+    m_toolboxViews.insert(document->ID(), view);
     view->SetCaptionPanelVisible(false);
     view->SetDocumentId(document->ID());
     view->SetFileItem(document);
@@ -1113,8 +1134,7 @@ int TMainForm::DocumentOfPage(int page) const
 
 TToolboxView2* TMainForm::ToolboxViewOf(int documentId) const
 {
-    const int page = PageOfDocument(documentId);
-    return page < 0 ? nullptr : m_pageControl->widget(page)->findChild<TToolboxView2*>();
+    return PageOfDocument(documentId) < 0 ? nullptr : m_toolboxViews.value(documentId);
 }
 
 void TMainForm::pageChanging(int from)
@@ -1284,24 +1304,15 @@ void TMainForm::ExecutePreview()
     m_viewCommands->ShowPreview();
 }
 
-bool TMainForm::PrintEnabled()
+bool TMainForm::PrintEnabled(TNode* node)
 {
-    // A page or address that a visible preview shows right now; wizards
-    // have nothing to print.
-    TNode* node = m_activeNodeLink->GetNode();
-    // The notes view prints the notes of any content node.
-    if (qobject_cast<TOutlineView2*>(ActiveForm()))
-        return node && node->Parent() && node->InheritsFrom(TNodeClass::ncPVNode);
-    if (!node || !(node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode)) ||
-        node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
-        return false;
-    TBrowserView* preview = m_activeSplitterView ? m_activeSplitterView->Preview() : nullptr;
-    TFullScreenView* player = m_showCommands ? m_showCommands->Player() : nullptr;
-    return (preview && preview->isVisible() && preview->Node() == node) ||
-           (player && player->isVisible() && player->Node() == node);
+    return m_printCommands->CanPrint({node, false});
 }
 
-void TMainForm::ExecutePrint() {}
+void TMainForm::ExecutePrint(TNode* node)
+{
+    m_printCommands->Print({node, false}, false);
+}
 
 TNode* TMainForm::ShowNode()
 {
@@ -1349,7 +1360,7 @@ void TMainForm::UpdateActions()
     m_updating = true;
     if (m_recovery)
         m_recovery->Update();
-    TFileCollectionItem* document = isOpen(m_activeFileItem) ? m_activeFileItem : nullptr;
+    TFileCollectionItem* document = m_activeFileItem && m_activeFileItem->IsOpen() ? m_activeFileItem : nullptr;
     const bool hasDocument = document != nullptr;
     const QString shown = hasDocument ? Q(document->DisplayName()) : QString();
 

@@ -110,6 +110,8 @@ public:
     void ShowPresentationLayout();
     void CollapseLayout();
     void ShowToolbox(TFileCollectionItem* document);
+    // The toolbox view of the document, also while the show's document bar
+    // holds it, or none.
     TToolboxView2* ToolboxViewOf(int documentId) const;
     // The page of a toolbox document, or -1; the document of a toolbox page.
     int PageOfDocument(int documentId) const;
@@ -170,10 +172,17 @@ public:
     // TabSwitchTimer's handler (tests fire it directly).
     void TabSwitchTimerFired();
 
-    // ITreeViewOwner
+    // The view that shows the document in the editor: its toolbox view or
+    // the presentation's view host, or none.
+    QWidget* ViewOfDocument(int documentId) const;
+    // Gives an open document without a view its view, as opening it does;
+    // none when that would close the presentation shown.
+    QWidget* ShowViewOf(TFileCollectionItem* document);
+
+    // ITreeViewOwner: the tree prints its node's page as "&Print" does.
     void ExecutePreview() override;
-    bool PrintEnabled() override;
-    void ExecutePrint() override;
+    bool PrintEnabled(TNode* node) override;
+    void ExecutePrint(TNode* node) override;
     TNodeTreeView* PresentationTree() override { return NodeTreeView(); }
     QWidget* ActiveControl() override { return m_activeControl; }
     void ShowProperties(TNode* node) override;
@@ -217,10 +226,10 @@ private:
     bool openDocument(const QString& path, bool quiet);
     void openDocuments(const QStringList& paths);
     bool showDocumentView(TFileCollectionItem* document);
+    static bool showsAsToolbox(const TFileCollectionItem* document);
     std::vector<TFileCollectionItem*> openDocuments() const;
     void activateToolboxView(TToolboxView2* view);
     void removeToolboxPage(int documentId);
-    bool isOpen(const TFileCollectionItem* document) const;
 
     TSettingsStore& m_store;
     std::unique_ptr<TFileCollection> m_files;
@@ -239,6 +248,8 @@ private:
     std::unique_ptr<TNavigationCommands> m_navigationCommands;
     QHash<QString, QToolBar*> m_toolbars;
     QHash<QString, QMenu*> m_menus;
+    // Each toolbox page's view by document; a view lent away is not below its page.
+    QHash<int, QPointer<TToolboxView2>> m_toolboxViews;
     QLabel* m_statusPanels[3] = {};
     bool m_updating = false;
     bool m_closing = false;

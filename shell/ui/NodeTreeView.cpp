@@ -821,7 +821,7 @@ void TNodeTreeView::UpdateActions()
     ITreeViewOwner* owner = Owner();
     TTreeCommandInputs inputs;
     inputs.ClipboardHasNode = clipboardHasNode(clipboard());
-    inputs.PrintEnabled = owner && owner->PrintEnabled();
+    inputs.PrintEnabled = owner && owner->PrintEnabled(selectedNode());
     const TTreeState state = State();
     for (int a = 0; a < kTreeActionCount; ++a)
         m_actions[a]->setEnabled(TreeActionEnabled(TTreeAction(a), state, inputs));
@@ -929,8 +929,8 @@ void TNodeTreeView::executeAction(TTreeAction action)
         return;
     }
     case taPrint:
-        if (owner && owner->PrintEnabled() && selectedNode())
-            owner->ExecutePrint();
+        if (TNode* node = selectedNode(); owner && node && owner->PrintEnabled(node))
+            owner->ExecutePrint(node);
         return;
     case taProperties:
         if (owner)

@@ -7,19 +7,18 @@
 
 #include "model/ContentNodes.h"
 #include "playback/ui/BrowserView.h"
+#include "playback/ui/FullScreenView.h"
 #include "playback/ui/PrintForm.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ShowCommands.h"
 #include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
 #include "tools/ui/OutlineView.h"
+#include "tools/ui/SplitterView.h"
 
 namespace pavilo {
-
-namespace {
-
-} // namespace
 
 TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
@@ -42,7 +41,29 @@ bool TPrintCommands::havePrinter() const
     return false;
 }
 
-void TPrintCommands::Print(bool withDialog)
+TPrintSubject TPrintCommands::ActiveSubject() const
+{
+    return {m_form.ActiveNodeLink().GetNode(), qobject_cast<TOutlineView2*>(m_form.ActiveForm()) != nullptr};
+}
+
+bool TPrintCommands::CanPrint(const TPrintSubject& subject) const
+{
+    TNode* node = subject.Node;
+    if (subject.Notes)
+        return node && node->Parent() && node->InheritsFrom(TNodeClass::ncPVNode);
+    // A page or address that a visible preview or the show shows right now;
+    // wizards have nothing to print.
+    if (!node || !(node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode)) ||
+        node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
+        return false;
+    TSplitterView* host = m_form.ActiveSplitterView();
+    TBrowserView* preview = host ? host->Preview() : nullptr;
+    TFullScreenView* player = m_form.ShowCommands().Player();
+    return (preview && preview->isVisible() && preview->Node() == node) ||
+           (player && player->isVisible() && player->Node() == node);
+}
+
+void TPrintCommands::Print(const TPrintSubject& subject, bool withDialog)
 {
     if (!havePrinter())
         return;
@@ -51,41 +72,38 @@ void TPrintCommands::Print(bool withDialog)
         if (!RunPrinterDialog(pdPrint, printer))
             return;
     }
-    // The notes view prints the notes it shows.
-    if (TOutlineView2* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
-        notes->FlushEdits();
-        PrintNotes(m_form.ActiveNodeLink().GetNode(), LoadPageSetup(m_form.Store()));
-        return;
-    }
-    TPrintForm2 form(m_form.Store(), &m_form);
-    if (form.Prepare(m_form.ActiveNodeLink().GetNode()))
-        form.Run();
+    print(subject, PaperFile);
 }
 
-void TPrintCommands::PrintToPdf()
+void TPrintCommands::PrintToPdf(const TPrintSubject& subject)
 {
-    TNode* node = m_form.ActiveNodeLink().GetNode();
-    if (!m_form.PrintEnabled())
+    if (!CanPrint(subject))
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
     request.Title = CommandText("Print to PDF");
     request.Filter = CommandText("PDF (*.pdf)|*.pdf|All Files (*.*)|*.*");
     request.DefaultExt = "*.pdf";
-    const TPVNode* pv = AsPVNode(node);
+    const TPVNode* pv = AsPVNode(subject.Node);
     request.FileName = (pv && !pv->Title().empty() ? ShownText(pv->Title()) : CommandText("Page")) + QStringLiteral(".pdf");
     if (const std::optional<QString> chosen = RunFileDialog(request))
-        PrintToPdf(WithDefaultExtension(*chosen, request.DefaultExt));
+        PrintToPdf(subject, WithDefaultExtension(*chosen, request.DefaultExt));
 }
 
-bool TPrintCommands::PrintToPdf(const QString& file)
+bool TPrintCommands::PrintToPdf(const TPrintSubject& subject, const QString& file)
 {
-    if (TOutlineView2* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
-        notes->FlushEdits();
-        return PrintNotes(m_form.ActiveNodeLink().GetNode(), LoadPageSetup(m_form.Store()), file) > 0;
+    return !file.isEmpty() && print(subject, file);
+}
+
+bool TPrintCommands::print(const TPrintSubject& subject, const QString& pdfFile)
+{
+    if (subject.Notes) {
+        // What was typed last is in the node before it prints.
+        m_form.FlushNotes();
+        return PrintNotes(subject.Node, LoadPageSetup(m_form.Store()), pdfFile) > 0;
     }
     TPrintForm2 form(m_form.Store(), &m_form);
-    return form.Prepare(m_form.ActiveNodeLink().GetNode(), file) && form.Run();
+    return form.Prepare(subject.Node, pdfFile) && form.Run();
 }
 
 void TPrintCommands::pageSetup()
@@ -119,7 +137,7 @@ void TPrintCommands::printerSetup()
 
 void TPrintCommands::update()
 {
-    const bool print = m_form.PrintEnabled();
+    const bool print = CanPrint(ActiveSubject());
     for (cmd::TCommandId id : {cmd::FilePrint, cmd::FilePrintSel, cmd::FilePrintPDF})
         m_commands.Action(id)->setEnabled(print);
     const QString printer = QPrinterInfo::defaultPrinterName();

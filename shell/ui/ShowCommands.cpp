@@ -10,6 +10,7 @@
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
+#include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
@@ -17,7 +18,10 @@
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/NodeTreeView.h"
+#include "shell/ui/PrintCommands.h"
 #include "shell/ui/ProgramFiles.h"
+#include "shell/ui/ShownText.h"
 #include "shell/ui/ThemeIcon.h"
 #include "tools/ui/FileView.h"
 #include "tools/ui/SplitterView.h"
@@ -83,14 +87,7 @@ public:
     explicit TBarOwner(TMainForm& form) : m_form(form) {}
     TFileCollection& OpenDocuments() override { return m_form.Files(); }
     TFileCollectionItem* ActiveDocument() override { return m_form.ActiveFileItem(); }
-    QWidget* ViewOfDocument(int documentId) override
-    {
-        if (TToolboxView2* toolbox = m_form.ToolboxViewOf(documentId))
-            return toolbox;
-        TSplitterView* presentation = m_form.PresentationView();
-        TFileCollectionItem* item = presentation ? presentation->FileItem() : nullptr;
-        return item && item->ID() == documentId ? presentation : nullptr;
-    }
+    QWidget* ViewOfDocument(int documentId) override { return m_form.ViewOfDocument(documentId); }
     void ActivateViewHost(TSplitterView* view) override { m_form.SetActiveSplitterView(view); }
     void TurnToDocument(int) override
     {
@@ -137,9 +134,10 @@ TFullScreenView* TShowCommands::Present()
     player->OnOpen = [this] { m_commands.Action(cmd::FileOpen)->trigger(); };
     player->OnClose = [this] { m_commands.Action(cmd::FileClose)->trigger(); };
     player->CloseEnabled = [this] { return m_commands.Action(cmd::FileClose)->isEnabled(); };
-    player->OnPrint = [this] { m_commands.Action(cmd::FilePrint)->trigger(); };
-    player->OnPrintPdf = [this] { m_commands.Action(cmd::FilePrintPDF)->trigger(); };
-    player->PrintEnabled = [this] { return m_form.PrintEnabled(); };
+    // The show prints the page it shows, whichever view the editor had active.
+    player->OnPrint = [this, player] { m_form.PrintCommands().Print({player->Node(), false}, false); };
+    player->OnPrintPdf = [this, player] { m_form.PrintCommands().PrintToPdf({player->Node(), false}); };
+    player->PrintEnabled = [this, player] { return m_form.PrintCommands().CanPrint({player->Node(), false}); };
     player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
     QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
         m_form.OnFilesChange = nullptr;
@@ -162,39 +160,7 @@ TFullScreenView* TShowCommands::Present()
         if (watched)
             watched->GiveBack();
     };
-    // A node from the history list may be of another document: its group in
-    // the bar opens and its own view host selects it.
-    player->OnGoToNode = [this, watched](TNode* node) {
-        TFileNode* document = DocumentOf(node);
-        TFileCollectionItem* item = nullptr;
-        for (int i = 0; i < m_form.Files().Count() && !item; ++i)
-            if (m_form.Files().Items(i)->Node() == document && !m_form.Files().Items(i)->Closed())
-                item = m_form.Files().Items(i);
-        if (!item)
-            return false;
-        if (watched)
-            for (int g = 0; g < watched->GroupCount(); ++g)
-                if (watched->GroupDocument(g) == item->ID())
-                    watched->OpenGroup(g);
-        TSplitterView* host = nullptr;
-        if (TToolboxView2* toolbox = m_form.ToolboxViewOf(item->ID())) {
-            for (int i = 0; i < toolbox->TabCount() && !host; ++i) {
-                TSplitterView* tab = toolbox->NodeViewOf(i);
-                TNodeTreeView* tree = tab ? tab->Tree() : nullptr;
-                if (tree && tree->RootNode() && tree->RootNode()->FindNode(node->ID()) == node)
-                    host = tab;
-            }
-            if (host)
-                toolbox->SetActiveNodeView(host);
-        } else if (m_form.PresentationView() && m_form.PresentationView()->FileItem() == item) {
-            host = m_form.PresentationView();
-        }
-        if (!host || !host->Tree())
-            return false;
-        m_form.SetActiveSplitterView(host);
-        host->Tree()->MakeNodeCurrent(node);
-        return true;
-    };
+    player->OnGoToNode = [this, watched](TNode* node) { goToNode(node, watched); };
     m_player = player;
     if (QScreen* screen = ShowScreen()) {
         player->setScreen(screen);
@@ -202,6 +168,45 @@ TFullScreenView* TShowCommands::Present()
     }
     player->showFullScreen();
     return player;
+}
+
+void TShowCommands::goToNode(TNode* node, TFileView* bar)
+{
+    // A node from the history list may be of another document, or of one
+    // that has no view yet: that document's view shows it, its group in the
+    // bar open; the show never selects a node that no view follows.
+    TFileNode* document = DocumentOf(node);
+    TFileCollectionItem* item = nullptr;
+    for (int i = 0; i < m_form.Files().Count() && !item; ++i)
+        if (m_form.Files().Items(i)->IsOpen() && m_form.Files().Items(i)->Node() == document)
+            item = m_form.Files().Items(i);
+    QWidget* view = m_form.ShowViewOf(item);
+    if (view && bar)
+        for (int g = 0; g < bar->GroupCount(); ++g)
+            if (bar->GroupDocument(g) == item->ID())
+                bar->OpenGroup(g);
+    TSplitterView* host = nullptr;
+    if (auto* toolbox = qobject_cast<TToolboxView2*>(view)) {
+        for (int i = 0; i < toolbox->TabCount() && !host; ++i) {
+            TSplitterView* tab = toolbox->NodeViewOf(i);
+            TNodeTreeView* tree = tab ? tab->Tree() : nullptr;
+            if (tree && tree->RootNode() && tree->RootNode()->FindNode(node->ID()) == node)
+                host = tab;
+        }
+        if (host)
+            toolbox->SetActiveNodeView(host);
+    } else {
+        host = qobject_cast<TSplitterView*>(view);
+    }
+    if (!host || !host->Tree()) {
+        const TPVNode* pv = AsPVNode(node);
+        MessageDlg(CommandText("'%1' cannot be shown: its document has no view in the editor.")
+                       .arg(pv ? ShownText(pv->Title()) : QString()),
+                   mtInformation, mbOK);
+        return;
+    }
+    m_form.SetActiveSplitterView(host);
+    host->Tree()->MakeNodeCurrent(node);
 }
 
 void TShowCommands::StartViewer()

@@ -14,8 +14,10 @@ class QScreen;
 namespace pavilo {
 
 class TCommandRegistry;
+class TFileView;
 class TFullScreenView;
 class TMainForm;
+class TNode;
 
 class TShowCommands {
 public:
@@ -38,6 +40,9 @@ public:
     QScreen* ShowScreen() const;
 
 private:
+    // The history list's choice: the node shown from its own document's
+    // view, or a word why it cannot be.
+    void goToNode(TNode* node, TFileView* bar);
     void update();
 
     TMainForm& m_form;

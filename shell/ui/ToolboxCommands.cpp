@@ -36,7 +36,7 @@ TToolboxCommands::TToolboxCommands(TMainForm& form, TCommandRegistry& commands) 
 TFileCollectionItem* TToolboxCommands::activeToolbox() const
 {
     TFileCollectionItem* item = m_form.ActiveFileItem();
-    return item && !item->Closed() && item->Node() && IsToolboxFileName(item->FileName()) ? item : nullptr;
+    return item && item->IsOpen() && IsToolboxFileName(item->FileName()) ? item : nullptr;
 }
 
 void TToolboxCommands::newToolTab()
@@ -73,7 +73,7 @@ void TToolboxCommands::addToolTabs()
 
 void TToolboxCommands::removeToolTab(TFileCollectionItem* toolbox, int index)
 {
-    if (toolbox && !toolbox->Closed() && toolbox->Node())
+    if (toolbox && toolbox->IsOpen())
         RemoveToolTab(toolbox->Node(), index, toolbox->TransactionManager());
 }
 

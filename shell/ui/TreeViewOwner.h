@@ -19,9 +19,10 @@ public:
     virtual ~ITreeViewOwner() = default;
     // The main window's "Preview" command (double-click outside a tool tab).
     virtual void ExecutePreview() = 0;
-    // The main window's print command: enabled, and run.
-    virtual bool PrintEnabled() = 0;
-    virtual void ExecutePrint() = 0;
+    // The main window's print command for the tree's node: whether it
+    // prints that node now, and printing it.
+    virtual bool PrintEnabled(TNode* node) = 0;
+    virtual void ExecutePrint(TNode* node) = 0;
     // The structure tree of the presentation shown, or none.
     virtual TNodeTreeView* PresentationTree() = 0;
     // The control that last received the focus anywhere in the program.

@@ -121,24 +121,29 @@ void TViewCommands::closePresentation()
         tree->window()->close();
 }
 
-void TViewCommands::FillWindowMenu(QMenu* window)
+void TViewCommands::AddWindowList(QMenu* window)
+{
+    m_windowList = window->addSeparator();
+    m_windowList->setVisible(false);
+    QObject::connect(window, &QMenu::aboutToShow, &m_form, [this, window] { fillWindowList(window); });
+}
+
+void TViewCommands::fillWindowList(QMenu* window)
 {
     const QList<QAction*> items = window->actions();
-    constexpr int kFixedItems = 10; // up to and including "Toolbars"
-    for (int i = kFixedItems; i < items.size(); ++i) {
+    for (qsizetype i = items.indexOf(m_windowList) + 1; i > 0 && i < items.size(); ++i) {
         window->removeAction(items[i]);
         if (QMenu* sub = items[i]->menu(); sub && sub->parent() == window)
             sub->deleteLater();
         else if (items[i]->parent() == window)
             items[i]->deleteLater();
     }
-    QAction* separator = window->addSeparator();
     bool anyToolbox = false;
     QTabWidget* pages = m_form.PageControl();
     for (int page = kFixedPages; page < pages->count(); ++page) {
         const int documentId = m_form.DocumentOfPage(page);
         TFileCollectionItem* item = m_form.Files().FindItemID(documentId);
-        if (!item || item->Closed() || !item->Node())
+        if (!item || !item->IsOpen())
             continue;
         anyToolbox = true;
         QMenu* sub = window->addMenu(QString::fromStdString(item->DisplayName()));
@@ -157,7 +162,7 @@ void TViewCommands::FillWindowMenu(QMenu* window)
             });
         }
     }
-    separator->setVisible(anyToolbox);
+    m_windowList->setVisible(anyToolbox);
 }
 
 void TViewCommands::update()

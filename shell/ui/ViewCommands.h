@@ -6,6 +6,7 @@
 
 #include "shell/CommandIds.h"
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -25,9 +26,10 @@ public:
     void ShowNotes();
     // The panes menu of "Change View", checked as the active host shows.
     QMenu* ViewMenu() const { return m_viewMenu; }
-    // The Window menu's toolboxes, each with its tool tabs, after the fixed
-    // items; called as the menu shows.
-    void FillWindowMenu(QMenu* window);
+    // Ends the Window menu with its list of toolboxes, each with its tool
+    // tabs, after a separator of the list's own; the list is made anew as
+    // the menu shows.
+    void AddWindowList(QMenu* window);
 
 private:
     void showPresentationPage(int page, cmd::TCommandId command, QWidget* view);
@@ -36,11 +38,14 @@ private:
     void fillViewMenu();
     void setLayoutFromChecks();
     void closePresentation();
+    void fillWindowList(QMenu* window);
     void update();
 
     TMainForm& m_form;
     TCommandRegistry& m_commands;
     QMenu* m_viewMenu = nullptr;
+    // Where the Window menu's list begins; the list runs to the menu's end.
+    QAction* m_windowList = nullptr;
 };
 
 } // namespace pavilo

@@ -564,3 +564,26 @@ TEST(FileCollection, ModifiedAgreesWithAVisitOfTheTreeThroughEdits)
     EXPECT_TRUE(a->Saved());
     EXPECT_EQ(inserted->Parent(), RootOf(a->Node()));
 }
+
+// Open means loaded and not closed: an entry marked open by the last run is
+// not open until it has been loaded again.
+TEST(FileCollection, IsOpenMeansLoadedAndNotClosed)
+{
+    TTempDir dir;
+    TMemorySettingsStore store;
+    auto key = store.OpenKey(registry::FileKeyPath(0), true);
+    key->WriteString(registry::FileFileName, dir / "Left open.pvp");
+    key->WriteBool(registry::FileClosed, false);
+    TFileCollection files(&store);
+    files.LoadFromRegistry();
+    TFileCollectionItem* remembered = files.Items(0);
+    ASSERT_FALSE(remembered->Closed());
+    EXPECT_FALSE(remembered->IsOpen());
+
+    TFileCollectionItem* created = files.AddNew("?Untitled.pvp");
+    EXPECT_TRUE(created->IsOpen());
+    files.CloseEntry(created);
+    EXPECT_FALSE(created->IsOpen());
+    EXPECT_FALSE(files.OpenFile(dir / "missing.pvp", true)->IsOpen());
+    EXPECT_FALSE(files.Add()->IsOpen());
+}

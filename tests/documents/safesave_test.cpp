@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
 #include "documents/PVPStore.h"
+#include "model/ReferencedFiles.h"
 #include "model/stream/StrmPers.h"
 #include "base/Paths.h"
 
@@ -591,4 +592,23 @@ TEST(SaveLoadedDocumentAs, WritesTheTreeAsItIsAndReportsFailure)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Failed to save file. Could not replace Busy.pvp: Is a directory");
     }
+}
+
+// The tree goes once written: none of what an open document keeps of its
+// save is taken for it (the bytes' hash, its trust, the scan of its pages
+// for the files they refer to), so a convert costs the write alone.
+TEST(SaveLoadedDocumentAs, TakesNothingAnOpenDocumentKeeps)
+{
+    TTempDir dir;
+    int scans = 0;
+    SetReferencedFilesLister([&scans](TNode*) {
+        ++scans;
+        return std::vector<std::string>();
+    });
+    struct TListerReset {
+        ~TListerReset() { SetReferencedFilesLister(nullptr); }
+    } reset;
+    SaveLoadedDocumentAs(MakePresentation("Converted"), dir / "Converted.pvp");
+    EXPECT_NE(LoadDocument(dir / "Converted.pvp"), nullptr);
+    EXPECT_EQ(scans, 0);
 }

@@ -65,3 +65,34 @@ TEST(StringList, ChangesAreAnnouncedOnlyWhenTheTextChanges)
     list.Clear();
     EXPECT_EQ(changes, 3);
 }
+
+// A loaded node's notes are taken from the list they were read into: no
+// copy, the text as it was, each list announcing its own change.
+TEST(StringList, TakeMovesTheTextAndAnnouncesBothEnds)
+{
+    TStringList from, to;
+    int fromChanges = 0, toChanges = 0;
+    from.OnChange = [&] { ++fromChanges; };
+    to.OnChange = [&] { ++toChanges; };
+    from.SetText("a\nb");
+    fromChanges = 0;
+    to.Take(from);
+    EXPECT_EQ(to.Text(), "a\r\nb\r\n");
+    EXPECT_TRUE(from.Empty());
+    EXPECT_EQ(fromChanges, 1);
+    EXPECT_EQ(toChanges, 1);
+    // Long enough to live apart from the list: the very block moved.
+    TStringList big;
+    big.SetText(std::string(100, 'x'));
+    const char* bytes = big.Text().data();
+    to.Take(big);
+    EXPECT_EQ(to.Text().data(), bytes);
+
+    // The same text, or none, changes nothing on the taking side.
+    from.SetText(to.Text());
+    to.Take(from);
+    to.Take(from);
+    to.Take(to);
+    EXPECT_EQ(toChanges, 2);
+    EXPECT_EQ(to.Text(), std::string(100, 'x') + "\r\n");
+}

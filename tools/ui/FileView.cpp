@@ -1,6 +1,7 @@
 #include "tools/ui/FileView.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QStyle>
@@ -111,7 +112,7 @@ void TFileView::UpdateView(int kind)
     // Groups of documents gone or closed go, their view given back first.
     for (int g = m_groups->count() - 1; g >= 0; --g) {
         TFileCollectionItem* item = files.FindItemID(GroupDocument(g));
-        if (item && !item->Closed() && item->Node())
+        if (item && item->IsOpen())
             continue;
         QWidget* page = m_groups->widget(g);
         if (m_hosted && page->isAncestorOf(m_hosted))
@@ -121,7 +122,7 @@ void TFileView::UpdateView(int kind)
     }
     for (int i = 0; i < files.Count(); ++i) {
         TFileCollectionItem* item = files.Items(i);
-        if (item->Closed() || !item->Node())
+        if (!item->IsOpen())
             continue;
         bool present = false;
         for (int g = 0; g < m_groups->count() && !present; ++g)
@@ -146,10 +147,25 @@ void TFileView::UpdateView(int kind)
     groupChanged();
 }
 
+void TFileView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    groupChanged();
+}
+
+void TFileView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window keeps what it shows.
+    if (!event->spontaneous())
+        GiveBack();
+}
+
 void TFileView::groupChanged()
 {
+    // Only a bar that shows holds a view; the editor keeps its own otherwise.
     const int group = m_groups->currentIndex();
-    if (group < 0)
+    if (group < 0 || !isVisible())
         return;
     const int documentId = GroupDocument(group);
     QWidget* view = m_owner.ViewOfDocument(documentId);
@@ -208,13 +224,16 @@ void TFileView::GiveBack()
     m_layouts.clear();
     if (auto* single = qobject_cast<TSplitterView*>(view); single && single->TreeHost())
         single->TreeHost()->SetCaptionVisible(m_captionShown);
-    if (QWidget* parent = m_hostedParent) {
+    QWidget* parent = m_hostedParent;
+    if (parent) {
         view->setParent(parent);
         if (parent->layout())
             parent->layout()->addWidget(view);
     }
     m_hostedParent = nullptr;
-    view->setVisible(m_wasVisible);
+    // Shown again where it showed, or where its page turned current while it
+    // was away.
+    view->setVisible(m_wasVisible || (parent && parent->isVisible()));
 }
 
 } // namespace pavilo

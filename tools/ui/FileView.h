@@ -1,9 +1,10 @@
 #pragma once
 // TFileView: the show's document bar ("Fileview"). One group per open
-// document; opening a group lends that document's view from the main
-// window into it (the structure tree alone, read-only) and gives the
-// previous one back (its layouts and editing as they were). With no
-// document the bar says "No files available...".
+// document; while the bar shows, its open group holds that document's
+// view, lent from the main window (the structure tree alone, read-only);
+// opening another group, hiding the bar or its end gives the view back (its
+// layouts and editing as they were). With no document the bar says "No
+// files available...".
 
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,10 @@ public:
 signals:
     void PinToggled(bool pinned);
     void HideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void groupChanged();

@@ -9,11 +9,15 @@
 
 #include "base/Exception.h"
 #include "support/FixtureWriter.h"
+#include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
 
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
+// Blocks of at least g_countFrom bytes made while watching.
+std::atomic<size_t> g_countFrom{0};
+std::atomic<int> g_counted{0};
 } // namespace
 
 void* operator new(std::size_t size)
@@ -22,6 +26,8 @@ void* operator new(std::size_t size)
         size_t seen = g_largest.load(std::memory_order_relaxed);
         while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
         }
+        if (size >= g_countFrom.load(std::memory_order_relaxed))
+            ++g_counted;
     }
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -61,6 +67,18 @@ size_t largestAllocationLoading(const std::string& bytes)
     return g_largest;
 }
 
+// How many blocks of at least size bytes loading the bytes made.
+int blocksLoading(const std::string& bytes, size_t size)
+{
+    g_countFrom = size;
+    g_counted = 0;
+    g_watching = true;
+    std::unique_ptr<TNode> top = LoadDocumentFromBytes(bytes, "/docs/x.pvp").Node;
+    g_watching = false;
+    g_countFrom = 0;
+    return g_counted;
+}
+
 // A version 8 page record whose value at the marker is replaced by the
 // given bytes, the rest of the document cut off.
 std::string withValue(const std::string& before, const std::string& value)
@@ -98,4 +116,29 @@ TEST(ReaderAllocation, LongTrailerStringsDoNotAllocate)
     tail.Str("TFileNodeEx").Int(4).ListBegin().Byte(0x0C).U32(0xFFFFFFFFu);
     const size_t largest = largestAllocationLoading(FixtureDocument(8, file, std::nullopt) + tail.Bytes());
     EXPECT_LT(largest, 64u * 1024);
+}
+
+// A large value of a page is read once into place: the bytes as read and the
+// value made of them, never a further copy for the node that keeps it.
+TEST(ReaderAllocation, NotesAndIconAreNotCopiedIntoTheNode)
+{
+    constexpr size_t kSize = 200 * 1024;
+    struct TCase {
+        const char* Name;
+        void (*Set)(TPageNode&);
+    };
+    const TCase cases[] = {
+        {"notes", [](TPageNode& page) { page.OutlineText().SetText(std::string(kSize, 'n')); }},
+        {"icon", [](TPageNode& page) { page.Icon().SetImage("TIcon", std::string(kSize, 'i')); }},
+    };
+    for (const TCase& c : cases) {
+        TFileNode file;
+        auto* root = new TRootNode;
+        root->SetParent(&file);
+        auto* page = new TPageNode;
+        page->SetParent(root);
+        c.Set(*page);
+        const std::string bytes = DocumentBytes(&file);
+        EXPECT_LE(blocksLoading(bytes, kSize), 2) << c.Name;
+    }
 }

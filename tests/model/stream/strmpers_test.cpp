@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "model/PVPObjModel.h"
+#include "model/stream/ClipStrm.h"
 #include "support/FixtureWriter.h"
 #include "model/stream/StrmPers.h"
 #include "support/Files.h"
@@ -263,6 +264,37 @@ TEST(DocumentFile, SeldomSetPageFieldsRoundTripAndStayUnsetWhenAbsent)
     EXPECT_TRUE(plainEdited->Modified());
     EXPECT_EQ(plainBack.OutlineText().Text(), "late note\r\n");
     EXPECT_TRUE(fresh.OutlineText().Empty());
+}
+
+// A load builds the tree; it edits nothing. Once loaded, the nodes count
+// edits again, the document's as well.
+TEST(DocumentFile, LoadingIsNoEdit)
+{
+    TLoadedDocument doc = load(SampleLikeDocument(8));
+    auto* file = dynamic_cast<TFileNode*>(doc.Node.get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->EditGeneration(), 0u);
+    EXPECT_EQ(file->ModifiedNodeCount(), 0);
+    file->ForEachNode([](TNode* n) {
+        EXPECT_FALSE(n->Modified()) << n->ClassName();
+        EXPECT_FALSE(n->BeingRead()) << n->ClassName();
+    });
+
+    TNode* deepest = TNode::LastDescendant(file);
+    ASSERT_NE(deepest, file->Items(0));
+    deepest->SetAuthor("changed");
+    EXPECT_TRUE(deepest->Modified());
+    EXPECT_EQ(file->ModifiedNodeCount(), 1);
+    EXPECT_EQ(file->EditGeneration(), 1u);
+    auto* added = new TPageNode;
+    added->SetParent(deepest);
+    EXPECT_GT(file->EditGeneration(), 1u);
+    EXPECT_TRUE(ModifiedCountsHold(file));
+
+    // A copy is read the same way: nothing of it is modified or left being read.
+    std::unique_ptr<TNode> copy = DuplicateNode(file->Items(0));
+    copy->ForEachNode([](TNode* n) { EXPECT_FALSE(n->Modified() || n->BeingRead()) << n->ClassName(); });
+    EXPECT_EQ(copy->ModifiedNodeCount(), 0);
 }
 
 TEST(DocumentFile, SaveAndLoadThroughTheFileSystem)

@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <fstream>
 #include <memory>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "model/PVPObjModel.h"
 #include "playback/ui/FullScreenView.h"
@@ -38,6 +40,15 @@ namespace {
 std::string page(const std::string& text)
 {
     return "<html><body><p id=\"t\">" + text + "</p></body></html>";
+}
+
+// What this process holds in memory, as the system counts it.
+double residentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 // A player on a 1024 x 768 stage following a structure tree, as the viewer
@@ -124,6 +135,28 @@ TEST_F(PlayerTest, StartsAtTheFirstNodeAndShowsOnlyTheLastOfABurst)
     ASSERT_TRUE(waitRevealed());
     EXPECT_EQ(shownText(), "B");
     EXPECT_LE(loads.count(), 1);
+}
+
+// A lesson turns hundreds of pages. Each turn shows its page and takes its
+// picture for the next change, as a running show does; the picture of the
+// page being left is stage-sized (about 3 MB here), so a player that kept
+// one per turn would grow by half a gigabyte over these turns.
+TEST_F(PlayerTest, PageTurnsKeepTheProcessMemoryFlat)
+{
+    ASSERT_TRUE(waitRevealed());
+    double afterFirstTurns = 0;
+    for (int turn = 1; turn <= 200; ++turn) {
+        key(player->Node() == pages.back() ? Qt::Key_Home : Qt::Key_Right);
+        ASSERT_FALSE(player->Revealed()) << "turn " << turn;
+        // In a running event loop: the engine's loads keep their pace.
+        ASSERT_TRUE(waitUntil([this] { return player->Revealed(); })) << "turn " << turn;
+        player->SnapshotTimerFired();
+        if (turn == 20)
+            afterFirstTurns = residentMB();
+    }
+    const double afterAllTurns = residentMB();
+    EXPECT_LT(afterAllTurns, afterFirstTurns * 1.1 + 20)
+        << afterFirstTurns << " MB after 20 turns, " << afterAllTurns << " MB after 200";
 }
 
 // The player's help command opens the help book on the show's topic.

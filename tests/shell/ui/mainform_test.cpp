@@ -73,6 +73,7 @@
 #include "web/qt/PvpWebPage.h"
 #include "shell/ui/RecoveryKeeper.h"
 #include "shell/ui/ShownText.h"
+#include "shell/TreeSelection.h"
 
 namespace pavilo {
 namespace {
@@ -132,7 +133,7 @@ protected:
     {
         int n = 0;
         for (int i = 0; i < Form->Files().Count(); ++i)
-            n += !Form->Files().Items(i)->Closed() && Form->Files().Items(i)->Node();
+            n += Form->Files().Items(i)->IsOpen();
         return n;
     }
     void WriteFileEntry(int n, const std::string& name, bool closed)
@@ -1744,6 +1745,249 @@ TEST_F(MainFormTest, TheNotesViewPrintsItsNotes)
     text.start("pdftotext", {file, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Notes - Welcome"));
+}
+
+namespace {
+
+// What a printed PDF file says: its header bands (a page is printed as a
+// picture).
+QString PdfText(const QString& file)
+{
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+// The tree's "Print" prints its node's page as "&Print" does, onto the
+// printer (a file here); a node that no preview shows is not offered.
+TEST_F(MainFormTest, TheTreesPrintPrintsItsNodesPageAsPrintDoes)
+{
+    TMainForm& form = MakeFormWithTour();
+    TBrowserView* preview = form.PresentationView()->Preview();
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->DocumentDone(); }, 60000));
+    const QString paper = QString::fromStdString(Dir / "paper.pdf");
+    form.PrintCommands().PrinterPresent = [] { return true; };
+    form.PrintCommands().PaperFile = paper;
+    TNodeTreeView* tree = form.NodeTreeView();
+    TNode* welcome = tree->CurrentNodeLink().GetNode();
+    ASSERT_NE(welcome, nullptr);
+
+    // A right-click on another node gives it the selected bit while its
+    // popup shows: the preview does not show that one.
+    ASSERT_GT(welcome->Parent()->Count(), 1);
+    TNode* other = welcome->Parent()->Items(welcome->Index() == 0 ? 1 : 0);
+    MoveSelectedBit(welcome, other);
+    tree->UpdateActions();
+    EXPECT_FALSE(tree->Action(taPrint)->isEnabled());
+    MoveSelectedBit(other, welcome);
+
+    tree->UpdateActions();
+    ASSERT_TRUE(tree->Action(taPrint)->isEnabled());
+    tree->Action(taPrint)->trigger();
+    const QString text = PdfText(paper);
+    EXPECT_TRUE(text.contains("Welcome")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1 of"));
+    EXPECT_FALSE(text.contains("Notes - "));
+    EXPECT_TRUE(Answers.Messages.empty());
+}
+
+// A show started from the notes view prints the page it shows, not the
+// notes the editor had active.
+TEST_F(MainFormTest, TheShowPrintsThePageItShowsWhenStartedFromTheNotes)
+{
+    TMainForm& form = MakeFormWithTour();
+    ASSERT_NE(ShowNotesTab(form), nullptr);
+    ASSERT_NE(qobject_cast<TOutlineView2*>(form.ActiveForm()), nullptr);
+    form.Action(cmd::FullScreenBrowser)->trigger();
+    TFullScreenView* player = form.ShowCommands().Player();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Revealed(); }, 60000));
+    player->UpdateActions();
+    ASSERT_TRUE(player->Action(cmd::FilePrintPDF)->isEnabled());
+    const QString file = QString::fromStdString(Dir / "show.pdf");
+    Answers.Files.push_back(file);
+    player->Action(cmd::FilePrintPDF)->trigger();
+    ASSERT_EQ(Answers.Requests.size(), 1u);
+    EXPECT_EQ(Answers.Requests[0].FileName, "Welcome.pdf");
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("Welcome")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1 of"));
+    EXPECT_FALSE(text.contains("Notes - "));
+    player->close();
+}
+
+// A node in the show's history whose document has no view in the editor: a
+// toolbox gets its view, which the document bar opens and the show
+// follows; a presentation while another is shown cannot, which is said,
+// and the show stays where it was with no node marked behind its back.
+TEST_F(MainFormTest, AHistoryNodeOfADocumentWithoutAViewGetsItsViewOrIsRefused)
+{
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(Dir.Path()) / "Toolbox.pvt", fs::path(Dir.Path()) / "Spare.pvt");
+    fs::copy_file(fs::path(Dir.Path()) / "Tour.pvp", fs::path(Dir.Path()) / "Other.pvp");
+    TMainForm& form = MakeFormWithTour();
+    // Open in the collection, without a view.
+    TFileCollectionItem* spare = form.Files().OpenFile(Dir / "Spare.pvt", true);
+    TFileCollectionItem* other = form.Files().OpenFile(Dir / "Other.pvp", true);
+    ASSERT_TRUE(spare->IsOpen());
+    ASSERT_TRUE(other->IsOpen());
+    ASSERT_EQ(form.ViewOfDocument(spare->ID()), nullptr);
+    TNode* welcome = form.ActiveNodeLink().GetNode();
+    ASSERT_NE(welcome, nullptr);
+    TFullScreenView* player = form.ShowCommands().Present();
+    ASSERT_NE(player, nullptr);
+    player->Action(cmd::FileShowTree)->trigger();
+    auto* bar = qobject_cast<TFileView*>(player->DocumentBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GroupCount(), 3);
+    auto settle = [player] {
+        if (player->NavigationTimer.isActive())
+            player->NavigationTimerFired();
+    };
+    constexpr uint8_t marks = vfSelected | vfFocused;
+
+    TNode* elsewhere = RootOf(other->Node())->FirstChild();
+    player->GoToNode(elsewhere);
+    settle();
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0].Text, "'Welcome' cannot be shown: its document has no view in the editor.");
+    EXPECT_EQ(elsewhere->ViewFlags() & marks, 0);
+    EXPECT_EQ(welcome->ViewFlags() & marks, marks);
+    EXPECT_EQ(player->Node(), welcome);
+    EXPECT_EQ(form.ViewOfDocument(other->ID()), nullptr);
+
+    TNode* tool = spare->Node()->FirstChild()->FirstChild();
+    ASSERT_NE(tool, nullptr);
+    player->GoToNode(tool);
+    settle();
+    QWidget* view = form.ViewOfDocument(spare->ID());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(bar->HostedView(), view);
+    EXPECT_EQ(form.ActiveFileItem(), spare);
+    EXPECT_EQ(player->Node(), tool);
+    EXPECT_EQ(Answers.Messages.size(), 1u);
+    player->close();
+}
+
+// The pointer resting at the show's left edge shows the document bar,
+// which lends the toolbox it opens once however many ticks the pointer
+// rests there, the show staying on its node; the bar hiding gives it back,
+// shown in the editor's page again.
+TEST_F(MainFormTest, TheDocumentBarLendsOnceWhileItShowsAndGivesBackWhenItHides)
+{
+    TMainForm& form = MakeFormWithTourAndToolbox();
+    TFileCollectionItem* tools = OpenToolbox();
+    ASSERT_NE(tools, nullptr);
+    TToolboxView2* toolbox = form.ToolboxViewOf(tools->ID());
+    QWidget* home = toolbox->parentWidget();
+    form.PageControl()->setCurrentIndex(form.PageOfDocument(tools->ID()));
+    TSplitterView* host = toolbox->NodeViewOf(0);
+    toolbox->SetActiveNodeView(host);
+    form.SetActiveSplitterView(host);
+    TNode* tool = tools->Node()->FirstChild()->FirstChild();
+    ASSERT_NE(tool, nullptr);
+    host->Tree()->MakeNodeCurrent(tool);
+    ASSERT_TRUE(toolbox->isVisible());
+    TFullScreenView* player = form.ShowCommands().Present();
+    ASSERT_NE(player, nullptr);
+    auto settle = [player] {
+        if (player->NavigationTimer.isActive())
+            player->NavigationTimerFired();
+    };
+    settle();
+    ASSERT_EQ(player->Node(), tool);
+    auto* bar = qobject_cast<TFileView*>(player->DocumentBar());
+    ASSERT_NE(bar, nullptr);
+    struct TMoves : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::ParentChange;
+            return false;
+        }
+    } moves;
+    toolbox->installEventFilter(&moves);
+
+    QPoint pointer(player->geometry().left(), player->geometry().center().y());
+    player->PointerPosition = [&pointer] { return pointer; };
+    for (int tick = 0; tick < 8; ++tick) {
+        player->ToolbarTimerFired();
+        settle();
+        EXPECT_EQ(player->Node(), tool) << tick;
+        if (bar->isVisible())
+            EXPECT_EQ(bar->HostedView(), toolbox) << tick;
+    }
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(moves.Count, 1);
+
+    pointer = player->geometry().center();
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(moves.Count, 2);
+    EXPECT_EQ(toolbox->parentWidget(), home);
+    EXPECT_TRUE(toolbox->isVisible());
+    EXPECT_EQ(player->Node(), tool);
+
+    player->close();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
+    toolbox->removeEventFilter(&moves);
+    EXPECT_TRUE(toolbox->isVisible());
+    EXPECT_TRUE(host->Tree()->Editable());
+}
+
+// The Window menu ends with the open toolboxes, each with its tool tabs,
+// made anew as it shows; the items before the list stay, also when another
+// family adds one.
+TEST_F(MainFormTest, TheWindowMenuListsTheOpenToolboxes)
+{
+    TMainForm& form = MakeFormWithTour();
+    QMenu* window = form.Menu("&Window");
+    // The visible items, "-" for a separator, "|" between them.
+    auto shown = [window] {
+        emit window->aboutToShow();
+        QStringList texts;
+        for (QAction* action : window->actions())
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts.join(u'|').toStdString();
+    };
+    auto listed = [window](const QString& title) -> QMenu* {
+        for (QAction* action : window->actions())
+            if (action->menu() && action->text() == title)
+                return action->menu();
+        return nullptr;
+    };
+    const std::string fixed = shown();
+    ASSERT_TRUE(fixed.ends_with("|Toolbars")) << fixed;
+
+    form.OpenDocument(Toolbox());
+    TFileCollectionItem* tools = OpenToolbox();
+    ASSERT_NE(tools, nullptr);
+    form.CreateNewToolbox();
+    TFileCollectionItem* untitled = form.ActiveFileItem();
+    EXPECT_EQ(shown(), fixed + "|-|Toolbox|Untitled");
+    QAction extra("Extra");
+    window->insertAction(window->actions().first(), &extra);
+    EXPECT_EQ(shown(), "Extra|" + fixed + "|-|Toolbox|Untitled");
+    window->removeAction(&extra);
+
+    // A tool tab's item turns to its toolbox and tab.
+    TToolboxView2* view = form.ToolboxViewOf(tools->ID());
+    QMenu* tabs = listed("Toolbox");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->actions().size(), view->TabCount());
+    tabs->actions().last()->trigger();
+    EXPECT_EQ(form.PageControl()->currentIndex(), form.PageOfDocument(tools->ID()));
+    EXPECT_EQ(view->ActiveNodeView(), view->NodeViewOf(view->TabCount() - 1));
+
+    form.CloseOpenDocument(tools);
+    EXPECT_EQ(shown(), fixed + "|-|Untitled");
+    form.CloseOpenDocument(untitled);
+    EXPECT_EQ(shown(), fixed);
 }
 
 // The quick-start page's links run the main window's commands; the open

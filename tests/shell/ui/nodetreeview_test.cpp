@@ -50,13 +50,13 @@ struct TTestOwner : ITreeViewOwner {
     QWidget* Active = nullptr;
     bool CanPrint = false;
     int Previews = 0;
-    int Prints = 0;
+    std::vector<TNode*> Prints;
     std::vector<TNode*> Properties;
     std::map<cmd::TCommandId, QAction*> Actions;
 
     void ExecutePreview() override { ++Previews; }
-    bool PrintEnabled() override { return CanPrint; }
-    void ExecutePrint() override { ++Prints; }
+    bool PrintEnabled(TNode*) override { return CanPrint; }
+    void ExecutePrint(TNode* node) override { Prints.push_back(node); }
     TNodeTreeView* PresentationTree() override { return Presentation; }
     QWidget* ActiveControl() override { return Active; }
     void ShowProperties(TNode* node) override { Properties.push_back(node); }
@@ -1030,7 +1030,7 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
     view->UpdateActions();
     ASSERT_TRUE(view->Action(taPrint)->isEnabled());
     view->Action(taPrint)->trigger();
-    EXPECT_EQ(owner.Prints, 1);
+    EXPECT_EQ(owner.Prints, std::vector<TNode*>{show.C});
     view->Action(taProperties)->trigger();
     ASSERT_EQ(owner.Properties.size(), 1u);
     EXPECT_EQ(owner.Properties[0], show.C);
