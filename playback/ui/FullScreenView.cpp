@@ -52,6 +52,13 @@ namespace pavilo {
 
 namespace {
 
+// A grab holds device pixels; the stage is laid out in logical ones, which
+// differ on a screen of a scale other than 1.
+QSize logicalSize(const QPixmap& picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
+
 constexpr const char* kBlank = "about:blank";
 constexpr int kSensingInterval = 250;
 constexpr int kActingInterval = 1000;
@@ -419,7 +426,7 @@ void TFullScreenView::SnapshotTimerFired()
     SnapshotTimer.stop();
     if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
         m_snapshot = m_browser->grab();
-        m_snapshotReady = m_snapshot.size() == ToQRect(m_pageRect).size();
+        m_snapshotReady = logicalSize(m_snapshot) == ToQRect(m_pageRect).size();
     }
 }
 
@@ -560,7 +567,7 @@ void TFullScreenView::takeSnapshot()
     // while the audience waits for the next one.
     if (m_browser && m_browser->isVisible() && !rect.isEmpty() && !(m_revealed && m_snapshotReady))
         m_snapshot = m_browser->grab();
-    if (m_snapshot.isNull() || m_snapshot.size() != rect.size()) {
+    if (m_snapshot.isNull() || logicalSize(m_snapshot) != rect.size()) {
         m_snapshot = QPixmap(rect.size().expandedTo(QSize(1, 1)));
         m_snapshot.fill(m_stage->palette().color(QPalette::Window));
     }

@@ -160,6 +160,31 @@ TEST_F(PlayerTest, PageTurnsKeepTheProcessMemoryFlat)
 }
 
 // The player's help command opens the help book on the show's topic.
+// During a change the audience sees the page being left as it was, not the
+// stage's blank colour, at every scale of the screen (the test runs again
+// with QT_SCALE_FACTOR=2).
+TEST_F(PlayerTest, TheChangeShowsThePageBeingLeftAtEveryScale)
+{
+    pages[0]->Source().SetText(std::string_view("<html><body style=\"margin:0;background:#c00000\"></body></html>"));
+    tree->MakeNodeCurrent(pages[1]);
+    settle();
+    ASSERT_TRUE(waitRevealed());
+    tree->MakeNodeCurrent(pages[0]);
+    settle();
+    ASSERT_TRUE(waitRevealed());
+    ASSERT_TRUE(waitUntil([this] {
+        player->SnapshotTimerFired();
+        const QImage shot = player->HeldBrowser()->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(0xc0, 0, 0);
+    }));
+    key(Qt::Key_Right);
+    ASSERT_FALSE(player->Revealed());
+    ASSERT_TRUE(player->ScreenImage()->isVisible());
+    const QImage leaving = player->ScreenImage()->pixmap().toImage();
+    EXPECT_EQ(leaving.pixelColor(leaving.width() / 2, leaving.height() / 2), QColor(0xc0, 0, 0))
+        << "device pixel ratio " << player->devicePixelRatioF();
+}
+
 TEST_F(PlayerTest, TheHelpCommandOpensTheShowsTopic)
 {
     SetHelpCollectionFile(QStringLiteral(PAVILO_HELP_COLLECTION));
