@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "base/OutputFile.h"
 
 namespace pavilo {
 
@@ -70,12 +73,15 @@ QString queryDefault(const QString& type)
     return QString::fromLocal8Bit(out).trimmed();
 }
 
+// Through the writer of every file the program writes for the user: a link
+// planted under the name is replaced, never written through.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!WriteOutputFile(NativeFileSystem(), path.toStdString(),
+                         [view](const TFileSystem::TPieceSink& sink) { return sink(view); })) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

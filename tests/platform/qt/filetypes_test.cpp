@@ -93,6 +93,29 @@ TEST_F(FileTypesTest, RegisteredInEmptyFoldersAndTakenBackWithoutATrace)
     EXPECT_TRUE(UnregisterFileTypes(&error));
 }
 
+// Links planted where registration writes are replaced, never written
+// through: what they led to keeps its bytes.
+TEST_F(FileTypesTest, RegistrationWritesThroughNoPlantedLink)
+{
+    const QString precious = scratch.path() + "/precious.txt";
+    writeText(precious, "keep me\n");
+    for (const QString& path : {DesktopEntryPath(), MimePackagePath()}) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::link(precious, path)) << path.toStdString();
+    }
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/pavilo/bin/pavedit", {}, &error)) << error.toStdString();
+    QFile kept(precious);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me\n");
+    for (const QString& path : {DesktopEntryPath(), MimePackagePath()}) {
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    EXPECT_EQ(run("desktop-file-validate", {DesktopEntryPath()}), "");
+    EXPECT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+}
+
 TEST_F(FileTypesTest, OtherProgramsDefaultsAreAskedForAndTheFoldersKeptAsTheyWere)
 {
     // Another program owns the extension and is the default for our type.
