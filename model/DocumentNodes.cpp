@@ -69,6 +69,12 @@ TFileNode* DocumentOf(TNode* node)
     return node && node->ClassId() == TNodeClass::ncFileNode ? static_cast<TFileNode*>(node) : nullptr;
 }
 
+bool IsRestricted(TNode* node)
+{
+    const TFileNode* document = DocumentOf(node);
+    return !document || !document->Trusted();
+}
+
 void NoteDocumentEdit(TNode* node)
 {
     if (TFileNode* document = DocumentOf(node))

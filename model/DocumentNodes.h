@@ -91,6 +91,9 @@ std::string_view WithoutUntitledMark(std::string_view fileName);
 // The document a node belongs to: the TFileNode at the top of its tree, or
 // none for a tree without one.
 TFileNode* DocumentOf(TNode* node);
+// Whether the node's pages are a restricted document's: they belong to no
+// document, or to one this user does not trust.
+bool IsRestricted(TNode* node);
 // Counts an edit of the node's document, if it has one.
 void NoteDocumentEdit(TNode* node);
 

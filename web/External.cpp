@@ -43,8 +43,7 @@ std::string TExternal::Base() const
     TNode* current = CurrentNode();
     if (!current)
         return RootUrl();
-    const TFileNode* document = DocumentOf(current);
-    return RootUrlFor(!document || !document->Trusted());
+    return RootUrlFor(IsRestricted(current));
 }
 
 TNode* TExternal::requireCurrent() const

@@ -76,8 +76,7 @@ void TClipboardStream::SetCompanion(uint16_t format, std::string block)
 
 bool FromTrustedDocument(const TNode* node)
 {
-    const TFileNode* document = DocumentOf(const_cast<TNode*>(node));
-    return document && document->Trusted();
+    return !IsRestricted(const_cast<TNode*>(node));
 }
 
 namespace {

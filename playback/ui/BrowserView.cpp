@@ -249,8 +249,7 @@ void TBrowserView::UpdateView(int kind)
 
 bool TBrowserView::restricted(TNode* node, bool showable)
 {
-    const TFileNode* document = DocumentOf(node);
-    const bool restrictedDocument = !document || !document->Trusted();
+    const bool restrictedDocument = IsRestricted(node);
     m_restrictedBar->setVisible(showable && restrictedDocument);
     return restrictedDocument;
 }

@@ -466,8 +466,7 @@ void TFullScreenView::UpdateView(int kind)
     if (m_toolbar)
         m_toolbar->PutOnTop(node, ShownText(pv->Title()));
 
-    const TFileNode* document = DocumentOf(node);
-    b->SetRestricted(!document || !document->Trusted());
+    b->SetRestricted(IsRestricted(node));
     if (node->InheritsFrom(TNodeClass::ncPageNode)) {
         ComposePage(node);
         b->Navigate(static_cast<const TPageNode*>(node)->Source().Text().empty() ? QString::fromLatin1(kBlank)

@@ -473,7 +473,7 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
     browser->SetSilent(true);
     browser->SetScrollBars(false);
     // Pages of a document from anywhere reach nothing outside it.
-    browser->SetRestricted(!DocumentOf(document) || !DocumentOf(document)->Trusted());
+    browser->SetRestricted(IsRestricted(document));
     browser->setAttribute(Qt::WA_DontShowOnScreen);
     browser->resize(1024, 768);
     browser->show();

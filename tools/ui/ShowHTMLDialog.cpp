@@ -86,8 +86,7 @@ void TCustomShowHTMLDialog::showEvent(QShowEvent* event)
     // The wizard's form page is the program's own file page; what it reaches
     // follows the trust of the wizard's document.
     m_webBrowser->SetFilePagesGetExternal(true);
-    const TFileNode* document = DocumentOf(m_node.GetNode());
-    m_webBrowser->SetRestricted(!document || !document->Trusted());
+    m_webBrowser->SetRestricted(IsRestricted(m_node.GetNode()));
     m_webBrowser->Navigate(m_url);
 }
 

@@ -70,10 +70,6 @@ void TProfileSeal::interceptRequest(QWebEngineUrlRequestInfo& info)
     request.FirstParty = info.firstPartyUrl();
     request.ProgramNavigation = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
                                 info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped;
-    if (qEnvironmentVariableIsSet("PAVILO_SEAL_DEBUG"))
-        qWarning("seal: %s from %s first %s type %d", qPrintable(request.Target.toString().left(80)),
-                 qPrintable(request.Initiator.toString()), qPrintable(request.FirstParty.toString().left(60)),
-                 int(info.resourceType()));
     if (!SealAllows(request))
         info.block(true);
 }

@@ -249,8 +249,7 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // loaded while its document was trusted must not fetch what arrived
     // since from a restricted one.
     if (!sealed) {
-        const TFileNode* document = DocumentOf(CurrentPageNode());
-        if (CurrentPageNode() && (!document || !document->Trusted())) {
+        if (CurrentPageNode() && IsRestricted(CurrentPageNode())) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
