@@ -29,9 +29,9 @@
 #include "model/DocumentNodes.h"
 #include "model/PVPObjModel.h"
 #include "support/BrowserTestUtil.h"
-#include "shell/ui/NodeTreeView.h"
-#include "tools/ui/OutlineView.h"
-#include "web/qt/NotesEditor.h"
+#include "tree/ui/NodeTreeView.h"
+#include "notes/ui/OutlineView.h"
+#include "notes/ui/NotesEditor.h"
 #include "web/qt/PvpSchemeHandler.h"
 
 using namespace pavilo;

@@ -21,7 +21,7 @@
 #include "bench/LargePresentation.h"
 #include "model/PVPObjModel.h"
 #include "model/stream/StrmPers.h"
-#include "shell/ui/NodeTreeModel.h"
+#include "tree/ui/NodeTreeModel.h"
 #include "transactions/TM.h"
 
 using namespace pavilo;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/TextCodec.h"
-#include "tools/notes/NotesDocument.h"
+#include "notes/NotesDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include "model/DocumentNodes.h"
 #include "model/NodeId.h"
 #include "model/stream/ClipStrm.h"
-#include "shell/TreeEdits.h"
+#include "tree/TreeEdits.h"
 #include "transactions/TM.h"
 
 namespace pavilo {

@@ -58,6 +58,12 @@ void TExternal::JumpTo(const TScriptValue& v)
 {
     const int32_t id = NodeIdFromVariant(v);
     TNode* current = requireCurrent();
+    if (OnJumpTo) {
+        if (TNode* target = topmost(current)->FindNode(id)) {
+            OnJumpTo(target);
+            return;
+        }
+    }
     // The views hear of the marks at once and may change the tree; the
     // search follows the tree's top through a link of its own.
     TNodeLink top(TLinkOwnerKind::lokWindow, this);

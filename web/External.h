@@ -49,6 +49,10 @@ public:
     TNodeLink& NodeLink() { return m_nodeLink; }
     // Called by closeBrowser; the show player sets it to close itself.
     std::function<void(TExternal&)> OnCloseRequest;
+    // Called by jumpTo with the node found, when set: the show player moves
+    // its current node there. Without it the marks move and the tree that
+    // shows them follows.
+    std::function<void(TNode* target)> OnJumpTo;
 
     TNode* CurrentNode() const { return m_nodeLink.GetNode(); }
     // NextInShow, PrevInShow and FirstInShow of the current node.

@@ -9,7 +9,7 @@
 #include "PaviloVersion.h"
 #include "model/ReferencedFiles.h"
 #include "shell/ProductInfo.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/ThemeIcon.h"
 #include "tools/links/ScanDoc.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"

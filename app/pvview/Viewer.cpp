@@ -5,8 +5,7 @@
 
 #include "model/DocumentNodes.h"
 #include "playback/ui/FullScreenView.h"
-#include "shell/ui/Dialogs.h"
-#include "shell/ui/NodeTreeView.h"
+#include "gui/Dialogs.h"
 
 namespace pavilo {
 
@@ -15,7 +14,6 @@ TViewer::TViewer(TSettingsStore& store) : m_files(&store), m_store(&store) {}
 TViewer::~TViewer()
 {
     delete m_player.data();
-    m_tree.reset();
 }
 
 bool TViewer::Open(const QString& path, QString& error)
@@ -28,23 +26,20 @@ bool TViewer::Open(const QString& path, QString& error)
                            m_document->LastError());
         return false;
     }
-    m_tree = std::make_unique<TNodeTreeView>();
-    m_tree->SetFileItem(m_document);
-    m_tree->SetRootNode(root);
-    m_tree->SetEditable(false);
-    m_tree->MakeNodeCurrent(root->FirstChild() ? root->FirstChild() : root);
+    m_current.MoveTo(root->FirstChild() ? root->FirstChild() : root);
     return true;
 }
 
 TFullScreenView* TViewer::Play()
 {
-    if (!m_tree)
+    if (!m_current.Node())
         return nullptr;
     auto* player = new TFullScreenView;
     player->setAttribute(Qt::WA_DeleteOnClose);
     player->SetFileItem(m_document);
     player->SetSettingsStore(m_store);
-    player->NodeLink().SetTarget(&m_tree->CurrentNodeLink());
+    player->NodeLink().SetTarget(&m_current.Link());
+    player->SetCurrentNodeSource([this] { return &m_current; });
     m_player = player;
     player->showFullScreen();
     return player;

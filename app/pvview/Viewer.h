@@ -1,19 +1,17 @@
 #pragma once
-// TViewer: the separate viewer's show. One document opened, a structure
-// tree that is never shown but selects as the show moves (as the editor's
-// does), and the player following that tree from the first page on.
+// TViewer: the separate viewer's show. One document opened, its current node
+// (no structure tree: the player moves the current node and follows it),
+// and the player from the first page on.
 
 #include <QPointer>
 #include <QString>
 
-#include <memory>
-
 #include "documents/PVPStore.h"
+#include "tree/CurrentNode.h"
 
 namespace pavilo {
 
 class TFullScreenView;
-class TNodeTreeView;
 class TSettingsStore;
 
 class TViewer {
@@ -28,12 +26,14 @@ public:
     // deletes itself when it closes.
     TFullScreenView* Play();
     TFullScreenView* Player() const;
+    // The node the show stands on.
+    TCurrentNode& CurrentNode() { return m_current; }
 
 private:
     TFileCollection m_files;
     TSettingsStore* m_store;
     TFileCollectionItem* m_document = nullptr;
-    std::unique_ptr<TNodeTreeView> m_tree;
+    TCurrentNode m_current;
     QPointer<TFullScreenView> m_player;
 };
 

@@ -16,8 +16,8 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "playback/ui/FullScreenView.h"
 #include "shell/ProductInfo.h"
-#include "shell/ui/Application.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Application.h"
+#include "gui/Dialogs.h"
 
 using namespace pavilo;
 

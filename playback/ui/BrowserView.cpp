@@ -16,7 +16,7 @@
 #include "model/LinkResolver.h"
 #include "model/Node.h"
 #include "playback/ui/RestrictedBar.h"
-#include "shell/ui/ShownText.h"
+#include "gui/ShownText.h"
 #include "web/ComposePage.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
@@ -32,16 +32,6 @@ const char* const kBlank = "about:blank";
 const TPVNode* AsPVNode(const TNode* node)
 {
     return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
-}
-
-// Pages and addresses have something to show; wizards only run their own
-// pages, so they are left out although they derive from those kinds.
-bool IsShowableKind(const TNode* node)
-{
-    const bool wizard = node->InheritsFrom(TNodeClass::ncWizardNode) ||
-                        node->InheritsFrom(TNodeClass::ncPageWizardNode) ||
-                        node->InheritsFrom(TNodeClass::ncElementWizardNode);
-    return !wizard && (node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode));
 }
 
 // An address as the user wrote it: a relative one is a reference from the

@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/ui/CaptionStrip.h"
-#include "shell/ui/NodeLinkForm.h"
+#include "playback/ShowableNodes.h"
+#include "gui/CaptionStrip.h"
+#include "gui/NodeLinkForm.h"
 #include "web/qt/CustomWebBrowser.h"
 
 class QFrame;
@@ -32,9 +33,6 @@ class TPVNode;
 
 // The node as a content node (page, address, launcher), or none.
 const TPVNode* AsPVNode(const TNode* node);
-// Pages and addresses have something to show; wizards only run their own
-// pages, so they are left out although they derive from those kinds.
-bool IsShowableKind(const TNode* node);
 // An address as the user wrote it: a relative one is a reference from the
 // node's document, a local path becomes a file URL; blank is about:blank.
 QString NodeAddress(const TNode* node, const std::string& url);

@@ -1,5 +1,8 @@
 #include "playback/ui/FullScreenView.h"
 
+#include "playback/EdgeSensing.h"
+#include "playback/ui/ShowKeys.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,10 +34,10 @@
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/LaunchPermission.h"
 #include "playback/ui/Launcher.h"
-#include "shell/ui/Colors.h"
-#include "shell/ui/HelpWindow.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/Colors.h"
+#include "gui/HelpWindow.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
 #include "web/ComposePage.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
@@ -60,8 +63,6 @@ QSize logicalSize(const QPixmap& picture)
 }
 
 constexpr const char* kBlank = "about:blank";
-constexpr int kSensingInterval = 250;
-constexpr int kActingInterval = 1000;
 
 QRect ToQRect(const TLayoutRect& r)
 {
@@ -78,155 +79,6 @@ QCursor ShowCursor(const char* name)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The toolbar
-
-TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("BrowserToolbar"));
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_main = new QToolBar(tr("Main Toolbar"), this);
-    m_main->setObjectName(QStringLiteral("Main Toolbar"));
-    constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
-    commands.Fill(m_main, {cmd::FileOpen, cmd::FileClose, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
-                           cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, cmd::FilePrintPDF, separator,
-                           cmd::HelpContents,
-                           separator, cmd::FileExit});
-    if (auto* exit = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileExit))))
-        exit->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_historyBar = new QToolBar(tr("History Toolbar"), this);
-    m_historyBar->setObjectName(QStringLiteral("History Toolbar"));
-    auto* label = new QLabel(tr("&History:  "), m_historyBar);
-    m_history = new QComboBox(m_historyBar);
-    m_history->setObjectName(QStringLiteral("HistoryComboBox"));
-    m_history->setEditable(true);
-    m_history->setInsertPolicy(QComboBox::NoInsert);
-    m_history->setFixedWidth(300);
-    m_history->setFrame(false);
-    label->setBuddy(m_history);
-    m_historyBar->addWidget(label);
-    m_historyBar->addWidget(m_history);
-    // The two bars sit in a dock of their own: they can be moved and put on
-    // rows of their own, but not closed or floated off the stage.
-    m_dock = new QMainWindow(this);
-    m_dock->setWindowFlags(Qt::Widget); // a main window always starts as a window of its own
-    m_dock->setAutoFillBackground(true);
-    m_dock->setObjectName(QStringLiteral("BrowserToolbarDock"));
-    m_dock->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QToolBar* bar : {m_main, m_historyBar}) {
-        bar->setMovable(true);
-        bar->setFloatable(false);
-        bar->setAllowedAreas(Qt::TopToolBarArea);
-        bar->toggleViewAction()->setEnabled(false);
-        m_dock->addToolBar(Qt::TopToolBarArea, bar);
-    }
-    layout->addWidget(m_dock);
-    connect(m_history, &QComboBox::activated, this, &TBrowserToolbar::ItemChosen);
-    m_history->installEventFilter(this);
-    m_history->view()->installEventFilter(this);
-    if (m_history->lineEdit())
-        m_history->lineEdit()->installEventFilter(this);
-}
-
-QByteArray TBrowserToolbar::Arrangement() const
-{
-    return m_dock->saveState();
-}
-
-bool TBrowserToolbar::SetArrangement(const QByteArray& state)
-{
-    const bool restored = m_dock->restoreState(state);
-    // A stored state never hides a bar: neither can be closed.
-    for (QToolBar* bar : {m_main, m_historyBar})
-        bar->show();
-    return restored;
-}
-
-TBrowserToolbar::~TBrowserToolbar()
-{
-    for (auto& link : m_links)
-        link->OnChange = nullptr;
-}
-
-TNode* TBrowserToolbar::NodeOfItem(int index) const
-{
-    if (index < 0 || index >= m_history->count())
-        return nullptr;
-    auto* link = reinterpret_cast<TNodeLink*>(m_history->itemData(index).value<quintptr>());
-    return link ? link->GetNode() : nullptr;
-}
-
-void TBrowserToolbar::PutOnTop(TNode* node, const QString& text)
-{
-    int found = -1;
-    for (int i = 0; i < m_history->count() && found < 0; ++i) {
-        TNode* itemNode = NodeOfItem(i);
-        if (node ? itemNode == node : !itemNode && m_history->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
-    QSignalBlocker block(m_history);
-    if (found > 0) {
-        const QVariant data = m_history->itemData(found);
-        const QString shown = m_history->itemText(found);
-        m_history->removeItem(found);
-        m_history->insertItem(0, shown, data);
-    } else if (found < 0) {
-        quintptr data = 0;
-        if (node) {
-            auto link = std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow, this);
-            link->SetTarget(&node->NodeLink());
-            // The entry goes when its node leaves the tree.
-            link->OnChange = [this](TNodeLink&) { QMetaObject::invokeMethod(this, [this] { removeGoneNodes(); }, Qt::QueuedConnection); };
-            data = reinterpret_cast<quintptr>(link.get());
-            m_links.push_back(std::move(link));
-        }
-        m_history->insertItem(0, text, QVariant::fromValue(data));
-    }
-    m_history->setCurrentIndex(0);
-}
-
-void TBrowserToolbar::removeGoneNodes()
-{
-    for (int i = m_history->count() - 1; i >= 0; --i) {
-        auto* link = reinterpret_cast<TNodeLink*>(m_history->itemData(i).value<quintptr>());
-        if (!link)
-            continue;
-        TNode* node = link->GetNode();
-        if (node && !node->Destroying() && node->Parent() && !node->Parent()->Destroying())
-            continue;
-        m_history->removeItem(i);
-        link->OnChange = nullptr;
-        std::erase_if(m_links, [link](const std::unique_ptr<TNodeLink>& l) { return l.get() == link; });
-    }
-}
-
-bool TBrowserToolbar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_history->view()) {
-        if (event->type() == QEvent::Show)
-            m_droppedDown = true;
-        else if (event->type() == QEvent::Hide)
-            m_droppedDown = false;
-    } else if (event->type() == QEvent::FocusOut && !m_droppedDown &&
-               (watched == m_history || watched == m_history->lineEdit())) {
-        // Leaving the box chooses what it holds: a known entry moves to the
-        // top, anything else is an address.
-        const QString text = m_history->currentText().trimmed();
-        if (!text.isEmpty()) {
-            int found = -1;
-            for (int i = 0; i < m_history->count() && found < 0; ++i)
-                if (m_history->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-                    found = i;
-            PutOnTop(found >= 0 ? NodeOfItem(found) : nullptr, found >= 0 ? m_history->itemText(found) : text);
-            emit ItemChosen(0);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------
 // The player
 
 TFullScreenView::TFullScreenView(QWidget* parent)
@@ -241,6 +93,8 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_external->NodeLink().SetTarget(&NodeLink());
     // A page's closeBrowser closes the player, once the script call returned.
     m_external->OnCloseRequest = [this](TExternal&) { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+    // A page's jumpTo moves the show's current node, as the keys do.
+    m_external->OnJumpTo = [this](TNode* target) { ShowGoTo(target); };
 
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("Panel1"));
@@ -297,7 +151,7 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     NavigationTimer.setInterval(100);
     NavigationTimer.setSingleShot(true);
     connect(&NavigationTimer, &QTimer::timeout, this, &TFullScreenView::NavigationTimerFired);
-    ToolbarTimer.setInterval(kSensingInterval);
+    ToolbarTimer.setInterval(kEdgeSensingInterval);
     connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
     SnapshotTimer.setInterval(60);
     SnapshotTimer.setSingleShot(true);
@@ -637,7 +491,7 @@ void TFullScreenView::showEvent(QShowEvent* event)
         Action(cmd::WebHome)->trigger();
     m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
     UpdateView(PendingUpdate == ukAll ? ukAll : ukCaptions);
-    ToolbarTimer.setInterval(kSensingInterval);
+    ToolbarTimer.setInterval(kEdgeSensingInterval);
     ToolbarTimer.start();
     holdScreenSaver(true);
 }
@@ -667,42 +521,12 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
 
 bool TFullScreenView::handleKey(int key)
 {
-    cmd::TCommandId command;
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_P:
-    case Qt::Key_PageUp:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        command = cmd::WebBack;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_N:
-    case Qt::Key_PageDown:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        command = cmd::WebForward;
-        break;
-    case Qt::Key_Escape:
-    case Qt::Key_S:
-        command = cmd::WebStop;
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_H:
-        command = cmd::WebHome;
-        break;
-    case Qt::Key_R:
-    case Qt::Key_F5:
-        command = cmd::WebRefresh;
-        break;
-    default:
+    const std::optional<cmd::TCommandId> command = ShowCommandOfKey(key);
+    if (!command)
         return false;
-    }
     // A command whose rule fails does nothing.
     UpdateActions();
-    if (QAction* a = Action(command); a->isEnabled())
+    if (QAction* a = Action(*command); a->isEnabled())
         a->trigger();
     return true;
 }
@@ -856,28 +680,36 @@ void TFullScreenView::ToolbarTimerFired()
                                          (grabber && m_toolbar->isAncestorOf(grabber)));
     const bool dropped = m_toolbar && m_toolbar->ListDroppedDown();
     const bool onBar = m_documentBar && under && (under == m_documentBar || m_documentBar->isAncestorOf(under));
-    if (ToolbarTimer.interval() == kSensingInterval) {
-        if (top || bottom || left || (m_toolbar && !onToolbar && !dropped) ||
-            (m_documentBar && !onBar && !m_pinned && m_documentBar->isVisible()))
-            ToolbarTimer.start(kActingInterval);
+    TEdgeInputs seen;
+    seen.AtTop = top;
+    seen.AtBottom = bottom;
+    seen.AtLeft = left;
+    seen.HasToolbar = m_toolbar != nullptr;
+    seen.OnToolbar = onToolbar;
+    seen.ListDroppedDown = dropped;
+    seen.ToolbarVisible = m_toolbar && m_toolbar->isVisible();
+    seen.HasBar = m_documentBar != nullptr;
+    seen.OnBar = onBar;
+    seen.BarPinned = m_pinned;
+    seen.BarVisible = m_documentBar && m_documentBar->isVisible();
+    seen.Sensing = ToolbarTimer.interval() == kEdgeSensingInterval;
+    const TEdgeActions act = DecideEdges(seen);
+    ToolbarTimer.start(act.NextInterval);
+    if (seen.Sensing)
         return;
-    }
-    ToolbarTimer.start(kSensingInterval);
     if (m_toolbar && m_toolbar->isVisible() && m_toolbar->height() != m_toolbar->sizeHint().height())
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
-    if (top && m_toolbar) {
+    if (act.ShowToolbar) {
         UpdateActions();
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
         m_toolbar->show();
         m_toolbar->raise();
     }
-    // The bottom row would bring the desktop's panel forward; the desktop's
-    // own window manager does that here.
-    if (left && !top && !bottom && !m_pinned)
+    if (act.ShowBar)
         showDocumentBar();
-    if (m_toolbar && !onToolbar && !dropped && !top)
+    if (act.HideToolbar)
         m_toolbar->hide();
-    if (m_documentBar && !onBar && !m_pinned && !left)
+    if (act.HideBar)
         m_documentBar->hide();
 }
 
@@ -896,22 +728,22 @@ void TFullScreenView::showDocumentBar()
 {
     if (!m_documentBar)
         return;
-    QMetaObject::invokeMethod(m_documentBar, "UpdateView", Qt::DirectConnection, Q_ARG(int, ukAll));
+    m_documentBar->RefreshDocuments();
     if (!m_pinned)
         m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
     m_documentBar->show();
     m_documentBar->raise();
 }
 
-void TFullScreenView::SetDocumentBar(QWidget* bar)
+void TFullScreenView::SetDocumentBar(TDocumentBarBase* bar)
 {
     m_documentBar = bar;
     if (!bar)
         return;
     bar->setParent(this);
     bar->hide();
-    connect(bar, SIGNAL(PinToggled(bool)), this, SLOT(pinToggled(bool)));
-    connect(bar, SIGNAL(HideRequested()), this, SLOT(hideDocumentBar()));
+    connect(bar, &TDocumentBarBase::PinToggled, this, &TFullScreenView::pinToggled);
+    connect(bar, &TDocumentBarBase::HideRequested, this, &TFullScreenView::hideDocumentBar);
 }
 
 void TFullScreenView::pinToggled(bool pinned)
@@ -959,7 +791,7 @@ void TFullScreenView::historyChosen(int index)
 
 void TFullScreenView::GoToNode(TNode* node)
 {
-    if (!node || !node->Parent() || !IsShowableKind(node)) {
+    if (!IsShowableNode(node)) {
         webDefault();
         return;
     }
@@ -1004,8 +836,12 @@ TNode* TFullScreenView::ShowRoot()
 
 void TFullScreenView::ShowGoTo(TNode* node)
 {
-    // As a page's jumpTo: the tree that shows the document selects the node
-    // and the player follows.
+    // The show's current node moves; the player follows it like every other
+    // observer (the tree showing it, the frame).
+    if (TCurrentNode* current = m_currentNode ? m_currentNode() : nullptr) {
+        current->MoveTo(node);
+        return;
+    }
     if (TNode* current = Node())
         current->SetViewFlags(current->ViewFlags() & static_cast<uint8_t>(~(vfSelected | vfFocused)));
     if (node)

@@ -21,10 +21,13 @@
 #include <functional>
 #include <memory>
 
-#include "playback/PrintLayout.h"
+#include "playback/print/PrintLayout.h"
 #include "playback/ui/NavigationCommands.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/NodeLinkForm.h"
+#include "gui/CommandRegistry.h"
+#include "gui/DocumentBar.h"
+#include "gui/NodeLinkForm.h"
+#include "playback/ui/BrowserToolbar.h"
+#include "tree/CurrentNode.h"
 
 class QMainWindow;
 class QSplitter;
@@ -39,44 +42,6 @@ class TLaunchPermission;
 class TSettingsStore;
 class TNavigationCommands;
 
-// The player's toolbar window: "Main Toolbar" and "History Toolbar" with
-// the history box, whose items carry the nodes shown (or typed addresses).
-class TBrowserToolbar : public QWidget {
-    Q_OBJECT
-
-public:
-    TBrowserToolbar(const TCommandRegistry& commands, QWidget* parent);
-    ~TBrowserToolbar() override;
-    QComboBox* HistoryBox() const { return m_history; }
-    QToolBar* MainBar() const { return m_main; }
-    QToolBar* HistoryBar() const { return m_historyBar; }
-    // The node an item stands for, or none (a typed address, or a node gone).
-    TNode* NodeOfItem(int index) const;
-    // Moves the item to the top, or puts a new one there (with node, or
-    // without for an address), and selects it.
-    void PutOnTop(TNode* node, const QString& text);
-    bool ListDroppedDown() const { return m_droppedDown; }
-    // Where the bars sit (order and rows), as kept under "Toolbars".
-    QByteArray Arrangement() const;
-    bool SetArrangement(const QByteArray& state);
-
-signals:
-    // An item was chosen, or the box was left (which chooses its top item).
-    void ItemChosen(int index);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void removeGoneNodes();
-
-    QMainWindow* m_dock = nullptr;
-    QToolBar* m_main = nullptr;
-    QToolBar* m_historyBar = nullptr;
-    QComboBox* m_history = nullptr;
-    std::vector<std::unique_ptr<TNodeLink>> m_links;
-    bool m_droppedDown = false;
-};
 
 class TFullScreenView : public QWidget, public TNodeLinkForm, public INavigationHost {
     Q_OBJECT
@@ -108,10 +73,15 @@ public:
     // takes it as a child); it shows when the pointer rests at that edge and
     // may be pinned beside the stage. bar must have a PinToggled(bool)
     // and a HideRequested() signal.
-    void SetDocumentBar(QWidget* bar);
-    QWidget* DocumentBar() const { return m_documentBar; }
+    void SetDocumentBar(TDocumentBarBase* bar);
+    TDocumentBarBase* DocumentBar() const { return m_documentBar; }
     bool DocumentBarPinned() const { return m_pinned; }
     void SetDocumentBarPinned(bool pinned);
+
+    // The current node the show moves: the active structure tree's in the
+    // editor, the viewer's own without a tree. The player follows its
+    // NodeLink; without a source its moves only mark the nodes.
+    void SetCurrentNodeSource(std::function<TCurrentNode*()> source) { m_currentNode = std::move(source); }
 
     // The history list's choices. OnGoToNode, when set, brings the node's
     // own document view forward and selects the node there, or says why it
@@ -161,7 +131,7 @@ public:
 signals:
     void Closed();
 
-private slots:
+private:
     void pinToggled(bool pinned);
     void hideDocumentBar();
 
@@ -202,7 +172,8 @@ private:
     QWidget* m_stage = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_leftPane = nullptr;
-    QPointer<QWidget> m_documentBar;
+    std::function<TCurrentNode*()> m_currentNode;
+    QPointer<TDocumentBarBase> m_documentBar;
     bool m_pinned = false;
     QLabel* m_screenPanel = nullptr;
     QLabel* m_screenImage = nullptr;

@@ -16,8 +16,8 @@
 #include "documents/SettingsStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/Launcher.h"
-#include "shell/ui/Dialogs.h"
-#include "shell/ui/ShownText.h"
+#include "gui/Dialogs.h"
+#include "gui/ShownText.h"
 
 namespace pavilo {
 

@@ -16,7 +16,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/Exception.h"
-#include "playback/ui/DesktopWindows.h"
+#include "platform/qt/DesktopWindows.h"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "model/ContentNodes.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/CommandRegistry.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
 
 namespace pavilo {
 

@@ -11,7 +11,7 @@
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
 #include "shell/ProductInfo.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 #include "web/qt/ScriptAnswer.h"

@@ -9,9 +9,9 @@
 
 #include "documents/PVPStore.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/NodeTreeView.h"
-#include "shell/ui/ThemeIcon.h"
-#include "tools/ui/OutlineView.h"
+#include "tree/ui/NodeTreeView.h"
+#include "gui/ThemeIcon.h"
+#include "notes/ui/OutlineView.h"
 #include "transactions/TM.h"
 
 namespace pavilo {
@@ -114,37 +114,6 @@ TFileCollectionItem* openDocument(TFileCollectionItem* item)
     return item && item->IsOpen() ? item : nullptr;
 }
 
-// The tree's own action behind a main-window edit command.
-constexpr std::pair<cmd::TCommandId, TTreeAction> kTreeEditActions[] = {
-    {cmd::EditUndo, taUndo},         {cmd::EditRedo, taRedo},         {cmd::EditCut, taCut},
-    {cmd::EditCopy, taCopy},         {cmd::EditPaste, taPaste},       {cmd::EditDelete, taDelete},
-    {cmd::EditMoveUp, taMoveUp},     {cmd::EditMoveDown, taMoveDown}, {cmd::EditIndent, taIndent},
-    {cmd::EditOutdent, taOutdent},
-};
-
-QAction* TreeEditAction(TNodeTreeView& tree, cmd::TCommandId id)
-{
-    for (const auto& [command, action] : kTreeEditActions)
-        if (command == id)
-            return tree.Action(action);
-    return nullptr;
-}
-
-// The notes view's own action behind a main-window edit command.
-constexpr std::pair<cmd::TCommandId, TNotesAction> kNotesEditActions[] = {
-    {cmd::EditUndo, naUndo},     {cmd::EditRedo, naRedo},           {cmd::EditCut, naCut},
-    {cmd::EditCopy, naCopy},     {cmd::EditPaste, naPaste},         {cmd::EditDelete, naDelete},
-    {cmd::EditSelectAll, naSelectAll}, {cmd::EditUnselect, naUnselect},
-};
-
-QAction* NotesEditAction(TOutlineView2& notes, cmd::TCommandId id)
-{
-    for (const auto& [command, action] : kNotesEditActions)
-        if (command == id)
-            return notes.Action(action);
-    return nullptr;
-}
-
 // The Insert menu's commands and the tree's actions they run.
 struct TInsertMenuCommand {
     cmd::TCommandId Id;
@@ -172,20 +141,15 @@ void TEditCommands::Execute(cmd::TCommandId id)
             document->TransactionManager().EndTransaction(id == cmd::EditRedo);
         return;
     }
-    if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
-        if (tree->IsRenaming()) {
+    // The active view's own edits, when it has any.
+    if (ICommandContext* view = m_commands.Context()) {
+        if (QWidget* editor = view->InPlaceEditor()) {
             if (!isMove(id))
-                RunTextCommand(tree->RenameEdit(), id);
+                RunOnTextControl(editor, id);
             return;
         }
-        tree->UpdateActions();
-        if (QAction* a = TreeEditAction(*tree, id); a && a->isEnabled())
-            a->trigger();
-        return;
-    }
-    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
-        notes->UpdateActions();
-        if (QAction* a = NotesEditAction(*notes, id); a && a->isEnabled())
+        view->UpdateContextActions();
+        if (QAction* a = view->ContextAction(id); a && a->isEnabled())
             a->trigger();
         return;
     }
@@ -195,8 +159,8 @@ void TEditCommands::Execute(cmd::TCommandId id)
 
 bool TEditCommands::Enabled(cmd::TCommandId id)
 {
-    if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm())) {
-        if (tree->IsRenaming()) {
+    if (ICommandContext* view = m_commands.Context()) {
+        if (QWidget* editor = view->InPlaceEditor()) {
             // The rename box: its selection decides, and it has no history
             // of its own to offer, nor places to move to.
             if (isMove(id))
@@ -205,15 +169,11 @@ bool TEditCommands::Enabled(cmd::TCommandId id)
                 return !QApplication::clipboard()->text().isEmpty();
             if (id == cmd::EditUndo || id == cmd::EditRedo)
                 return false;
-            QLineEdit* edit = tree->RenameEdit();
+            auto* edit = qobject_cast<QLineEdit*>(editor);
             return edit && edit->hasSelectedText();
         }
-        // The update pass brought the tree's actions up to date.
-        QAction* a = TreeEditAction(*tree, id);
-        return a && a->isEnabled();
-    }
-    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm())) {
-        QAction* a = NotesEditAction(*notes, id);
+        // The update pass brought the view's actions up to date.
+        QAction* a = view->ContextAction(id);
         return a && a->isEnabled();
     }
     if (id == cmd::EditSelectAll || id == cmd::EditUnselect)
@@ -279,13 +239,11 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
 void TEditCommands::update()
 {
     // Each tree the commands look at brings its actions up to date once.
-    auto* focused = qobject_cast<TNodeTreeView*>(m_form.ActiveForm());
+    ICommandContext* view = m_commands.Context();
     TNodeTreeView* inserting = m_form.ActiveTree();
-    if (focused)
-        focused->UpdateActions();
-    if (auto* notes = qobject_cast<TOutlineView2*>(m_form.ActiveForm()))
-        notes->UpdateActions();
-    if (inserting && inserting != focused)
+    if (view)
+        view->UpdateContextActions();
+    if (inserting && static_cast<ICommandContext*>(inserting) != view)
         inserting->UpdateActions();
     m_commands.Action(cmd::EditSearch)->setEnabled(false);
     for (cmd::TCommandId id : {cmd::EditSelectAll, cmd::EditUnselect, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, cmd::EditMoveUp,

@@ -5,7 +5,7 @@
 // history when the view has none to offer. The Insert menu's page, link and
 // application go to the active view host's tree.
 
-#include "shell/CommandIds.h"
+#include "gui/CommandIds.h"
 
 namespace pavilo {
 

@@ -10,12 +10,12 @@
 #include "documents/ReopenList.h"
 #include "model/DocumentNodes.h"
 #include "model/export/XmlExport.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/CommandRegistry.h"
+#include "gui/Dialogs.h"
 #include "shell/ui/MainForm.h"
 #include "tools/ui/InstallPackageDlg.h"
-#include "shell/ui/RecoveryKeeper.h"
-#include "shell/ui/ThemeIcon.h"
+#include "documents/ui/RecoveryKeeper.h"
+#include "gui/ThemeIcon.h"
 
 namespace pavilo {
 
@@ -120,78 +120,12 @@ void TFileCommands::Open(int filterIndex)
 
 void TFileCommands::Save(TFileCollectionItem* document)
 {
-    if (!IsOpen(document))
-        return;
-    m_form.FlushNotes();
-    if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
-        file->StampProvenance();
-    if (IsUntitledName(document->FileName())) {
-        SaveAs(document);
-        return;
-    }
-    std::string reason;
-    try {
-        m_form.Files().Save(document);
-        reason = document->LastError();
-    } catch (const std::exception& e) {
-        // Reported below as a failed save.
-        reason = e.what();
-    }
-    if (document->Saved() && m_form.RecoveryKeeper())
-        m_form.RecoveryKeeper()->Forget(document);
-    if (!document->Saved() &&
-        MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
-        SaveAs(document);
+    m_form.Documents().Save(document);
 }
 
 void TFileCommands::SaveAs(TFileCollectionItem* document)
 {
-    if (!IsOpen(document))
-        return;
-    m_form.FlushNotes();
-    if (auto* file = dynamic_cast<TFileNode*>(document->Node()))
-        file->StampProvenance();
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::fdSave;
-    request.Title = CommandText("Save Toolbox As");
-    request.Filter = CommandText("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
-    request.DefaultExt = "*.pvt";
-    request.FileName = Q(document->DisplayName());
-    if (!IsUntitledName(document->FileName())) {
-        const QString folder = Q(FolderOf(document->FileName()));
-        if (QDir(folder).exists())
-            request.InitialDir = folder;
-    }
-    if (m_form.IsPresentation(document)) {
-        request.Title = CommandText("Save Presentation As");
-        request.Filter = CommandText("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
-        request.DefaultExt = "*.pvp";
-        // Title and settings are reviewed before the name is asked for.
-        if (TNode* root = document->Node()->FirstChild())
-            m_form.ShowProperties(root);
-    }
-    for (;;) {
-        QApplication::processEvents();
-        const std::optional<QString> chosen = RunFileDialog(request);
-        if (!chosen)
-            return;
-        std::string reason;
-        try {
-            m_form.Files().SaveAs(document, WithDefaultExtension(*chosen, request.DefaultExt).toStdString());
-            reason = document->LastError();
-        } catch (const std::exception& e) {
-            // Reported below as a failed save.
-            reason = e.what();
-        }
-        if (document->Saved()) {
-            if (m_form.RecoveryKeeper())
-                m_form.RecoveryKeeper()->Forget(document);
-            break;
-        }
-        if (MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
-            return;
-    }
-    m_form.DocumentRenamed(document);
+    m_form.Documents().SaveAs(document);
 }
 
 void TFileCommands::ExportXml(TFileCollectionItem* document)

@@ -8,14 +8,16 @@
 #include "model/ContentNodes.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
-#include "playback/ui/PrintForm.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
+#include "playback/print/ui/NotesPrinting.h"
+#include "playback/print/ui/PageSetupStore.h"
+#include "playback/print/ui/PrintForm.h"
+#include "gui/CommandRegistry.h"
+#include "gui/Dialogs.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShowCommands.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
-#include "tools/ui/OutlineView.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
+#include "notes/ui/OutlineView.h"
 #include "tools/ui/SplitterView.h"
 
 namespace pavilo {
@@ -43,7 +45,7 @@ bool TPrintCommands::havePrinter() const
 
 TPrintSubject TPrintCommands::ActiveSubject() const
 {
-    return {m_form.ActiveNodeLink().GetNode(), qobject_cast<TOutlineView2*>(m_form.ActiveForm()) != nullptr};
+    return {m_form.ActiveNodeLink().GetNode(), m_commands.Context() && m_commands.Context()->ShowsNotes()};
 }
 
 bool TPrintCommands::CanPrint(const TPrintSubject& subject) const
@@ -99,7 +101,7 @@ bool TPrintCommands::print(const TPrintSubject& subject, const QString& pdfFile)
 {
     if (subject.Notes) {
         // What was typed last is in the node before it prints.
-        m_form.FlushNotes();
+        m_form.Documents().FlushBeforeSave();
         return PrintNotes(subject.Node, LoadPageSetup(m_form.Store()), pdfFile) > 0;
     }
     TPrintForm2 form(m_form.Store(), &m_form);

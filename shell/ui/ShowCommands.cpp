@@ -14,15 +14,15 @@
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/FullScreenView.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/CommandRegistry.h"
+#include "gui/Dialogs.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/NodeTreeView.h"
+#include "tree/ui/NodeTreeView.h"
 #include "shell/ui/PrintCommands.h"
-#include "shell/ui/ProgramFiles.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/ProgramFiles.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
 #include "tools/ui/FileView.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
@@ -85,9 +85,12 @@ QScreen* TShowCommands::ShowScreen() const
 class TShowCommands::TBarOwner : public IFileViewOwner {
 public:
     explicit TBarOwner(TMainForm& form) : m_form(form) {}
-    TFileCollection& OpenDocuments() override { return m_form.Files(); }
+    TFileCollection& OpenDocuments() override { return m_form.Documents().Files(); }
     TFileCollectionItem* ActiveDocument() override { return m_form.ActiveFileItem(); }
-    QWidget* ViewOfDocument(int documentId) override { return m_form.ViewOfDocument(documentId); }
+    QWidget* ViewOfDocument(int documentId) override
+    {
+        return m_form.Documents().ViewOfDocument(m_form.Documents().Files().FindItemID(documentId));
+    }
     void ActivateViewHost(TSplitterView* view) override { m_form.SetActiveSplitterView(view); }
     void TurnToDocument(int) override
     {
@@ -109,9 +112,15 @@ TFullScreenView* TShowCommands::Player() const
 
 void TShowCommands::EndShow()
 {
-    m_form.OnFilesChange = nullptr;
-    m_form.OnDocumentClosing = nullptr;
+    forgetDocumentBar();
     delete m_player.data();
+}
+
+void TShowCommands::forgetDocumentBar()
+{
+    for (const QMetaObject::Connection& connection : m_barConnections)
+        QObject::disconnect(connection);
+    m_barConnections.clear();
 }
 
 TFullScreenView* TShowCommands::Present()
@@ -139,9 +148,14 @@ TFullScreenView* TShowCommands::Present()
     player->OnPrintPdf = [this, player] { m_form.PrintCommands().PrintToPdf({player->Node(), false}); };
     player->PrintEnabled = [this, player] { return m_form.PrintCommands().CanPrint({player->Node(), false}); };
     player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
+    // The show moves the current node of the tree it follows.
+    player->SetCurrentNodeSource([this]() -> TCurrentNode* {
+        TSplitterView* host = m_form.ActiveSplitterView();
+        TNodeTreeView* tree = host ? host->Tree() : nullptr;
+        return tree ? &tree->CurrentNode() : nullptr;
+    });
     QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
-        m_form.OnFilesChange = nullptr;
-        m_form.OnDocumentClosing = nullptr;
+        forgetDocumentBar();
         if (preview && preview->isVisible())
             preview->ShowHandler();
         m_form.UpdateActions();
@@ -152,14 +166,17 @@ TFullScreenView* TShowCommands::Present()
     auto* bar = new TFileView(*m_barOwner);
     player->SetDocumentBar(bar);
     QPointer<TFileView> watched = bar;
-    m_form.OnFilesChange = [watched](TFileCollectionItem*) {
+    // A document closing takes back what the bar borrowed of it; the bar's
+    // list follows once it has closed.
+    TDocumentManager& documents = m_form.Documents();
+    m_barConnections << QObject::connect(&documents, &TDocumentManager::DocumentClosed, bar, [watched] {
         if (watched)
             watched->UpdateView(ukAll);
-    };
-    m_form.OnDocumentClosing = [watched](TFileCollectionItem*) {
+    });
+    m_barConnections << QObject::connect(&documents, &TDocumentManager::DocumentClosing, bar, [watched] {
         if (watched)
             watched->GiveBack();
-    };
+    });
     player->OnGoToNode = [this, watched](TNode* node) { goToNode(node, watched); };
     m_player = player;
     if (QScreen* screen = ShowScreen()) {
@@ -175,12 +192,9 @@ void TShowCommands::goToNode(TNode* node, TFileView* bar)
     // A node from the history list may be of another document, or of one
     // that has no view yet: that document's view shows it, its group in the
     // bar open; the show never selects a node that no view follows.
-    TFileNode* document = DocumentOf(node);
-    TFileCollectionItem* item = nullptr;
-    for (int i = 0; i < m_form.Files().Count() && !item; ++i)
-        if (m_form.Files().Items(i)->IsOpen() && m_form.Files().Items(i)->Node() == document)
-            item = m_form.Files().Items(i);
-    QWidget* view = m_form.ShowViewOf(item);
+    TDocumentManager& documents = m_form.Documents();
+    TFileCollectionItem* item = documents.DocumentOfNode(node);
+    QWidget* view = documents.ShowViewOf(item);
     if (view && bar)
         for (int g = 0; g < bar->GroupCount(); ++g)
             if (bar->GroupDocument(g) == item->ID())

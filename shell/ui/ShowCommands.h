@@ -4,6 +4,8 @@
 // "Start presentation..." saves the presentation and plays it in the
 // separate viewer.
 
+#include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
@@ -44,6 +46,8 @@ private:
     // view, or a word why it cannot be.
     void goToNode(TNode* node, TFileView* bar);
     void update();
+    // The document bar of the show no longer follows the documents.
+    void forgetDocumentBar();
 
     TMainForm& m_form;
     TCommandRegistry& m_commands;
@@ -51,6 +55,7 @@ private:
     QMenu* m_screenMenu = nullptr;
     class TBarOwner;
     std::unique_ptr<TBarOwner> m_barOwner;
+    QList<QMetaObject::Connection> m_barConnections;
 };
 
 } // namespace pavilo

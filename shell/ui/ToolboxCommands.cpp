@@ -8,11 +8,11 @@
 #include "documents/ReopenList.h"
 #include "model/DocumentNodes.h"
 #include "shell/ToolTabEdits.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/CommandRegistry.h"
+#include "gui/Dialogs.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
 #include "tools/ui/SplitterView.h"
 
 namespace pavilo {

@@ -7,10 +7,10 @@
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/CommandRegistry.h"
+#include "gui/CommandRegistry.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/ShownText.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/ShownText.h"
+#include "gui/ThemeIcon.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
 #include "tools/views/ViewLayout.h"
@@ -117,7 +117,7 @@ void TViewCommands::closePresentation()
 {
     // Closes a floating structure tree; one inside the main window stays, as
     // its host's close button does.
-    if (auto* tree = qobject_cast<TNodeTreeView*>(m_form.ActiveForm()); tree && tree->window() != &m_form)
+    if (TNodeTreeView* tree = m_form.FocusedTree(); tree && tree->window() != &m_form)
         tree->window()->close();
 }
 
@@ -174,7 +174,7 @@ void TViewCommands::update()
     m_commands.Action(cmd::ShowNotes)->setEnabled(presentationTree);
     m_commands.Action(cmd::ShowEditor)->setEnabled(false);
     m_commands.Action(cmd::ChangeView)->setEnabled(host && host->isVisible() && host != m_form.PresentationView());
-    m_commands.Action(cmd::ClosePresentation)->setEnabled(qobject_cast<TNodeTreeView*>(m_form.ActiveForm()) != nullptr);
+    m_commands.Action(cmd::ClosePresentation)->setEnabled(m_form.FocusedTree() != nullptr);
 }
 
 } // namespace pavilo

@@ -4,7 +4,7 @@
 // and its menu of panes), the Window menu's list of toolboxes and tool tabs,
 // and closing a floating structure tree.
 
-#include "shell/CommandIds.h"
+#include "gui/CommandIds.h"
 
 class QAction;
 class QMenu;

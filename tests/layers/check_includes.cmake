@@ -1,7 +1,11 @@
 # Fails when a core folder includes a Qt header or a folder above it, or
-# when a window reaches past its share of the windows: only the program and
-# the main window's command families include the main window, and the
-# show's windows (playback/ui) stand on a small foundation of the shell's.
+# when a room of the windows includes a room above its floor: the
+# foundation (gui/) includes no window, the document manager stands on it,
+# the tree and the notes on these,
+# the show's windows on them, printing on the show, the tools on all of
+# these, and the frame (shell/ui) on everything; only the program and the
+# frame's own files (its parts and command families) include the main
+# window.
 # Usage: cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
 #
 # Each core folder and the folders it may include, lowest layer first.
@@ -14,11 +18,14 @@ set(allowed_transactions base model transactions)
 set(allowed_documents    base model transactions documents)
 set(allowed_web          base model transactions web)
 set(allowed_tools        base model transactions tools)
-set(allowed_shell        base model transactions documents shell)
+set(allowed_tree         base model transactions tree)
+set(allowed_notes        base model notes)
+set(allowed_shell        base model transactions documents tree shell)
 set(allowed_playback     base model transactions web playback)
+set(core_folders base model transactions documents web tools tree notes shell playback)
 
 set(failures "")
-foreach(folder base model transactions documents web tools shell playback)
+foreach(folder ${core_folders})
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
@@ -41,14 +48,43 @@ foreach(folder base model transactions documents web tools shell playback)
   endforeach()
 endforeach()
 
-# The windows.
-set(main_window_includers "^app/" "^shell/ui/MainForm\\.cpp$" "^shell/ui/[A-Za-z]+Commands\\.(h|cpp)$")
-set(playback_foundation shell/ui/NodeLinkForm.h shell/ui/Dialogs.h shell/ui/Colors.h shell/ui/CaptionStrip.h
-    shell/ui/ShownText.h shell/ui/ThemeIcon.h shell/ui/CommandRegistry.h shell/ui/HelpWindow.h)
+# The windows' rooms, lowest floor first, and the rooms each may include
+# besides the core and the platform's and the browser's adapters.
+set(rooms gui documents/ui tree/ui notes/ui playback/ui playback/print/ui tools/ui shell/ui)
+set(room_gui                gui)
+set(room_documents/ui       gui documents/ui)
+set(room_tree/ui            gui documents/ui tree/ui)
+set(room_notes/ui           gui documents/ui notes/ui)
+set(room_playback/ui        gui documents/ui playback/ui)
+set(room_playback/print/ui  gui documents/ui notes/ui playback/ui playback/print/ui)
+set(room_tools/ui           gui documents/ui tree/ui notes/ui playback/ui playback/print/ui tools/ui)
+set(room_shell/ui           ${rooms})
+# The adapters stand below every window.
+set(room_web/qt             )
+set(room_platform/qt        )
+
+# The room of a path: the longest room it lies in, or none.
+function(room_of path out)
+  set(found "")
+  foreach(room ${rooms} web/qt platform/qt)
+    string(LENGTH "${room}" length)
+    string(LENGTH "${found}" found_length)
+    if(path MATCHES "^${room}/[^/]+$" AND length GREATER found_length)
+      set(found ${room})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(main_window_includers "^app/" "^shell/ui/")
 file(GLOB_RECURSE windows RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/*/ui/*.h ${SOURCE_DIR}/*/ui/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+     ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(source ${windows})
   if(source MATCHES "^(tests|build[^/]*|fuzz|bench)/")
+    continue()
+  endif()
+  room_of("${source}" room)
+  if(room STREQUAL "" AND NOT source MATCHES "^app/")
     continue()
   endif()
   file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -62,14 +98,18 @@ foreach(source ${windows})
         endif()
       endforeach()
       if(NOT allowed)
-        list(APPEND failures "${source}: only the program and the command families include the main window: ${line}")
+        list(APPEND failures "${source}: only the program and the frame include the main window: ${line}")
       endif()
     endif()
-    if(source MATCHES "^playback/ui/")
-      if(included MATCHES "^(tools/ui|app)/" OR
-         (included MATCHES "^shell/ui/" AND NOT included IN_LIST playback_foundation))
-        list(APPEND failures "${source}: the show's windows stand only on the shell's foundation: ${line}")
-      endif()
+    if(room STREQUAL "")
+      continue()
+    endif()
+    room_of("${included}" included_room)
+    if(included MATCHES "^app/")
+      list(APPEND failures "${source}: ${room}/ may not include the program: ${line}")
+    elseif(NOT included_room STREQUAL "" AND included_room IN_LIST rooms AND
+           NOT included_room IN_LIST room_${room})
+      list(APPEND failures "${source}: ${room}/ may not include ${included_room}/: ${line}")
     endif()
   endforeach()
 endforeach()
@@ -78,4 +118,4 @@ if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "Includes that run upward:\n${text}")
 endif()
-message(STATUS "every core include runs downward, every window stays in its share")
+message(STATUS "every core include runs downward, every window stays on its floor")

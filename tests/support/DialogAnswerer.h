@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 
 namespace pavilo::testing {
 

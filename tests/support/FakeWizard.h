@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/TreeEdits.h"
+#include "tree/TreeEdits.h"
 #include "support/TestDocument.h"
 
 namespace pavilo::testing {

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "shell/ui/MessageBox.h"
+#include "gui/MessageBox.h"
 
 namespace pavilo::testing {
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "documents/PVPStore.h"
-#include "shell/ui/NodeTreeView.h"
-#include "shell/ui/NodeTreeView2.h"
-#include "shell/ui/ThemeIcon.h"
+#include "tree/ui/NodeTreeView.h"
+#include "tree/ui/NodeTreeView2.h"
+#include "gui/ThemeIcon.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
 
@@ -39,7 +39,7 @@ std::vector<TSplitterView*> HostsOf(QWidget* view)
 
 } // namespace
 
-TFileView::TFileView(IFileViewOwner& owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+TFileView::TFileView(IFileViewOwner& owner, QWidget* parent) : TDocumentBarBase(parent), m_owner(owner)
 {
     setObjectName(QStringLiteral("Fileview"));
     setAutoFillBackground(true);

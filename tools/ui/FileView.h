@@ -11,7 +11,8 @@
 
 #include <vector>
 
-#include "shell/ui/NodeLinkForm.h"
+#include "gui/DocumentBar.h"
+#include "gui/NodeLinkForm.h"
 
 class QLabel;
 class QToolBox;
@@ -38,7 +39,7 @@ public:
     virtual void TurnToDocument(int documentId) = 0;
 };
 
-class TFileView : public QWidget, public TNodeLinkForm {
+class TFileView : public TDocumentBarBase, public TNodeLinkForm {
     Q_OBJECT
 
 public:
@@ -47,7 +48,8 @@ public:
     ~TFileView() override;
 
     // Rebuilds the groups from the open documents (while the bar shows).
-    Q_INVOKABLE void UpdateView(int kind) override;
+    void UpdateView(int kind) override;
+    void RefreshDocuments() override { UpdateView(ukAll); }
     // Gives the lent view back to where it came from.
     void GiveBack();
 
@@ -57,10 +59,6 @@ public:
     QWidget* HostedView() const { return m_hosted; }
     QLabel* NoFilesLabel() const { return m_noFiles; }
     QToolButton* PinButton() const { return m_pin; }
-
-signals:
-    void PinToggled(bool pinned);
-    void HideRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,5 +81,8 @@ private:
     bool m_wasVisible = false;
     bool m_syncing = false;
 };
+
+// The show's document bar, by what it is.
+using TDocumentBar = TFileView;
 
 } // namespace pavilo

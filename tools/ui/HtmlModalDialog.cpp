@@ -11,7 +11,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 
 namespace pavilo {
 

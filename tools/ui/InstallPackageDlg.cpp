@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/Exception.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 
 namespace pavilo {
 

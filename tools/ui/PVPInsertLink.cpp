@@ -22,8 +22,8 @@
 #include <QWebEnginePage>
 
 #include "documents/TypedAddresses.h"
-#include "shell/ui/Dialogs.h"
-#include "shell/ui/ThemeIcon.h"
+#include "gui/Dialogs.h"
+#include "gui/ThemeIcon.h"
 #include "tools/links/InsertLink.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"

@@ -21,8 +21,8 @@
 #include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
 #include "shell/ProductInfo.h"
-#include "shell/ui/Colors.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Colors.h"
+#include "gui/Dialogs.h"
 #include "tools/properties/NodeProperties.h"
 
 namespace pavilo {

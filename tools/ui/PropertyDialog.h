@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include "model/Node.h"
-#include "shell/ui/NodeLinkForm.h"
+#include "gui/NodeLinkForm.h"
 
 class QCheckBox;
 class QLabel;

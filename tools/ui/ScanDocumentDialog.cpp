@@ -21,9 +21,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "shell/ui/ShownText.h"
+#include "gui/ShownText.h"
 #include "base/TextCodec.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "tools/links/ScanDoc.h"
 
 namespace pavilo {

@@ -5,11 +5,11 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "shell/ui/ShownText.h"
+#include "gui/ShownText.h"
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/NodeTreeView.h"
+#include "tree/ui/NodeTreeView.h"
 
 namespace pavilo {
 

@@ -10,9 +10,9 @@
 #include <QWidget>
 
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/NodeLinkForm.h"
-#include "shell/ui/NodeTreeView.h"
-#include "tools/ui/OutlineView.h"
+#include "gui/NodeLinkForm.h"
+#include "tree/ui/NodeTreeView.h"
+#include "notes/ui/OutlineView.h"
 
 namespace pavilo {
 
@@ -81,5 +81,8 @@ private:
     QSplitter* m_outer = nullptr;
     QSplitter* m_inner = nullptr;
 };
+
+// The view host, by what it is.
+using TViewHost = TSplitterView;
 
 } // namespace pavilo

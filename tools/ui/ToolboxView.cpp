@@ -11,13 +11,13 @@
 
 #include <algorithm>
 
-#include "shell/ui/ShownText.h"
+#include "gui/ShownText.h"
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
-#include "shell/ui/NodeTreeView.h"
+#include "tree/ui/NodeTreeView.h"
 #include "tools/ui/SplitterView.h"
 
 namespace pavilo {

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "shell/ui/CaptionStrip.h"
-#include "shell/ui/NodeLinkForm.h"
+#include "gui/CaptionStrip.h"
+#include "gui/NodeLinkForm.h"
 #include "tools/ui/SplitterView.h"
 
 class QMenu;

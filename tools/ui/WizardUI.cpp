@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "model/ContentNodes.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "tools/ui/HtmlModalDialog.h"
 #include "tools/ui/ShowHTMLDialog.h"
 #include "tools/ui/TextDialog.h"

@@ -31,7 +31,7 @@ public:
 // segment names a page among the program's resources (":/res/<name>"); the
 // rest is ignored. Registered and installed with the pvp scheme.
 inline constexpr const char* kResScheme = "res";
-// The notes editor's documents (web/qt/NotesEditor); registered with the
+// The notes editor's documents (notes/ui/NotesEditor); registered with the
 // others, served by the editor's own handler.
 inline constexpr const char* kNotesScheme = "pvnotes";
 QString ResPageUrl(const QString& name);

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "playback/ui/DesktopWindows.h"
+#include "platform/qt/DesktopWindows.h"
 #include "playback/ui/Launcher.h"
 
 using namespace pavilo;

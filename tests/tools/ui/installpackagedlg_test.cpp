@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/ui/Dialogs.h"
-#include "shell/ui/MessageBox.h"
+#include "gui/Dialogs.h"
+#include "gui/MessageBox.h"
 #include "support/DialogAnswerer.h"
 #include "support/Files.h"
 #include "support/Packages.h"

@@ -1,4 +1,5 @@
 #include "tools/ui/OpenShowDialog.h"
+#include "tools/ui/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "support/BrowserTestUtil.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -233,6 +234,7 @@ TEST(OpenShowDialogSeam, APreviewRequestOpensThePreviewDialog)
     request.Filter = QStringLiteral("Image files (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png");
     request.InitialDir = QString::fromStdString(dir.Path());
     request.Preview = true;
+    RegisterToolWindows();
     const std::optional<QString> picked = RunFileDialog(request);
     EXPECT_EQ(shownClass, "pavilo::TOpenShowDialog");
     ASSERT_TRUE(picked.has_value());

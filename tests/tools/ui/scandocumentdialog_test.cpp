@@ -17,7 +17,7 @@
 #include <fstream>
 #include <vector>
 
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "support/DialogAnswerer.h"
 #include "support/UrlRecorder.h"
 #include "support/TestDocument.h"

@@ -18,7 +18,7 @@
 #include "model/ContentNodes.h"
 #include "model/PVPObjModel.h"
 #include "model/wizards/wizobj.h"
-#include "shell/ui/Dialogs.h"
+#include "gui/Dialogs.h"
 #include "support/DialogAnswerer.h"
 #include "support/UrlRecorder.h"
 #include "support/Files.h"

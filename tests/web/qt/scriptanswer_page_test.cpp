@@ -12,7 +12,7 @@
 #include <QWebEngineView>
 
 #include "support/BrowserTestUtil.h"
-#include "web/qt/NotesEditor.h"
+#include "notes/ui/NotesEditor.h"
 #include "web/qt/ScriptAnswer.h"
 
 using namespace pavilo;

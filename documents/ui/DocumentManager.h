@@ -1,0 +1,143 @@
+#pragma once
+// TDocumentManager: the open documents and their lifecycle, outside any
+// window. It owns the collection of open documents (with the reopen history
+// it keeps in the settings store) and their recovery copies; it opens, makes,
+// saves, saves under a new name and closes documents, asking the save
+// questions. Views register a "before save" hook (the notes flush their last
+// keys into their node). Which view host shows a document or a node it
+// answers through the frame that gives documents their views
+// (IDocumentViews); the frame, the player's document bar and the viewer ask
+// it rather than one another.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace pavilo {
+
+class TFileCollection;
+class TFileCollectionItem;
+class TNode;
+class TRecoveryKeeper;
+class TSettingsStore;
+
+// Whether the document shows as a toolbox (its name, or more than one root)
+// rather than as the presentation.
+bool ShowsAsToolbox(const TFileCollectionItem& document);
+
+// What the frame does for the documents: their views.
+class IDocumentViews {
+public:
+    virtual ~IDocumentViews() = default;
+    // The presentation shown, or none (at most one is).
+    virtual TFileCollectionItem* Presentation() const = 0;
+    // The view host showing the document, or none.
+    virtual QWidget* ViewOfDocument(const TFileCollectionItem* document) const = 0;
+    // Gives an open document its view, as opening it does; false when it
+    // cannot have one (the user kept the presentation shown).
+    virtual bool ShowDocument(TFileCollectionItem* document) = 0;
+    // Brings the view of an open document forward.
+    virtual void BringForward(TFileCollectionItem* document) = 0;
+    // The document is sure to close: its views let go of its tree.
+    virtual void ReleaseViews(TFileCollectionItem* document) = 0;
+    // A presentation's title and settings, reviewed before its first name
+    // is asked for.
+    virtual void ReviewProperties(TFileCollectionItem* document) = 0;
+};
+
+class TDocumentManager : public QObject {
+    Q_OBJECT
+
+public:
+    // The reopen history lives in store; recovery copies of modified
+    // documents go below recoveryFolder (none are kept without one).
+    explicit TDocumentManager(TSettingsStore& store, const std::string& recoveryFolder = {},
+                              QObject* parent = nullptr);
+    ~TDocumentManager() override;
+    // The manager of the run, or none.
+    static TDocumentManager* Instance();
+
+    TFileCollection& Files() { return *m_files; }
+    TRecoveryKeeper* Recovery() const { return m_recovery.get(); }
+    void SetViews(IDocumentViews* views) { m_views = views; }
+
+    // The open documents, a snapshot in the collection's order (closing and
+    // saving move entries to the front).
+    std::vector<TFileCollectionItem*> OpenDocuments() const;
+    // The open document whose tree holds node, or none.
+    TFileCollectionItem* DocumentOfNode(const TNode* node) const;
+    bool IsPresentation(const TFileCollectionItem* document) const;
+    // The view host showing the document, or the node's document; none
+    // when it has no view.
+    QWidget* ViewOfDocument(const TFileCollectionItem* document) const;
+    QWidget* ViewOfNode(const TNode* node) const;
+    // Gives an open document without a view its view, as opening it does;
+    // none when that would close the presentation shown.
+    QWidget* ShowViewOf(TFileCollectionItem* document);
+
+    // Opens the file, or brings its view forward when it is open; a
+    // presentation closes the one shown first. Failures are told unless
+    // quiet; false when nothing opened.
+    bool Open(const QString& path, bool quiet = false);
+    // Each of the files in turn, as Open does (documents dropped from the
+    // file manager).
+    void OpenAll(const QStringList& paths);
+    // A new untitled presentation or toolbox, with its root, unmodified.
+    TFileCollectionItem* NewDocument(bool toolbox);
+    // Saves under the document's name; an untitled one, or one the user
+    // chooses to retry after a failure, goes to SaveAs.
+    void Save(TFileCollectionItem* document);
+    // Asks for a name (a presentation's properties first) and saves there.
+    void SaveAs(TFileCollectionItem* document);
+    // Closes the document, asking to save it when modified; false when it
+    // stays open (cancelled, or the save failed).
+    bool Close(TFileCollectionItem* document);
+    // The close query of shutdown: the presentation, then untitled
+    // documents, then every other one, each with its question; false when
+    // the user cancelled (everything still open stays).
+    bool CloseAll();
+    // The desktop session is ending: the close query when the session lets
+    // the program ask; false keeps the session (and the documents) alive.
+    bool SessionEnding(bool mayAsk);
+    // The one question after a run that ended badly: recover its edits or not.
+    void OfferRecovery();
+    // The documents left open at the last exit, in their order; one that
+    // cannot be reopened is skipped without a word. loading is told each
+    // name, then an empty one.
+    void ReopenLastRun(const std::function<void(const QString&)>& loading);
+
+    // Runs before every save and close: what views hold unsaved (the notes'
+    // last keys) goes into the nodes. The hook goes with context.
+    void AddBeforeSave(QObject* context, std::function<void()> hook);
+    void FlushBeforeSave();
+
+signals:
+    // The document is sure to close, before its views go (a view lent
+    // elsewhere comes home).
+    void DocumentClosing(TFileCollectionItem* document);
+    // The document has closed; its entry stays in the history.
+    void DocumentClosed(TFileCollectionItem* document);
+    // The document got a new name.
+    void DocumentRenamed(TFileCollectionItem* document);
+
+private:
+    // The save question's answer for a modified document: true when it may
+    // close (saved, or not to be saved).
+    bool askToSave(TFileCollectionItem* document);
+
+    std::unique_ptr<TFileCollection> m_files;
+    std::unique_ptr<TRecoveryKeeper> m_recovery;
+    IDocumentViews* m_views = nullptr;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeSave;
+    bool m_listSavedAtSessionEnd = false;
+};
+
+} // namespace pavilo

@@ -1,0 +1,73 @@
+#include "gui/CommandRegistry.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+
+#include <cassert>
+
+namespace pavilo {
+
+QString CommandText(const char* text)
+{
+    return QApplication::translate("TMainForm", text);
+}
+
+TCommandRegistry::TCommandRegistry(QWidget* owner) : m_owner(owner) {}
+
+QAction* TCommandRegistry::Add(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
+                               std::function<void()> execute)
+{
+    assert(!m_actions[id] && "a command is built once");
+    auto* action = new QAction(caption, m_owner);
+    const std::string_view name = cmd::CommandName(id);
+    action->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    if (execute)
+        QObject::connect(action, &QAction::triggered, m_owner, [execute = std::move(execute)] { execute(); });
+    m_owner->addAction(action);
+    m_actions[id] = action;
+    return action;
+}
+
+QAction* TCommandRegistry::Action(cmd::TCommandId id) const
+{
+    assert(id < cmd::kCommandCount && m_actions[id] && "every command is built at start");
+    return m_actions[id];
+}
+
+ICommandContext* TCommandRegistry::Context() const
+{
+    return m_activeView ? dynamic_cast<ICommandContext*>(m_activeView()) : nullptr;
+}
+
+QAction* TCommandRegistry::ContextAction(cmd::TCommandId id) const
+{
+    ICommandContext* context = Context();
+    return context ? context->ContextAction(id) : nullptr;
+}
+
+void TCommandRegistry::AddUpdate(std::function<void()> update)
+{
+    m_updates.push_back(std::move(update));
+}
+
+void TCommandRegistry::Update() const
+{
+    for (const std::function<void()>& update : m_updates)
+        update();
+}
+
+void TCommandRegistry::Fill(QWidget* menuOrToolbar, std::initializer_list<cmd::TCommandId> ids) const
+{
+    for (cmd::TCommandId id : ids) {
+        if (auto* menu = qobject_cast<QMenu*>(menuOrToolbar))
+            id == kSeparator ? void(menu->addSeparator()) : menu->addAction(Action(id));
+        else if (auto* bar = qobject_cast<QToolBar*>(menuOrToolbar))
+            id == kSeparator ? void(bar->addSeparator()) : bar->addAction(Action(id));
+    }
+}
+
+} // namespace pavilo

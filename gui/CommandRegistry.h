@@ -1,0 +1,81 @@
+#pragma once
+// Builds each command's QAction once and keeps it by id; the command
+// families add their actions with an execute handler and an update handler,
+// and menus and toolbars are filled from tables of ids. Commands reach the
+// active view by its context: a view that has actions of its own behind
+// the frame's commands (the tree's edits, the notes' edits) is an
+// ICommandContext, and the families run its action for the id.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "gui/CommandIds.h"
+
+class QWidget;
+
+namespace pavilo {
+
+// A command's caption, hint or message, translated as the main window's own
+// texts are.
+QString CommandText(const char* text);
+
+// A view's own actions behind the frame's commands while it is the active
+// view: the frame's command runs the view's action and is enabled as it is.
+class ICommandContext {
+public:
+    virtual ~ICommandContext() = default;
+    // The view's own action for the command, or none: the command is not
+    // the view's.
+    virtual QAction* ContextAction(cmd::TCommandId id) = 0;
+    // Brings the view's actions up to date; once per update pass.
+    virtual void UpdateContextActions() = 0;
+    // A text box the view edits in place now (a rename), which takes the
+    // text commands instead of the view; none.
+    virtual QWidget* InPlaceEditor() const { return nullptr; }
+    // The view shows the speaker's notes: printing prints them.
+    virtual bool ShowsNotes() const { return false; }
+};
+
+class TCommandRegistry {
+public:
+    // The actions belong to owner and are added to it, so their shortcuts
+    // work wherever its focus is.
+    explicit TCommandRegistry(QWidget* owner);
+
+    // Builds the command's action; execute runs when it is triggered.
+    QAction* Add(cmd::TCommandId id, const QString& caption, const QKeySequence& key = {},
+                 std::function<void()> execute = {});
+    // The command's action; every command of the program is added at start.
+    QAction* Action(cmd::TCommandId id) const;
+
+    // An update handler, run by Update in the order added.
+    void AddUpdate(std::function<void()> update);
+    // The update pass of every family.
+    void Update() const;
+
+    // Where the active view comes from (the frame's active-view tracking);
+    // the context is that view when it has actions of its own, else none.
+    void SetActiveView(std::function<QObject*()> activeView) { m_activeView = std::move(activeView); }
+    ICommandContext* Context() const;
+    // The active context's own action for the command, or none.
+    QAction* ContextAction(cmd::TCommandId id) const;
+
+    // A menu or toolbar from a table; kSeparator stands for a separator.
+    static constexpr cmd::TCommandId kSeparator = cmd::kCommandCount;
+    void Fill(QWidget* menuOrToolbar, std::initializer_list<cmd::TCommandId> ids) const;
+
+private:
+    QWidget* m_owner;
+    std::array<QAction*, cmd::kCommandCount> m_actions{};
+    std::vector<std::function<void()>> m_updates;
+    std::function<QObject*()> m_activeView;
+};
+
+} // namespace pavilo

@@ -1,0 +1,197 @@
+#include "gui/Dialogs.h"
+
+#include "base/TextCodec.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QGuiApplication>
+
+#include <memory>
+
+#include "gui/MessageBox.h"
+
+namespace pavilo {
+
+namespace {
+
+TDialogAnswerer* g_answerer = nullptr;
+
+} // namespace
+
+TDialogAnswerer* SetDialogAnswerer(TDialogAnswerer* answerer)
+{
+    TDialogAnswerer* previous = g_answerer;
+    g_answerer = answerer;
+    return previous;
+}
+
+QString WithReason(const QString& message, const std::string& reason)
+{
+    if (reason.empty())
+        return message;
+    return message + QStringLiteral("\n\n") + QString::fromStdString(text::ToUtf8(reason));
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    if (g_answerer)
+        return g_answerer->Message(text, type, buttons);
+
+    // A window kept on top (the splash) would hide the question.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint))
+            top->hide();
+    TMessageBox box(text, type, buttons, QApplication::activeWindow());
+    return box.Ask();
+}
+
+QString QtFilterOf(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        // The caption may already show its patterns: "Pavilo Files (*.pvp, *.pvt)".
+        QString caption = parts[i];
+        const int paren = caption.indexOf(u'(');
+        if (paren > 0)
+            caption = caption.left(paren).trimmed();
+        out << caption + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExt)
+{
+    QString ext = defaultExt;
+    if (ext.startsWith("*."))
+        ext = ext.mid(2);
+    else if (ext.startsWith('.'))
+        ext = ext.mid(1);
+    if (ext.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + '.' + ext;
+}
+
+namespace {
+TPreviewFileDialogMaker& previewFileDialog()
+{
+    static TPreviewFileDialogMaker given;
+    return given;
+}
+
+TLinkDialogRunner& linkDialog()
+{
+    static TLinkDialogRunner given;
+    return given;
+}
+} // namespace
+
+void SetPreviewFileDialog(TPreviewFileDialogMaker maker)
+{
+    previewFileDialog() = std::move(maker);
+}
+
+void SetLinkDialog(TLinkDialogRunner runner)
+{
+    linkDialog() = std::move(runner);
+}
+
+std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
+{
+    if (g_answerer)
+        return g_answerer->FileDialog(request);
+
+    // The wizards' pickers of pictures, movies and pages preview the file.
+    std::unique_ptr<QFileDialog> owned;
+    if (request.Preview && request.Kind == TFileDialogRequest::fdOpen && previewFileDialog())
+        owned = previewFileDialog()(QApplication::activeWindow());
+    if (!owned)
+        owned = std::make_unique<QFileDialog>(QApplication::activeWindow());
+    QFileDialog& dialog = *owned;
+    dialog.setWindowTitle(request.Title);
+    const QStringList filters = QtFilterOf(request.Filter).split(";;");
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex > 0 && request.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex]);
+    if (!request.InitialDir.isEmpty())
+        dialog.setDirectory(request.InitialDir);
+    QString ext = request.DefaultExt;
+    if (ext.startsWith("*."))
+        ext = ext.mid(2);
+    dialog.setDefaultSuffix(ext);
+    if (request.Kind == TFileDialogRequest::fdSave) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+void CenterOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+std::optional<QString> RunFolderDialog(const QString& title)
+{
+    if (g_answerer)
+        return g_answerer->FolderDialog(title);
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> RunLinkDialog(TSettingsStore* store)
+{
+    if (g_answerer)
+        return g_answerer->LinkDialog();
+    if (!linkDialog())
+        return std::nullopt;
+    return linkDialog()(store, QApplication::activeWindow());
+}
+
+std::optional<QColor> RunColorDialog(const QColor& initial)
+{
+    if (g_answerer)
+        return g_answerer->ColorDialog(initial);
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer)
+{
+    if (g_answerer)
+        return g_answerer->PrinterDialog(kind, printer);
+    if (kind == pdPageSetup) {
+        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (kind == pdPrinterSetup)
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace pavilo
