@@ -2,6 +2,7 @@
 
 #include "playback/EdgeSensing.h"
 #include "playback/ui/ShowKeys.h"
+#include "playback/ui/ShowStage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,19 +56,7 @@ namespace pavilo {
 
 namespace {
 
-// A grab holds device pixels; the stage is laid out in logical ones, which
-// differ on a screen of a scale other than 1.
-QSize logicalSize(const QPixmap& picture)
-{
-    return picture.deviceIndependentSize().toSize();
-}
-
 constexpr const char* kBlank = "about:blank";
-
-QRect ToQRect(const TLayoutRect& r)
-{
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
 
 QCursor ShowCursor(const char* name)
 {
@@ -96,17 +85,9 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     // A page's jumpTo moves the show's current node, as the keys do.
     m_external->OnJumpTo = [this](TNode* target) { ShowGoTo(target); };
 
-    m_stage = new QWidget(this);
-    m_stage->setObjectName(QStringLiteral("Panel1"));
-    m_stage->setAutoFillBackground(true);
-    // The stage takes the page's panel colour, white text on it; the toolbar
-    // keeps the desktop's colours.
-    QPalette colours = m_stage->palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Window, Qt::black);
-    m_stage->setPalette(colours);
-    m_stage->setMouseTracking(true);
+    m_stage = new TShowStage(m_external, this);
     m_stage->installEventFilter(this);
+    m_stage->ScreenPanel()->installEventFilter(this);
     // The left pane takes the pinned document bar; closed while unpinned.
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("PTSplitter1"));
@@ -124,24 +105,10 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
 
-    m_screenPanel = new QLabel(tr("Preparing next page..."), m_stage);
-    m_screenPanel->setObjectName(QStringLiteral("ScreenPanel"));
-    m_screenPanel->setAlignment(Qt::AlignCenter);
-    m_screenPanel->setAutoFillBackground(true);
-    m_screenPanel->setMouseTracking(true);
-    m_screenPanel->installEventFilter(this);
-    m_screenImage = new QLabel(m_screenPanel);
-    m_screenImage->setObjectName(QStringLiteral("ScreenImage"));
-    m_screenImage->setCursor(Qt::WaitCursor);
-    m_screenImage->hide();
     m_blank = new QWidget(this);
     m_blank->setObjectName(QStringLiteral("BlankScreen"));
     m_blank->setAutoFillBackground(true);
     m_blank->hide();
-    m_titleLabel = new QLabel(m_screenPanel);
-    m_titleLabel->hide();
-    m_clockLabel = new QLabel(m_screenPanel);
-    m_clockLabel->hide();
 
     createCommands();
     m_toolbar = new TBrowserToolbar(m_commands, this);
@@ -153,14 +120,11 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     connect(&NavigationTimer, &QTimer::timeout, this, &TFullScreenView::NavigationTimerFired);
     ToolbarTimer.setInterval(kEdgeSensingInterval);
     connect(&ToolbarTimer, &QTimer::timeout, this, &TFullScreenView::ToolbarTimerFired);
-    SnapshotTimer.setInterval(60);
-    SnapshotTimer.setSingleShot(true);
-    connect(&SnapshotTimer, &QTimer::timeout, this, &TFullScreenView::SnapshotTimerFired);
     PointerPosition = [] { return QCursor::pos(); };
     m_launcher = std::make_unique<TExecutionControl>(16);
     m_permission = std::make_unique<TLaunchPermission>(nullptr);
 
-    browser();
+    m_stage->Browser();
     webDefault();
 }
 
@@ -192,13 +156,12 @@ TFullScreenView::~TFullScreenView()
     // The document bar gives back what it borrowed while this window still
     // stands.
     delete m_documentBar.data();
-    SnapshotTimer.stop();
     NavigationTimer.stop();
     ToolbarTimer.stop();
     qApp->removeEventFilter(this);
     m_external->OnCloseRequest = nullptr;
     m_external->NodeLink().SetTarget(nullptr);
-    dropBrowser();
+    m_stage->Close();
     NodeLink().SetTarget(nullptr);
 }
 
@@ -275,31 +238,22 @@ void TFullScreenView::NavigationTimerFired()
     RunPendingUpdate(isVisible());
 }
 
-void TFullScreenView::SnapshotTimerFired()
-{
-    SnapshotTimer.stop();
-    if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
-        m_snapshot = m_browser->grab();
-        m_snapshotReady = logicalSize(m_snapshot) == ToQRect(m_pageRect).size();
-    }
-}
-
 void TFullScreenView::UpdateView(int kind)
 {
     if (m_destroying)
         return;
     TNode* node = Node();
     bool showable = node && node->Parent();
-    m_screenImage->hide();
+    m_stage->ScreenImage()->hide();
     const TPVNode* pv = AsPVNode(node);
     const QColor colour = pv && showable ? ToQColor(pv->PanelColor()) : QColor(Qt::black);
     setWindowTitle(pv && showable ? tr("Preview - ") + ShownText(pv->Title()) : tr("Preview"));
-    for (QWidget* w : {m_stage, static_cast<QWidget*>(m_screenPanel)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_stage), static_cast<QWidget*>(m_stage->ScreenPanel())}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, colour);
         w->setPalette(p);
     }
-    m_titleLabel->setText(windowTitle());
+    m_stage->TitleLabel()->setText(windowTitle());
     showable = showable && IsShowableKind(node);
     if (!showable) {
         webDefault();
@@ -308,15 +262,11 @@ void TFullScreenView::UpdateView(int kind)
     if (kind != ukAll)
         return;
     m_launcher->CloseCurrent();
-    TCustomWebBrowser* b = browser();
+    TCustomWebBrowser* b = m_stage->Browser();
     if (!b)
         return;
     b->SetScrollBars(pv->Scrollbars());
-    takeSnapshot();
-    cover();
-    const TStagePlacement placement = PlacePageOnStage(m_stage->width(), m_stage->height(), pv->Width(), pv->Height());
-    m_fullPage = placement.FullPage;
-    placeBrowser(placement.Page);
+    m_stage->PreparePage(pv->Width(), pv->Height());
     if (m_toolbar)
         m_toolbar->PutOnTop(node, ShownText(pv->Title()));
 
@@ -354,98 +304,9 @@ void TFullScreenView::launch(const TApplicationNode* node)
 // ---------------------------------------------------------------------------
 // The stage
 
-TCustomWebBrowser* TFullScreenView::HeldBrowser() const
-{
-    return m_browser;
-}
-
-TCustomWebBrowser* TFullScreenView::browser()
-{
-    if (m_browser || m_destroying)
-        return m_browser;
-    auto* b = new TCustomWebBrowser(m_stage);
-    b->setObjectName(QStringLiteral("Browser"));
-    b->SetExternal(m_external);
-    b->SetSilent(true);
-    b->SetShowContextMenu(false);
-    b->OnCloseBrowser = [this](TCustomWebBrowser* closing) {
-        if (m_browser == closing)
-            m_browser = nullptr;
-    };
-    connect(b, &QWebEngineView::loadFinished, this, [this, b] {
-        if (b == m_browser)
-            reveal();
-    });
-    b->stackUnder(m_screenPanel);
-    b->show();
-    m_browser = b;
-    return b;
-}
-
-void TFullScreenView::dropBrowser()
-{
-    if (TCustomWebBrowser* b = m_browser) {
-        m_browser = nullptr;
-        b->disconnect(this);
-        TCustomWebBrowser::Discard(b);
-    }
-}
-
-void TFullScreenView::placeBrowser(const TLayoutRect& rect)
-{
-    m_pageRect = rect;
-    if (m_browser)
-        m_browser->setGeometry(ToQRect(rect));
-}
-
 void TFullScreenView::webDefault()
 {
-    TCustomWebBrowser* b = browser();
-    if (!b)
-        return;
-    b->hide();
-    m_fullPage = false;
-    placeBrowser(NoticeBoxOnStage(m_stage->width(), m_stage->height()));
-    b->SetScrollBars(false);
-    b->SetRestricted(true);
-    reveal();
-    b->Navigate(ResPageUrl(QStringLiteral("fullscreenview.htm")));
-    b->show();
-}
-
-void TFullScreenView::takeSnapshot()
-{
-    const QRect rect = ToQRect(m_pageRect);
-    // A picture taken once the page showed saves reading the frame back
-    // while the audience waits for the next one.
-    if (m_browser && m_browser->isVisible() && !rect.isEmpty() && !(m_revealed && m_snapshotReady))
-        m_snapshot = m_browser->grab();
-    if (m_snapshot.isNull() || logicalSize(m_snapshot) != rect.size()) {
-        m_snapshot = QPixmap(rect.size().expandedTo(QSize(1, 1)));
-        m_snapshot.fill(m_stage->palette().color(QPalette::Window));
-    }
-    m_screenImage->setPixmap(m_snapshot);
-    m_screenImage->setGeometry(rect);
-    m_screenImage->show();
-}
-
-void TFullScreenView::cover()
-{
-    m_revealed = false;
-    m_snapshotReady = false;
-    m_screenPanel->clearMask();
-    m_screenPanel->raise();
-}
-
-void TFullScreenView::reveal()
-{
-    // The page shows through a hole in the panel, 1 pixel inside the stage.
-    m_revealed = true;
-    m_screenImage->hide();
-    // The picture of this page for the change to the next, once it is drawn.
-    SnapshotTimer.start();
-    const TLayoutRect hole = RevealedPart(m_pageRect, m_stage->width(), m_stage->height());
-    m_screenPanel->setMask(QRegion(m_screenPanel->rect()).subtracted(QRegion(ToQRect(hole))));
+    m_stage->ShowNotice();
 }
 
 void TFullScreenView::resizeEvent(QResizeEvent* event)
@@ -456,20 +317,7 @@ void TFullScreenView::resizeEvent(QResizeEvent* event)
 
 void TFullScreenView::stageResized()
 {
-    m_screenPanel->setGeometry(m_stage->rect());
-    if (m_browser) {
-        const QSize page = ToQRect(m_pageRect).size();
-        const TStagePlacement placement = PlacePageOnStage(m_stage->width(), m_stage->height(),
-                                                           m_fullPage ? 0 : page.width(), m_fullPage ? 0 : page.height());
-        placeBrowser(placement.Page);
-        if (m_revealed)
-            reveal();
-        m_screenImage->setGeometry(ToQRect(m_pageRect));
-    }
-    m_titleLabel->move(8, 8);
-    m_clockLabel->adjustSize();
-    m_clockLabel->move(m_screenPanel->width() - 8 - m_clockLabel->width(),
-                       m_screenPanel->height() - 8 - m_clockLabel->height());
+    m_stage->Relayout();
     if (m_toolbar)
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
     m_blank->setGeometry(rect());
@@ -489,7 +337,7 @@ void TFullScreenView::showEvent(QShowEvent* event)
     UpdateActions();
     if (Action(cmd::WebHome)->isEnabled())
         Action(cmd::WebHome)->trigger();
-    m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    m_stage->ClockLabel()->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
     UpdateView(PendingUpdate == ukAll ? ukAll : ukCaptions);
     ToolbarTimer.setInterval(kEdgeSensingInterval);
     ToolbarTimer.start();
@@ -510,8 +358,8 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
     NavigationTimer.stop();
     ToolbarTimer.stop();
     m_launcher->CloseAll();
-    if (m_browser)
-        m_browser->Navigate(QString::fromLatin1(kBlank));
+    if (m_stage->HeldBrowser())
+        m_stage->HeldBrowser()->Navigate(QString::fromLatin1(kBlank));
     QWidget::closeEvent(event);
     emit Closed();
 }
@@ -603,7 +451,7 @@ void TFullScreenView::updateCursor(const QPoint& stagePos)
     const QPoint global = m_stage->mapToGlobal(stagePos);
     const QRect screen = geometry();
     QCursor cursor;
-    if (m_browser && global.y() != screen.top() && global.y() != screen.bottom()) {
+    if (m_stage->HeldBrowser() && global.y() != screen.top() && global.y() != screen.bottom()) {
         UpdateActions();
         if (stagePos.x() > 3 * quarter && Action(cmd::WebForward)->isEnabled())
             cursor = ShowCursor("RIGHT");
@@ -611,7 +459,7 @@ void TFullScreenView::updateCursor(const QPoint& stagePos)
             cursor = ShowCursor("LEFT");
     }
     m_stage->setCursor(cursor);
-    m_screenPanel->setCursor(cursor);
+    m_stage->ScreenPanel()->setCursor(cursor);
 }
 
 bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
@@ -645,11 +493,11 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_stage && event->type() == QEvent::Resize)
         stageResized();
-    if (watched == m_stage || watched == m_screenPanel) {
+    if (watched == m_stage || watched == m_stage->ScreenPanel()) {
         if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             updateCursor(static_cast<QWidget*>(watched)->mapTo(m_stage, mouse->position().toPoint()));
-        } else if (event->type() == QEvent::MouseButtonRelease && m_browser) {
+        } else if (event->type() == QEvent::MouseButtonRelease && m_stage->HeldBrowser()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = static_cast<QWidget*>(watched)->mapTo(m_stage, mouse->position().toPoint());
             const int quarter = m_stage->width() / 4;
@@ -667,7 +515,7 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
 
 void TFullScreenView::ToolbarTimerFired()
 {
-    m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    m_stage->ClockLabel()->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
     const QPoint p = PointerPosition();
     const QRect screen = geometry();
     const bool top = p.y() == screen.top();
@@ -807,15 +655,12 @@ void TFullScreenView::GoToUrl(const QString& text)
 {
     if (!m_toolbar || text.isEmpty())
         return;
-    TCustomWebBrowser* b = browser();
+    TCustomWebBrowser* b = m_stage->Browser();
     if (!b)
         return;
     // The page being left stays on the stage until the address has loaded.
-    takeSnapshot();
-    cover();
     b->SetScrollBars(true);
-    m_fullPage = true;
-    placeBrowser(PlacePageOnStage(m_stage->width(), m_stage->height(), 0, 0).Page);
+    m_stage->PreparePage(0, 0);
     // An address the user typed is the user's own: it may reach the network.
     b->SetRestricted(false);
     b->Navigate(QString::fromLatin1(kBlank));
@@ -850,13 +695,13 @@ void TFullScreenView::ShowGoTo(TNode* node)
 
 bool TFullScreenView::ShowHasBrowser()
 {
-    return m_browser && m_browser->isVisible();
+    return m_stage->HeldBrowser() && m_stage->HeldBrowser()->isVisible();
 }
 
 void TFullScreenView::ShowStop()
 {
-    if (m_browser)
-        m_browser->stop();
+    if (m_stage->HeldBrowser())
+        m_stage->HeldBrowser()->stop();
 }
 
 void TFullScreenView::ShowRefresh()
@@ -864,8 +709,8 @@ void TFullScreenView::ShowRefresh()
     TNode* node = Node();
     if (node && node->InheritsFrom(TNodeClass::ncPageNode))
         ComposePage(node);
-    if (m_browser)
-        m_browser->reload();
+    if (m_stage->HeldBrowser())
+        m_stage->HeldBrowser()->reload();
 }
 
 } // namespace pavilo

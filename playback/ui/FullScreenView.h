@@ -27,6 +27,7 @@
 #include "gui/DocumentBar.h"
 #include "gui/NodeLinkForm.h"
 #include "playback/ui/BrowserToolbar.h"
+#include "playback/ui/ShowStage.h"
 #include "tree/CurrentNode.h"
 
 class QMainWindow;
@@ -93,25 +94,23 @@ public:
     // Timers, named as the show knows them; tests fire them directly.
     QTimer NavigationTimer;
     QTimer ToolbarTimer;
-    // Takes the picture of a page shortly after it showed.
-    QTimer SnapshotTimer;
     void NavigationTimerFired();
     void ToolbarTimerFired();
-    void SnapshotTimerFired();
+    void SnapshotTimerFired() { m_stage->SnapshotTimerFired(); }
     // The pointer position ToolbarTimer reads; the real one unless a test
     // sets it.
     std::function<QPoint()> PointerPosition;
 
     // Parts, for the tests and the print form.
-    TCustomWebBrowser* HeldBrowser() const;
-    QWidget* Stage() const { return m_stage; }
-    QLabel* ScreenPanel() const { return m_screenPanel; }
-    QLabel* ScreenImage() const { return m_screenImage; }
+    TCustomWebBrowser* HeldBrowser() const { return m_stage->HeldBrowser(); }
+    TShowStage* Stage() const { return m_stage; }
+    QLabel* ScreenPanel() const { return m_stage->ScreenPanel(); }
+    QLabel* ScreenImage() const { return m_stage->ScreenImage(); }
     TBrowserToolbar* Toolbar() const { return m_toolbar; }
-    bool FullPage() const { return m_fullPage; }
-    bool Revealed() const { return m_revealed; }
-    QString ClockText() const { return m_clockLabel->text(); }
-    TLayoutRect PageRect() const { return m_pageRect; }
+    bool FullPage() const { return m_stage->FullPage(); }
+    bool Revealed() const { return m_stage->Revealed(); }
+    QString ClockText() const { return m_stage->ClockLabel()->text(); }
+    TLayoutRect PageRect() const { return m_stage->PageRect(); }
     // The blank stage of B or "." (black) and W or "," (white), until the
     // next key; hidden when the stage shows.
     QWidget* BlankScreen() const { return m_blank; }
@@ -144,14 +143,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TCustomWebBrowser* browser();
-    void dropBrowser();
     void webDefault();
     void saveToolbars();
-    void placeBrowser(const TLayoutRect& rect);
-    void takeSnapshot();
-    void reveal();
-    void cover();
     void stageResized();
     void updateCursor(const QPoint& stagePos);
     bool handleKey(int key);
@@ -168,23 +161,13 @@ private:
     TCommandRegistry m_commands{this};
     std::unique_ptr<TNavigationCommands> m_navigation;
     std::shared_ptr<TExternal> m_external;
-    QPointer<TCustomWebBrowser> m_browser;
-    QWidget* m_stage = nullptr;
+    TShowStage* m_stage = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_leftPane = nullptr;
     std::function<TCurrentNode*()> m_currentNode;
     QPointer<TDocumentBarBase> m_documentBar;
     bool m_pinned = false;
-    QLabel* m_screenPanel = nullptr;
-    QLabel* m_screenImage = nullptr;
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_clockLabel = nullptr;
     TBrowserToolbar* m_toolbar = nullptr;
-    QPixmap m_snapshot;
-    TLayoutRect m_pageRect;
-    bool m_fullPage = false;
-    bool m_revealed = false;
-    bool m_snapshotReady = false;
     bool m_destroying = false;
     std::unique_ptr<TExecutionControl> m_launcher;
     std::unique_ptr<TLaunchPermission> m_permission;
