@@ -336,6 +336,16 @@ struct TEventFigures {
 // rows and for 60 key presses (Down, Up, ...) between them, each followed by
 // the events it queued and by the main window's update pass; the median of
 // eleven rounds. The preview's browser works on threads of its own.
+// One turn of the event loop as the program runs it: the events and the
+// paint, then a wait, on whose start (aboutToBlock) the main window's and the
+// tree's update passes run, as they do there.
+void turnEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 TEventFigures measureEvents(const std::string& path)
 {
     TShownEditor editor;
@@ -356,15 +366,13 @@ TEventFigures measureEvents(const std::string& path)
         double c0 = threadCpuUs();
         for (int i = 0; i < 60; ++i) {
             QTest::mouseMove(view->viewport(), rows[i % 2]);
-            QApplication::processEvents();
-            form.UpdateActions();
+            turnEventLoop();
         }
         mouse.push_back((threadCpuUs() - c0) / 1e3);
         c0 = threadCpuUs();
         for (int i = 0; i < 60; ++i) {
             QTest::keyClick(view, i % 2 ? Qt::Key_Up : Qt::Key_Down);
-            QApplication::processEvents();
-            form.UpdateActions();
+            turnEventLoop();
         }
         keys.push_back((threadCpuUs() - c0) / 1e3);
     }
@@ -399,7 +407,9 @@ void reportEvents(const std::string& folder, const std::string& path, int chapte
     }
     const TEventFigures large{bench::Median(largeMouse), bench::Median(largeKeys)};
     const TEventFigures few{bench::Median(fewMouse), bench::Median(fewKeys)};
-    std::printf("each followed by the update pass, over %d nodes and over 2 chapters of a page:\n", chapters * 100);
+    std::printf("each followed by a turn of the event loop (paint, the update passes as it waits), over %d nodes and "
+                "over 2 chapters of a page:\n",
+                chapters * 100);
     std::printf("  60 mouse moves: %.2f ms and %.2f ms CPU (%.2fx; goal at most 1.2x)\n", large.MouseMs, few.MouseMs,
                 large.MouseMs / few.MouseMs);
     std::printf("  60 key presses: %.2f ms and %.2f ms CPU (%.2fx; goal at most 1.2x)\n", large.KeysMs, few.KeysMs,
