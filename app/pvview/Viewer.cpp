@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/FullScreenView.h"
 #include "gui/Dialogs.h"
 
 namespace pavilo {
 
-TViewer::TViewer(TSettingsStore& store) : m_files(&store), m_store(&store) {}
+TViewer::TViewer(TSettingsStore& store) : m_documents(store), m_store(&store) {}
 
 TViewer::~TViewer()
 {
@@ -18,12 +19,12 @@ TViewer::~TViewer()
 
 bool TViewer::Open(const QString& path, QString& error)
 {
-    m_document = m_files.OpenFile(QFileInfo(path).absoluteFilePath().toStdString(), true);
-    TNode* file = m_document->Node();
+    m_document = m_documents.Open(path, true, &error);
+    TNode* file = m_document ? m_document->Node() : nullptr;
     TNode* root = file ? file->FirstChild() : nullptr;
     if (!root) {
-        error = WithReason(QCoreApplication::translate("TMainForm", "Unable to open file '%1'").arg(QFileInfo(path).fileName()),
-                           m_document->LastError());
+        if (error.isEmpty())
+            error = QCoreApplication::translate("TDocumentManager", "Unable to open file '%1'").arg(QFileInfo(path).fileName());
         return false;
     }
     m_current.MoveTo(root->FirstChild() ? root->FirstChild() : root);

@@ -1,16 +1,18 @@
 #pragma once
-// TViewer: the separate viewer's show. One document opened, its current node
-// (no structure tree: the player moves the current node and follows it),
-// and the player from the first page on.
+// TViewer: the separate viewer's show. One document opened by the document
+// manager (which gives it no views), its current node (no structure tree:
+// the player moves the current node and follows it), and the player from
+// the first page on.
 
 #include <QPointer>
 #include <QString>
 
-#include "documents/PVPStore.h"
+#include "documents/ui/DocumentManager.h"
 #include "tree/CurrentNode.h"
 
 namespace pavilo {
 
+class TFileCollectionItem;
 class TFullScreenView;
 class TSettingsStore;
 
@@ -30,7 +32,7 @@ public:
     TCurrentNode& CurrentNode() { return m_current; }
 
 private:
-    TFileCollection m_files;
+    TDocumentManager m_documents;
     TSettingsStore* m_store;
     TFileCollectionItem* m_document = nullptr;
     TCurrentNode m_current;

@@ -143,7 +143,7 @@ QWidget* TDocumentManager::ShowViewOf(TFileCollectionItem* document)
 // ---------------------------------------------------------------------------
 // Lifecycle
 
-bool TDocumentManager::Open(const QString& path, bool quiet)
+TFileCollectionItem* TDocumentManager::Open(const QString& path, bool quiet, QString* failure)
 {
     m_listSavedAtSessionEnd = false;
     // Entries keep full paths: a relative name could not be saved, and the
@@ -154,29 +154,32 @@ bool TDocumentManager::Open(const QString& path, bool quiet)
         if (EqualsIgnoringCase(item->FileName(), name)) {
             if (m_views)
                 m_views->BringForward(item);
-            return true;
+            return item;
         }
     }
 
     if (HasExtension(name, ".pvp") && m_views && m_views->Presentation() && !Close(m_views->Presentation()))
-        return false;
+        return nullptr;
 
     TFileCollectionItem* item = m_files->OpenFile(name, false);
     if (!item->Node()) {
-        if (!quiet)
-            MessageDlg(WithReason(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), item->LastError()),
-                       mtError, mbOK);
+        const QString told =
+            WithReason(tr("Unable to open file '%1'").arg(QFileInfo(path).fileName()), item->LastError());
+        if (failure)
+            *failure = told;
+        else if (!quiet)
+            MessageDlg(told, mtError, mbOK);
         // A file that does not open is nothing to offer again.
         m_files->Delete(item);
-        return false;
+        return nullptr;
     }
     if (m_views && !m_views->ShowDocument(item)) {
         // The presentation shown stayed (the user cancelled its question):
         // the new document goes again rather than stay open without a view.
         m_files->CloseEntry(item);
-        return false;
+        return nullptr;
     }
-    return true;
+    return item;
 }
 
 void TDocumentManager::OpenAll(const QStringList& paths)

@@ -85,8 +85,9 @@ public:
 
     // Opens the file, or brings its view forward when it is open; a
     // presentation closes the one shown first. Failures are told unless
-    // quiet; false when nothing opened.
-    bool Open(const QString& path, bool quiet = false);
+    // quiet, and handed to failure instead when one is given. The open
+    // document, or none when nothing opened.
+    TFileCollectionItem* Open(const QString& path, bool quiet = false, QString* failure = nullptr);
     // Each of the files in turn, as Open does (documents dropped from the
     // file manager).
     void OpenAll(const QStringList& paths);
