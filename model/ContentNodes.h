@@ -210,4 +210,10 @@ private:
     std::string m_fileName;
 };
 
+// The node as a content node (page, address, launcher...), or none.
+inline const TPVNode* AsPVNode(const TNode* node)
+{
+    return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
+}
+
 } // namespace pavilo

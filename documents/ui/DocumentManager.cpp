@@ -100,16 +100,12 @@ std::vector<TFileCollectionItem*> TDocumentManager::OpenDocuments() const
     return open;
 }
 
-TFileCollectionItem* TDocumentManager::DocumentOfNode(const TNode* node) const
+TFileCollectionItem* TDocumentManager::DocumentOfNode(TNode* node) const
 {
-    if (!node)
-        return nullptr;
-    const TNode* top = node;
-    while (top->Parent())
-        top = top->Parent();
-    for (int i = 0; i < m_files->Count(); ++i)
-        if (m_files->Items(i)->IsOpen() && m_files->Items(i)->Node() == top)
-            return m_files->Items(i);
+    const TFileNode* document = DocumentOf(node);
+    for (TFileCollectionItem* item : OpenDocuments())
+        if (document && item->Node() == document)
+            return item;
     return nullptr;
 }
 
@@ -123,7 +119,7 @@ QWidget* TDocumentManager::ViewOfDocument(const TFileCollectionItem* document) c
     return document && m_views ? m_views->ViewOfDocument(document) : nullptr;
 }
 
-QWidget* TDocumentManager::ViewOfNode(const TNode* node) const
+QWidget* TDocumentManager::ViewOfNode(TNode* node) const
 {
     return ViewOfDocument(DocumentOfNode(node));
 }

@@ -73,12 +73,12 @@ public:
     // saving move entries to the front).
     std::vector<TFileCollectionItem*> OpenDocuments() const;
     // The open document whose tree holds node, or none.
-    TFileCollectionItem* DocumentOfNode(const TNode* node) const;
+    TFileCollectionItem* DocumentOfNode(TNode* node) const;
     bool IsPresentation(const TFileCollectionItem* document) const;
     // The view host showing the document, or the node's document; none
     // when it has no view.
     QWidget* ViewOfDocument(const TFileCollectionItem* document) const;
-    QWidget* ViewOfNode(const TNode* node) const;
+    QWidget* ViewOfNode(TNode* node) const;
     // Gives an open document without a view its view, as opening it does;
     // none when that would close the presentation shown.
     QWidget* ShowViewOf(TFileCollectionItem* document);

@@ -21,11 +21,6 @@ namespace {
 // How long the notes are given to tell their height.
 constexpr int kScriptAnswerMs = 10000;
 
-const TPVNode* AsPVNode(const TNode* node)
-{
-    return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
-}
-
 } // namespace
 
 bool HasPrintableNotes(const TNode* node)

@@ -29,11 +29,6 @@ const char* const kBlank = "about:blank";
 
 } // namespace
 
-const TPVNode* AsPVNode(const TNode* node)
-{
-    return node && node->InheritsFrom(TNodeClass::ncPVNode) ? static_cast<const TPVNode*>(node) : nullptr;
-}
-
 // An address as the user wrote it: a relative one is a reference from the
 // node's document, a local path becomes a file URL.
 QString NodeAddress(const TNode* node, const std::string& url)

@@ -31,8 +31,6 @@ class TExternal;
 
 class TPVNode;
 
-// The node as a content node (page, address, launcher), or none.
-const TPVNode* AsPVNode(const TNode* node);
 // An address as the user wrote it: a relative one is a reference from the
 // node's document, a local path becomes a file URL; blank is about:blank.
 QString NodeAddress(const TNode* node, const std::string& url);

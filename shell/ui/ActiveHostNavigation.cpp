@@ -10,19 +10,19 @@ namespace pavilo {
 
 TNode* TActiveHostNavigation::ShowNode()
 {
-    TNodeTreeView* tree = m_frame.ActiveSplitterView() ? m_frame.ActiveSplitterView()->Tree() : nullptr;
+    TNodeTreeView* tree = m_frame.ActiveHostTree();
     return tree ? tree->CurrentNodeLink().GetNode() : nullptr;
 }
 
 TNode* TActiveHostNavigation::ShowRoot()
 {
-    TNodeTreeView* tree = m_frame.ActiveSplitterView() ? m_frame.ActiveSplitterView()->Tree() : nullptr;
+    TNodeTreeView* tree = m_frame.ActiveHostTree();
     return tree ? tree->RootNode() : nullptr;
 }
 
 void TActiveHostNavigation::ShowGoTo(TNode* node)
 {
-    if (TNodeTreeView* tree = m_frame.ActiveSplitterView() ? m_frame.ActiveSplitterView()->Tree() : nullptr)
+    if (TNodeTreeView* tree = m_frame.ActiveHostTree())
         tree->MakeNodeCurrent(node);
 }
 

@@ -69,11 +69,7 @@ bool TDocumentViews::ShowDocument(TFileCollectionItem* item)
             return false;
         if (!m_presentationView)
             CreatePresentationView(item);
-        ShowPresentationLayout();
-        m_pageControl->setVisible(true);
-        m_pageControl->setTabVisible(fpPreview, true);
-        m_pageControl->setTabVisible(fpNotes, true);
-        m_frame.ViewCommands().ShowPreview();
+        showPresentationPages();
         m_frame.SetActiveSplitterView(m_presentationView);
     } else {
         ShowToolbox(item);
@@ -172,15 +168,10 @@ void TDocumentViews::CreateNewPresentation()
         return;
     CreatePresentationView(m_frame.Documents().NewDocument(false));
     m_frame.SetActiveSplitterView(m_presentationView);
-    if (PresentationTree()) {
-        ShowPresentationLayout();
-        m_pageControl->setVisible(true);
-        m_pageControl->setTabVisible(fpPreview, true);
-        m_pageControl->setTabVisible(fpNotes, true);
-        m_frame.ViewCommands().ShowPreview();
-    } else {
+    if (PresentationTree())
+        showPresentationPages();
+    else
         CollapseLayout();
-    }
     m_frame.UpdateActions();
 }
 
@@ -233,6 +224,17 @@ void TDocumentViews::ShowPresentationLayout()
     m_pageControl->setTabVisible(fpPreview, true);
     m_pageControl->setCurrentIndex(fpPreview);
     m_frame.SetActiveSplitterView(m_presentationView);
+}
+
+// The presentation's tree on the left, its "Preview" and "Notes" pages
+// offered, the preview shown.
+void TDocumentViews::showPresentationPages()
+{
+    ShowPresentationLayout();
+    m_pageControl->setVisible(true);
+    m_pageControl->setTabVisible(fpPreview, true);
+    m_pageControl->setTabVisible(fpNotes, true);
+    m_frame.ViewCommands().ShowPreview();
 }
 
 void TDocumentViews::CollapseLayout()

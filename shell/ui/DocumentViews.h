@@ -62,6 +62,7 @@ public:
 
 private:
     void removeToolboxPage(int documentId);
+    void showPresentationPages();
 
     TMainForm& m_frame;
     QSplitter* m_clientSplitter;

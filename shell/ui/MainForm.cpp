@@ -197,6 +197,11 @@ TNodeTreeView* TMainForm::FocusedTree() const
     return qobject_cast<TNodeTreeView*>(ActiveForm());
 }
 
+TNodeTreeView* TMainForm::ActiveHostTree() const
+{
+    return m_activeSplitterView ? m_activeSplitterView->Tree() : nullptr;
+}
+
 TNodeTreeView* TMainForm::ActiveTree() const
 {
     if (TNodeTreeView* tree = FocusedTree())

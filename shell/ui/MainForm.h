@@ -127,6 +127,9 @@ public:
     TNodeTreeView* ActiveTree() const;
     // The active view when it is a structure tree, or none.
     TNodeTreeView* FocusedTree() const;
+    // The active view host's tree, shown or not, or none: the one the show
+    // and the navigation commands stand in.
+    TNodeTreeView* ActiveHostTree() const;
     TFileCommands& FileCommands() { return *m_fileCommands; }
     TShowCommands& ShowCommands() { return *m_showCommands; }
     TViewCommands& ViewCommands() { return *m_viewCommands; }

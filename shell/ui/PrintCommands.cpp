@@ -55,8 +55,7 @@ bool TPrintCommands::CanPrint(const TPrintSubject& subject) const
         return node && node->Parent() && node->InheritsFrom(TNodeClass::ncPVNode);
     // A page or address that a visible preview or the show shows right now;
     // wizards have nothing to print.
-    if (!node || !(node->InheritsFrom(TNodeClass::ncPageNode) || node->InheritsFrom(TNodeClass::ncURLNode)) ||
-        node->InheritsFrom(TNodeClass::ncPageWizardNode) || node->InheritsFrom(TNodeClass::ncWizardNode))
+    if (!node || !IsShowableKind(node))
         return false;
     TSplitterView* host = m_form.ActiveSplitterView();
     TBrowserView* preview = host ? host->Preview() : nullptr;

@@ -150,8 +150,7 @@ TFullScreenView* TShowCommands::Present()
     player->NodeLink().SetTarget(&m_form.ActiveNodeLink());
     // The show moves the current node of the tree it follows.
     player->SetCurrentNodeSource([this]() -> TCurrentNode* {
-        TSplitterView* host = m_form.ActiveSplitterView();
-        TNodeTreeView* tree = host ? host->Tree() : nullptr;
+        TNodeTreeView* tree = m_form.ActiveHostTree();
         return tree ? &tree->CurrentNode() : nullptr;
     });
     QObject::connect(player, &TFullScreenView::Closed, &m_form, [this, preview] {
