@@ -26,7 +26,8 @@ QAction* TCommandRegistry::Add(cmd::TCommandId id, const QString& caption, const
     if (!key.isEmpty())
         action->setShortcut(key);
     if (execute)
-        QObject::connect(action, &QAction::triggered, m_owner, [execute = std::move(execute)] { execute(); });
+        QObject::connect(action, &QAction::triggered, m_owner, [execute] { execute(); });
+    m_executes[id] = std::move(execute);
     m_owner->addAction(action);
     m_actions[id] = action;
     return action;
@@ -38,8 +39,15 @@ QAction* TCommandRegistry::Action(cmd::TCommandId id) const
     return m_actions[id];
 }
 
+QAction* TCommandRegistry::Find(cmd::TCommandId id) const
+{
+    return id < cmd::kCommandCount ? m_actions[id] : nullptr;
+}
+
 ICommandContext* TCommandRegistry::Context() const
 {
+    if (m_forSubject)
+        return dynamic_cast<ICommandContext*>(m_subject.data());
     return m_activeView ? dynamic_cast<ICommandContext*>(m_activeView()) : nullptr;
 }
 
@@ -47,6 +55,47 @@ QAction* TCommandRegistry::ContextAction(cmd::TCommandId id) const
 {
     ICommandContext* context = Context();
     return context ? context->ContextAction(id) : nullptr;
+}
+
+void TCommandRegistry::SetEnabledWhen(cmd::TCommandId id, std::function<bool()> enabled)
+{
+    m_enabled[id] = std::move(enabled);
+}
+
+struct TCommandRegistry::TSubjectScope {
+    TSubjectScope(TCommandRegistry& registry, ICommandContext* context)
+        : Registry(registry), WasForSubject(registry.m_forSubject), Was(registry.m_subject)
+    {
+        registry.m_forSubject = true;
+        registry.m_subject = dynamic_cast<QObject*>(context);
+    }
+    ~TSubjectScope()
+    {
+        Registry.m_forSubject = WasForSubject;
+        Registry.m_subject = Was;
+    }
+    TCommandRegistry& Registry;
+    bool WasForSubject;
+    QPointer<QObject> Was;
+};
+
+bool TCommandRegistry::Enabled(cmd::TCommandId id, ICommandContext* context)
+{
+    if (!Find(id) || !m_executes[id])
+        return false;
+    const TSubjectScope scope(*this, context);
+    return !m_enabled[id] || m_enabled[id]();
+}
+
+bool TCommandRegistry::Run(cmd::TCommandId id, ICommandContext* context)
+{
+    if (!Enabled(id, context))
+        return false;
+    // The command may run dialogs with event loops of their own; the
+    // context stays its view's until it returns.
+    const TSubjectScope scope(*this, context);
+    m_executes[id]();
+    return true;
 }
 
 void TCommandRegistry::AddUpdate(std::function<void()> update)

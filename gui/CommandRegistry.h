@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -21,6 +22,8 @@
 class QWidget;
 
 namespace pavilo {
+
+class TNode;
 
 // A command's caption, hint or message, translated as the main window's own
 // texts are.
@@ -41,6 +44,9 @@ public:
     virtual QWidget* InPlaceEditor() const { return nullptr; }
     // The view shows the speaker's notes: printing prints them.
     virtual bool ShowsNotes() const { return false; }
+    // The node the view's commands act on (a tree's selected node); none:
+    // the frame's active node.
+    virtual TNode* ContextNode() const { return nullptr; }
 };
 
 class TCommandRegistry {
@@ -54,6 +60,9 @@ public:
                  std::function<void()> execute = {});
     // The command's action; every command of the program is added at start.
     QAction* Action(cmd::TCommandId id) const;
+    // The command's action, or none while nobody built it (a window with a
+    // few of the program's commands).
+    QAction* Find(cmd::TCommandId id) const;
 
     // An update handler, run by Update in the order added.
     void AddUpdate(std::function<void()> update);
@@ -67,6 +76,15 @@ public:
     // The active context's own action for the command, or none.
     QAction* ContextAction(cmd::TCommandId id) const;
 
+    // Whether the command can run now, asked of the moment rather than of
+    // the last update pass; a command without one runs whenever asked.
+    void SetEnabledWhen(cmd::TCommandId id, std::function<bool()> enabled);
+    // A command for a view that need not be the active one (the tree's
+    // popup on the node it opened on): while it is asked and while it
+    // runs, that view (a QObject) is the context.
+    bool Enabled(cmd::TCommandId id, ICommandContext* context);
+    bool Run(cmd::TCommandId id, ICommandContext* context);
+
     // A menu or toolbar from a table; kSeparator stands for a separator.
     static constexpr cmd::TCommandId kSeparator = cmd::kCommandCount;
     void Fill(QWidget* menuOrToolbar, std::initializer_list<cmd::TCommandId> ids) const;
@@ -74,6 +92,13 @@ public:
 private:
     QWidget* m_owner;
     std::array<QAction*, cmd::kCommandCount> m_actions{};
+    std::array<std::function<void()>, cmd::kCommandCount> m_executes;
+    std::array<std::function<bool()>, cmd::kCommandCount> m_enabled;
+    struct TSubjectScope;
+    // The view a command runs for, while it runs; a view closed meanwhile
+    // leaves the command none.
+    bool m_forSubject = false;
+    QPointer<QObject> m_subject;
     std::vector<std::function<void()>> m_updates;
     std::function<QObject*()> m_activeView;
 };

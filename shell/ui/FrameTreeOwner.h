@@ -1,7 +1,7 @@
 #pragma once
-// What a structure tree asks of the frame around it: the frame's commands
-// for its popup menu, its preview and print, the presentation's tree, the
-// control last focused and the property dialog.
+// What a structure tree asks of the frame around it: the frame's commands,
+// the presentation's tree, the control last focused and the property
+// dialog.
 
 #include "tree/ui/TreeViewOwner.h"
 
@@ -13,14 +13,10 @@ class TFrameTreeOwner : public ITreeViewOwner {
 public:
     explicit TFrameTreeOwner(TMainForm& frame) : m_frame(frame) {}
 
-    void ExecutePreview() override;
-    // The tree prints its node's page as "&Print" does.
-    bool PrintEnabled(TNode* node) override;
-    void ExecutePrint(TNode* node) override;
+    TCommandRegistry& Commands() override;
     TNodeTreeView* PresentationTree() override;
     QWidget* ActiveControl() override;
     void ShowProperties(TNode* node) override;
-    QAction* OwnerAction(cmd::TCommandId id) override;
 
 private:
     TMainForm& m_frame;

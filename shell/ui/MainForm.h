@@ -140,7 +140,7 @@ public:
 
     // Every command's action.
     QAction* Action(cmd::TCommandId id) const;
-    const TCommandRegistry& Commands() const { return m_commands; }
+    TCommandRegistry& Commands() { return m_commands; }
     // The update pass: every command's enabled state (and hints, status).
     void UpdateActions();
     TPageControl* PageControl() const { return m_pageControl; }

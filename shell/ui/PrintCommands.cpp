@@ -32,6 +32,8 @@ TPrintCommands::TPrintCommands(TMainForm& form, TCommandRegistry& commands) : m_
         ->setIcon(ThemeIcon("document-print", QStyle::SP_FileIcon));
     commands.Add(cmd::FilePrintPDF, CommandText("Print to PDF..."), {}, [this] { PrintToPdf(); })
         ->setIcon(ThemeIcon("application-pdf", QStyle::SP_FileIcon));
+    for (cmd::TCommandId id : {cmd::FilePrint, cmd::FilePrintSel, cmd::FilePrintPDF})
+        commands.SetEnabledWhen(id, [this] { return CanPrint(ActiveSubject()); });
     commands.AddUpdate([this] { update(); });
 }
 
@@ -45,7 +47,11 @@ bool TPrintCommands::havePrinter() const
 
 TPrintSubject TPrintCommands::ActiveSubject() const
 {
-    return {m_form.ActiveNodeLink().GetNode(), m_commands.Context() && m_commands.Context()->ShowsNotes()};
+    // The context's own node first: a tree's popup prints the node it
+    // opened on, which need not be the active one.
+    const ICommandContext* context = m_commands.Context();
+    TNode* node = context && context->ContextNode() ? context->ContextNode() : m_form.ActiveNodeLink().GetNode();
+    return {node, context && context->ShowsNotes()};
 }
 
 bool TPrintCommands::CanPrint(const TPrintSubject& subject) const

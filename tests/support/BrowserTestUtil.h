@@ -71,13 +71,16 @@ bool waitUntil(TPred pred, int ms = kBrowserTimeoutMs)
 }
 
 // Runs a script that starts a navigation and waits for the new document.
+// A link the program refuses and opens itself ends once unloaded first.
 inline bool evaluateAndWaitForLoad(QWebEngineView* view, const QString& script)
 {
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    bool loaded = false;
+    const QMetaObject::Connection done =
+        QObject::connect(view, &QWebEngineView::loadFinished, [&loaded](bool ok) { loaded = loaded || ok; });
     view->page()->runJavaScript(script);
-    if (!loaded.wait(kBrowserTimeoutMs))
-        return false;
-    return loaded.first().first().toBool();
+    const bool arrived = waitUntil([&loaded] { return loaded; }, kBrowserTimeoutMs);
+    QObject::disconnect(done);
+    return arrived;
 }
 
 } // namespace pavilo::testing

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "gui/CommandRegistry.h"
 #include "gui/ShownText.h"
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
@@ -48,8 +49,8 @@ void TSplitterView::giveNotesOwnerCommands()
     // The notes' context menu carries the main window's Select All and
     // Properties.
     if (m_notes && m_treeOwner)
-        m_notes->SetContextMenuCommands(m_treeOwner->OwnerAction(cmd::EditSelectAll),
-                                        m_treeOwner->OwnerAction(cmd::ShowProperties));
+        m_notes->SetContextMenuCommands(m_treeOwner->Commands().Find(cmd::EditSelectAll),
+                                        m_treeOwner->Commands().Find(cmd::ShowProperties));
 }
 
 void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)

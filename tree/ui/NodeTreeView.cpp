@@ -353,9 +353,8 @@ QMenu* TNodeTreeView::PopupMenu()
     UpdateActions();
     // The edit commands are the main window's when there is one: they
     // forward to this tree while it is the active view.
-    ITreeViewOwner* owner = Owner();
     auto pick = [&](cmd::TCommandId command, TTreeAction own) {
-        QAction* action = owner ? owner->OwnerAction(command) : nullptr;
+        QAction* action = ownerAction(command);
         return action ? action : m_actions[own];
     };
     m_popupMenu->clear();
@@ -498,12 +497,11 @@ void TNodeTreeView::yieldSharedKeys()
         {taProperties, cmd::ShowProperties}, {taMoveUp, cmd::EditMoveUp}, {taMoveDown, cmd::EditMoveDown},
         {taIndent, cmd::EditIndent},         {taOutdent, cmd::EditOutdent},
     };
-    ITreeViewOwner* owner = Owner();
     QWidget* top = window();
     for (const auto& [action, ownerName] : kShared) {
         QAction* own = m_actions[action];
         const QKeySequence key = QKeySequence::fromString(fromStd(TreeActionInfo(action).Shortcut));
-        QAction* other = owner && top != this ? owner->OwnerAction(ownerName) : nullptr;
+        QAction* other = top != this ? ownerAction(ownerName) : nullptr;
         auto* home = other ? qobject_cast<QWidget*>(other->parent()) : nullptr;
         const bool clash = other && !key.isEmpty() && other->shortcut() == key && (!home || home->window() == top);
         own->setShortcut(clash ? QKeySequence() : key);
@@ -548,6 +546,11 @@ QAction* TNodeTreeView::ContextAction(cmd::TCommandId id)
 QWidget* TNodeTreeView::InPlaceEditor() const
 {
     return IsRenaming() ? RenameEdit() : nullptr;
+}
+
+TNode* TNodeTreeView::ContextNode() const
+{
+    return selectedNode();
 }
 
 void TNodeTreeView::MakeNodeCurrent(TNode* node)
@@ -839,12 +842,26 @@ IClipboardService& TNodeTreeView::clipboard()
     return clipboard;
 }
 
+QAction* TNodeTreeView::ownerAction(cmd::TCommandId id) const
+{
+    ITreeViewOwner* owner = Owner();
+    return owner ? owner->Commands().Find(id) : nullptr;
+}
+
+// The frame's command run for this tree, whether it is the active view or
+// not: a popup's "Print" prints the node it opened on.
+bool TNodeTreeView::runOwnerCommand(cmd::TCommandId id)
+{
+    ITreeViewOwner* owner = Owner();
+    return owner && owner->Commands().Run(id, this);
+}
+
 void TNodeTreeView::UpdateActions()
 {
     ITreeViewOwner* owner = Owner();
     TTreeCommandInputs inputs;
     inputs.ClipboardHasNode = clipboardHasNode(clipboard());
-    inputs.PrintEnabled = owner && owner->PrintEnabled(selectedNode());
+    inputs.PrintEnabled = owner && owner->Commands().Enabled(cmd::FilePrint, this);
     const TTreeState state = State();
     for (int a = 0; a < kTreeActionCount; ++a)
         m_actions[a]->setEnabled(TreeActionEnabled(TTreeAction(a), state, inputs));
@@ -952,8 +969,8 @@ void TNodeTreeView::executeAction(TTreeAction action)
         return;
     }
     case taPrint:
-        if (TNode* node = selectedNode(); owner && node && owner->PrintEnabled(node))
-            owner->ExecutePrint(node);
+        if (selectedNode())
+            runOwnerCommand(cmd::FilePrint);
         return;
     case taProperties:
         if (owner)
@@ -997,7 +1014,7 @@ void TNodeTreeView::activateNode(TNode* node)
     TNodeTreeView* presentation = owner->PresentationTree();
     switch (DoubleClickAction(m_isToolTab, node, presentation && presentation != this)) {
     case dcPreview:
-        owner->ExecutePreview();
+        runOwnerCommand(cmd::ShowPreview);
         break;
     case dcInsertCopy:
         presentation->insertTool(node);

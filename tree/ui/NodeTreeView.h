@@ -80,6 +80,8 @@ public:
     QAction* ContextAction(cmd::TCommandId id) override;
     void UpdateContextActions() override { UpdateActions(); }
     QWidget* InPlaceEditor() const override;
+    // The frame's print and preview act on the selected node.
+    TNode* ContextNode() const override;
     // Follows the current node; the main window's ActiveNodeLink and the
     // preview and notes views follow it.
     TNodeLink& CurrentNodeLink() { return m_current->Link(); }
@@ -187,6 +189,9 @@ private:
     void followMarks();
     void revealItem(const QModelIndex& index);
     TNode* selectedNode() const;
+    // The owner's command of that id, or none.
+    QAction* ownerAction(cmd::TCommandId id) const;
+    bool runOwnerCommand(cmd::TCommandId id);
     TNode* focusedNode() const;
     // The selected bit goes back to the current node (the pointer left, the
     // popup of a right-click closed).

@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include <csignal>
+#include <utility>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -231,6 +233,22 @@ TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     setUrlRequestInterceptor(new TTranslateUrlInterceptor(host, this));
+    // The refused navigation ends twice: the navigation itself, and the
+    // page's loading it had begun; an opening started between the two is
+    // taken for the refused one and fails. Even after both, the engine now
+    // and then drops the opening without an error: it is made once more.
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        if (info.url() == m_reopenAfterRefusal)
+            refusalEnded();
+        else if (info.url() == m_reopening && info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                 info.errorCode() == 0 && !std::exchange(m_reopenRetried, true))
+            QMetaObject::invokeMethod(this, [this, url = m_reopening] { load(url); }, Qt::QueuedConnection);
+        else if (info.url() == m_reopening)
+            m_reopening.clear();
+    });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { refusalEnded(); });
     connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
         if (auto* browser = qobject_cast<TCustomWebBrowser*>(m_host))
             browser->windowClosedByScript();
@@ -365,6 +383,15 @@ void TPvpWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(sourceID), lineNumber, qPrintable(message));
 }
 
+void TPvpWebPage::refusalEnded()
+{
+    if (m_reopenAfterRefusal.isEmpty() || --m_refusalEndsAwaited > 0)
+        return;
+    m_reopening = std::exchange(m_reopenAfterRefusal, QUrl());
+    m_reopenRetried = false;
+    QMetaObject::invokeMethod(this, [this, url = m_reopening] { load(url); }, Qt::QueuedConnection);
+}
+
 bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     // A file page loads only when the program itself opened it: a page
@@ -372,6 +399,10 @@ bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     // Redirects to a file come only from the program's own URL translation
     // (the scheme handler never redirects to files).
     if (isMainFrame && type == NavigationTypeTyped) {
+        // The program's own opening: a link refused before goes nowhere now.
+        m_reopenAfterRefusal.clear();
+        if (url != m_reopening)
+            m_reopening.clear();
         m_programUrls = {url.adjusted(QUrl::RemoveFragment)};
         // A new page of the program's choosing may show its dialogs again.
         m_dialogsStopped = false;
@@ -382,10 +413,11 @@ bool TPvpWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (url.isLocalFile() && !isProgramUrl(url))
         return false;
     // A file page may not open files itself; a link back to the page the
-    // program opened is opened again by the program.
+    // program opened is opened again by the program, after the refusal.
     if (url.isLocalFile() && isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeOther ||
                                              type == NavigationTypeFormSubmitted)) {
-        QMetaObject::invokeMethod(this, [this, url] { load(url); }, Qt::QueuedConnection);
+        m_reopenAfterRefusal = url;
+        m_refusalEndsAwaited = 2;
         return false;
     }
     // A restricted document's pages cannot take themselves or a frame to the

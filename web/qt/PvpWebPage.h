@@ -82,6 +82,7 @@ private:
     TScriptDialogAnswer askDialog(TScriptDialogRequest request);
     void boundRenderer(qint64 pid);
     void watchRenderer();
+    void refusalEnded();
 
     TOleControlWithDocHostUIHandler* m_host;
     // The page the program itself opened last, and where its own URL
@@ -90,6 +91,14 @@ private:
     // A web page that the program itself opened (a link node's address) is
     // showing: it is no page of the document, and may reach its own site.
     bool m_webPageOpenedByProgram = false;
+    // A link back to the program's own file page, refused: the program
+    // opens it once the refused navigation has ended, for an opening begun
+    // before that end would be cut short by it.
+    QUrl m_reopenAfterRefusal;
+    int m_refusalEndsAwaited = 0;
+    // That opening while it runs, and whether it was made once more.
+    QUrl m_reopening;
+    bool m_reopenRetried = false;
     // When the page's last dialogs came, and whether the user stopped them.
     QList<QDeadlineTimer> m_dialogTimes;
     bool m_dialogsStopped = false;

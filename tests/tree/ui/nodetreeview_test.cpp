@@ -44,27 +44,29 @@ QMimeData* foreignBlock(const std::string& bytes)
     return data;
 }
 
-// The main window as far as a tree asks it.
+// The main window as far as a tree asks it: its commands live in home
+// (the window whose keys they take), their own widget when none is named.
 struct TTestOwner : ITreeViewOwner {
+    explicit TTestOwner(QWidget* home = nullptr) : Registry(home ? home : &OwnHome)
+    {
+        Registry.Add(cmd::ShowPreview, "Preview", {}, [this] { ++Previews; });
+        Registry.Add(cmd::FilePrint, "Print", {}, [this] { Prints.push_back(Registry.Context()->ContextNode()); });
+        Registry.SetEnabledWhen(cmd::FilePrint, [this] { return CanPrint; });
+    }
+
+    QWidget OwnHome;
+    TCommandRegistry Registry;
     TNodeTreeView* Presentation = nullptr;
     QWidget* Active = nullptr;
     bool CanPrint = false;
     int Previews = 0;
     std::vector<TNode*> Prints;
     std::vector<TNode*> Properties;
-    std::map<cmd::TCommandId, QAction*> Actions;
 
-    void ExecutePreview() override { ++Previews; }
-    bool PrintEnabled(TNode*) override { return CanPrint; }
-    void ExecutePrint(TNode* node) override { Prints.push_back(node); }
+    TCommandRegistry& Commands() override { return Registry; }
     TNodeTreeView* PresentationTree() override { return Presentation; }
     QWidget* ActiveControl() override { return Active; }
     void ShowProperties(TNode* node) override { Properties.push_back(node); }
-    QAction* OwnerAction(cmd::TCommandId id) override
-    {
-        auto it = Actions.find(id);
-        return it == Actions.end() ? nullptr : it->second;
-    }
 };
 
 // A toolbox tab: a root in a toolbox document.
@@ -1019,11 +1021,10 @@ TEST_F(NodeTreeViewTest, ThePopupMenuAndTheOwnersCommands)
     EXPECT_FALSE(view->Action(taSaveAsHtml)->isEnabled());
 
     TTestOwner owner;
-    QAction ownerUndo("&Undo");
-    owner.Actions[cmd::EditUndo] = &ownerUndo;
+    QAction* ownerUndo = owner.Registry.Add(cmd::EditUndo, "&Undo");
     owner.CanPrint = true;
     view->SetOwner(&owner);
-    EXPECT_TRUE(view->PopupMenu()->actions().contains(&ownerUndo));
+    EXPECT_TRUE(view->PopupMenu()->actions().contains(ownerUndo));
     EXPECT_FALSE(view->PopupMenu()->actions().contains(view->Action(taUndo)));
 
     view->MakeNodeCurrent(show.C);
@@ -1282,11 +1283,9 @@ TEST_F(NodeTreeViewTest, AViewGoingTakesItsManagerFromTheNodes)
 TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
 {
     QWidget window;
-    auto* ownerUndo = new QAction("&Undo", &window);
-    ownerUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    auto* ownerProperties = new QAction("Properties", &window);
-    ownerProperties->setShortcut(QKeySequence(Qt::Key_F4));
-    window.addActions({ownerUndo, ownerProperties});
+    TTestOwner owner(&window);
+    owner.Registry.Add(cmd::EditUndo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    owner.Registry.Add(cmd::ShowProperties, "Properties", QKeySequence(Qt::Key_F4));
     auto tree = std::make_unique<TNodeTreeView>();
     auto keys = [&tree] {
         return std::vector<QKeySequence>{tree->Action(taUndo)->shortcut(), tree->Action(taRedo)->shortcut(),
@@ -1297,9 +1296,6 @@ TEST_F(NodeTreeViewTest, TheOwnersCommandsKeepTheirKeysInItsWindow)
     tree->setParent(&window);
     EXPECT_EQ(keys(), own) << "no owner";
 
-    TTestOwner owner;
-    owner.Actions[cmd::EditUndo] = ownerUndo;
-    owner.Actions[cmd::ShowProperties] = ownerProperties;
     tree->SetOwner(&owner);
     tree->setParent(nullptr);
     EXPECT_EQ(keys(), own) << "a window of its own";
