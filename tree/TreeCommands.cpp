@@ -1,11 +1,14 @@
 #include "tree/TreeCommands.h"
 
+#include "transactions/NodeFields.h"
+
 #include <array>
 
 #include "base/TextCodec.h"
 #include "model/ContentNodes.h"
 #include "tree/TreeEdits.h"
 #include "tree/TreeMoves.h"
+#include "transactions/NodeFields.h"
 #include "transactions/TM.h"
 
 namespace pavilo {
@@ -117,8 +120,11 @@ bool RenameNode(TNode* node, const std::string& text)
     auto* content = dynamic_cast<TPVNode*>(node);
     if (!content || text.empty() || !content->AllowChange() || shownTitle(content->Title()) == text)
         return false;
-    content->SetTitle(text);
-    return true;
+    // One undoable step, as the tree's other edits are.
+    return ChangeNodeFields(content, [&text](TNode& n) {
+        static_cast<TPVNode&>(n).SetTitle(text);
+        return true;
+    });
 }
 
 } // namespace pavilo

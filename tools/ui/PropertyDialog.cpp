@@ -24,6 +24,7 @@
 #include "gui/Colors.h"
 #include "gui/Dialogs.h"
 #include "tools/properties/NodeProperties.h"
+#include "transactions/NodeFields.h"
 
 namespace pavilo {
 
@@ -366,7 +367,11 @@ void TPropertyDialog::accept()
             values.ToolTabTitle = edited(m_toolTabTitle, p.Root->Title());
             values.ToolTabAuthor = edited(m_toolTabAuthor, p.Root->Author());
         }
-        WriteProperties(p, values);
+        // One undoable step for the node and its presentation's root.
+        ChangeNodeFields({p.Node, p.Root}, [&] {
+            WriteProperties(p, values);
+            return true;
+        });
     }
     QDialog::accept();
 }

@@ -3,7 +3,7 @@
 // of the presentation or tool tab it belongs to, and where the document
 // came from. One instance for the whole run; a caller targets its NodeLink
 // at a node and shows it modally. OK writes the fields back through the
-// nodes' setters (no transaction); Cancel writes nothing.
+// nodes' setters as one undoable step; Cancel writes nothing.
 
 #include <QDialog>
 

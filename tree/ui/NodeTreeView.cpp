@@ -829,8 +829,11 @@ void TNodeTreeView::renameEnded(const QModelIndex& index, const QString& text)
     // short: left as it was, it is no new title.
     if (!m_editable || text == index.data(Qt::EditRole).toString())
         return;
-    if (TNode* node = m_model->NodeOf(index))
+    if (TNode* node = m_model->NodeOf(index)) {
+        // One step of this tree's undo.
+        node->SetTransactionManager(m_viewTransactions.get());
         RenameNode(node, text.toStdString());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -973,8 +976,13 @@ void TNodeTreeView::executeAction(TTreeAction action)
             runOwnerCommand(cmd::FilePrint);
         return;
     case taProperties:
-        if (owner)
-            owner->ShowProperties(PropertiesNode(State()));
+        if (TNode* node = PropertiesNode(State()); owner && node) {
+            // What the dialog changes is one step of this tree's undo.
+            for (TNode* changed : {node, RootNode()})
+                if (changed)
+                    changed->SetTransactionManager(m_viewTransactions.get());
+            owner->ShowProperties(node);
+        }
         return;
     case taShowLinks:
         if (TNode* node = SelectedNode(State()))

@@ -21,6 +21,7 @@
 #include "support/TestDocument.h"
 #include "tools/properties/NodeProperties.h"
 #include "tools/ui/PropertyDialog.h"
+#include "transactions/TM.h"
 
 using namespace pavilo;
 using namespace pavilo::testing;
@@ -234,6 +235,36 @@ TEST(PropertyDialog, OkWritesBackCancelWritesNothing)
     typeOver(field(toolDialog, "ToolTabTitle"), "Forms");
     click(toolDialog, "OKButton");
     EXPECT_EQ(tools.Root->Title(), "Forms");
+}
+
+// OK is one undoable step of the document for the page and its root
+// together; OK on fields left alone is none.
+TEST(PropertyDialog, OkIsOneUndoableStep)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TTransactionManager manager;
+    TPageNode* page = show.AddPage("<p>x</p>");
+    page->SetTitle("Welcome");
+    for (TNode* node : {static_cast<TNode*>(show.Root), static_cast<TNode*>(page)})
+        node->SetTransactionManager(&manager);
+
+    TPropertyDialog dialog;
+    showFor(dialog, page);
+    click(dialog, "OKButton");
+    EXPECT_FALSE(manager.CanUndo()) << "nothing changed";
+
+    showFor(dialog, page);
+    typeOver(field(dialog, "Title"), "Start");
+    typeOver(field(dialog, "Customer"), "School");
+    click(dialog, "OKButton");
+    ASSERT_TRUE(manager.CanUndo());
+    manager.EndTransaction(false);
+    EXPECT_EQ(page->Title(), "Welcome");
+    EXPECT_EQ(show.Root->CustomerName(), "");
+    manager.EndTransaction(true);
+    EXPECT_EQ(page->Title(), "Start");
+    EXPECT_EQ(show.Root->CustomerName(), "School");
+    show.File.reset();
 }
 
 TEST(PropertyDialog, StoredWindows1252TextStaysAsItIs)

@@ -443,6 +443,32 @@ TEST_F(NodeTreeViewTest, RenamingToEmptyTextKeepsTheTitle)
     EXPECT_FALSE(view->IsRenaming());
 }
 
+// A rename is one step of the tree's undo: Ctrl+Z takes the title back,
+// Ctrl+Y brings it again, in the tree's rows too.
+TEST_F(NodeTreeViewTest, ARenameIsOneUndoableStep)
+{
+    view->MakeNodeCurrent(show.B);
+    view->UpdateActions();
+    view->Action(taRename)->trigger();
+    ASSERT_TRUE(view->IsRenaming());
+    view->RenameEdit()->setText("Intro");
+    QTest::keyClick(view->RenameEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(show.B->Title(), "Intro");
+    auto shown = [this] { return view->Model()->data(view->Model()->IndexOf(show.B)).toString().toStdString(); };
+
+    view->UpdateActions();
+    ASSERT_TRUE(view->Action(taUndo)->isEnabled());
+    view->Action(taUndo)->trigger();
+    EXPECT_EQ(show.B->Title(), "B");
+    EXPECT_EQ(shown(), "B");
+    EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
+    view->UpdateActions();
+    view->Action(taRedo)->trigger();
+    EXPECT_EQ(show.B->Title(), "Intro");
+    EXPECT_EQ(shown(), "Intro");
+}
+
 // A rename that leaves the title as shown writes nothing: a title of the
 // original platform keeps its Windows-1252 bytes, a title longer than a row
 // shows keeps its whole length, and the document stays unmodified.
