@@ -42,21 +42,6 @@ QString TOutlineView2::ReadErrorText(unsigned code)
     return tr("Error reading notes. Error code %1").arg(code, 8, 16, QLatin1Char('0'));
 }
 
-// The view's own action behind each of the frame's edit commands.
-constexpr std::pair<cmd::TCommandId, TNotesAction> kContextActions[] = {
-    {cmd::EditUndo, naUndo},     {cmd::EditRedo, naRedo},           {cmd::EditCut, naCut},
-    {cmd::EditCopy, naCopy},     {cmd::EditPaste, naPaste},         {cmd::EditDelete, naDelete},
-    {cmd::EditSelectAll, naSelectAll}, {cmd::EditUnselect, naUnselect},
-};
-
-QAction* TOutlineView2::ContextAction(cmd::TCommandId id)
-{
-    for (const auto& [command, action] : kContextActions)
-        if (command == id)
-            return Action(action);
-    return nullptr;
-}
-
 TOutlineView2::TOutlineView2(QWidget* parent)
     : QWidget(parent)
 {
@@ -102,44 +87,7 @@ TOutlineView2::TOutlineView2(QWidget* parent)
     connect(m_editor, &TNotesEditor::DisplayChanged, this, &TOutlineView2::writeBack);
     connect(m_editor, &TNotesEditor::StatusChanged, this, &TOutlineView2::UpdateActions);
 
-    // The edit commands, each on the editor's command number.
-    struct TEntry {
-        TNotesAction Action;
-        const char* Caption;
-        QKeySequence Key;
-    };
-    const TEntry entries[] = {
-        {naUndo, QT_TR_NOOP("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {naRedo, QT_TR_NOOP("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        {naCut, QT_TR_NOOP("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {naCopy, QT_TR_NOOP("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {naPaste, QT_TR_NOOP("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {naDelete, QT_TR_NOOP("&Delete"), QKeySequence(Qt::Key_Delete)},
-        {naSelectAll, QT_TR_NOOP("Se&lect All"), QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {naUnselect, QT_TR_NOOP("&Unselect"), QKeySequence()},
-    };
-    for (const TEntry& e : entries) {
-        auto* action = new QAction(tr(e.Caption), this);
-        action->setShortcut(e.Key);
-        // The keys reach the editor itself; the actions serve menus.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        m_actions[e.Action] = action;
-    }
-    using namespace notescmd;
-    connect(m_actions[naUndo], &QAction::triggered, this, [this] { Execute(Undo); });
-    connect(m_actions[naRedo], &QAction::triggered, this, [this] { Execute(Redo); });
-    connect(m_actions[naCut], &QAction::triggered, this, [this] { Execute(Cut); });
-    connect(m_actions[naCopy], &QAction::triggered, this, [this] { Execute(Copy); });
-    connect(m_actions[naPaste], &QAction::triggered, this, [this] { Execute(Paste); });
-    connect(m_actions[naSelectAll], &QAction::triggered, this, [this] { Execute(SelectAll); });
-    connect(m_actions[naDelete], &QAction::triggered, this, [this] {
-        if (m_editor->DocumentReady() && !m_editor->BrowseMode())
-            m_editor->DeleteSelection();
-    });
-    connect(m_actions[naUnselect], &QAction::triggered, this, [this] {
-        if (m_editor->UnselectEnabled())
-            m_editor->Unselect();
-    });
+    m_actions = new TEditorActions(m_editor, this);
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("NotesContextMenu"));
@@ -172,10 +120,10 @@ TOutlineView2::~TOutlineView2()
 void TOutlineView2::SetContextMenuCommands(QAction* selectAll, QAction* properties)
 {
     m_contextMenu->clear();
-    m_contextMenu->addActions({m_actions[naUndo], m_actions[naRedo]});
+    m_contextMenu->addActions({Action(naUndo), Action(naRedo)});
     m_contextMenu->addSeparator();
-    m_contextMenu->addActions({m_actions[naCut], m_actions[naCopy], m_actions[naPaste], m_actions[naDelete]});
-    m_contextMenu->addAction(selectAll ? selectAll : m_actions[naSelectAll]);
+    m_contextMenu->addActions({Action(naCut), Action(naCopy), Action(naPaste), Action(naDelete)});
+    m_contextMenu->addAction(selectAll ? selectAll : Action(naSelectAll));
     m_contextMenu->addSeparator();
     if (properties)
         m_contextMenu->addAction(properties);
@@ -199,37 +147,9 @@ void TOutlineView2::setEditorShown(bool shown)
     m_noNotes->setVisible(!shown);
 }
 
-int TOutlineView2::QueryStatus(int command) const
-{
-    if (!m_editor->DocumentReady() || m_editor->Busy())
-        return 0;
-    return m_editor->QueryStatus(command);
-}
-
-bool TOutlineView2::CommandUsable(int command) const
-{
-    return (QueryStatus(command) & (kStatusSupported | kStatusEnabled)) == (kStatusSupported | kStatusEnabled);
-}
-
-QString TOutlineView2::Execute(int command, const QString& argument)
-{
-    if (!m_editor->DocumentReady() || m_editor->Busy() || !(m_editor->QueryStatus(command) & kStatusSupported))
-        return {};
-    return m_editor->ExecCommand(command, argument);
-}
-
 void TOutlineView2::UpdateActions()
 {
-    using namespace notescmd;
-    auto usable = [this](int command) { return CommandUsable(command); };
-    m_actions[naCut]->setEnabled(usable(Cut));
-    m_actions[naCopy]->setEnabled(usable(Copy));
-    m_actions[naPaste]->setEnabled(usable(Paste));
-    m_actions[naDelete]->setEnabled(true);
-    m_actions[naUndo]->setEnabled(usable(Undo));
-    m_actions[naRedo]->setEnabled(usable(Redo));
-    m_actions[naSelectAll]->setEnabled(usable(SelectAll));
-    m_actions[naUnselect]->setEnabled(!m_editor->Busy() && m_editor->UnselectEnabled());
+    m_actions->Update();
 }
 
 bool TOutlineView2::mayWrite(TNode* node) const
@@ -320,18 +240,7 @@ void TOutlineView2::documentComplete()
 
 void TOutlineView2::rebuildStyleMenu()
 {
-    m_styleMenu->clear();
-    auto* group = new QActionGroup(m_styleMenu);
-    const QStringList names = m_editor->BlockFormatNames();
-    for (const QString& name : names) {
-        QAction* item = m_styleMenu->addAction(name);
-        item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item, name] {
-            item->setChecked(true);
-            Execute(notescmd::SetBlockFormat, name);
-        });
-    }
+    m_actions->FillStyleMenu(m_styleMenu);
 }
 
 void TOutlineView2::writeBack(quint64 generation, const QString& html)

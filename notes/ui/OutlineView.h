@@ -21,15 +21,14 @@
 #include "gui/CaptionStrip.h"
 #include "gui/CommandRegistry.h"
 #include "gui/NodeLinkForm.h"
+#include "notes/ui/EditorActions.h"
+#include "notes/ui/TextFormatTarget.h"
 
 namespace pavilo {
 
 class TNotesEditor;
 
-// The notes view's own edit commands.
-enum TNotesAction { naUndo, naRedo, naCut, naCopy, naPaste, naDelete, naSelectAll, naUnselect, naCount };
-
-class TOutlineView2 : public QWidget, public TNodeLinkForm, public ICommandContext {
+class TOutlineView2 : public QWidget, public TNodeLinkForm, public ICommandContext, public ITextFormatTarget {
     Q_OBJECT
 
 public:
@@ -49,19 +48,19 @@ public:
 
     // The edit commands with their enabling; the frame's edit commands run
     // them while the view is active (ICommandContext).
-    QAction* Action(TNotesAction action) const { return m_actions[action]; }
+    QAction* Action(TNotesAction action) const { return m_actions->Action(action); }
     void UpdateActions();
-    QAction* ContextAction(cmd::TCommandId id) override;
+    QAction* ContextAction(cmd::TCommandId id) override { return m_actions->ContextAction(id); }
     void UpdateContextActions() override { UpdateActions(); }
     bool ShowsNotes() const override { return true; }
-    // Guarded status and execute: nothing while a load runs.
-    int QueryStatus(int command) const;
-    // Supported and enabled, by the guarded status.
-    bool CommandUsable(int command) const;
-    QString Execute(int command, const QString& argument = {});
-
-    // The block formats of the document, one checkable item each.
-    QMenu* StyleMenu() const { return m_styleMenu; }
+    // ITextFormatTarget: guarded status and execute, nothing while a load
+    // runs; the block formats of the document, one checkable item each.
+    int QueryStatus(int command) const override { return m_actions->QueryStatus(command); }
+    bool CommandUsable(int command) const override { return m_actions->CommandUsable(command); }
+    QString Execute(int command, const QString& argument = {}) override { return m_actions->Execute(command, argument); }
+    QMenu* StyleMenu() const override { return m_styleMenu; }
+    TNotesEditor* FormatEditor() const override { return m_editor; }
+    bool FormatShown() const override { return m_editorShown; }
     QMenu* ContextMenu() const { return m_contextMenu; }
     // Items the main window adds to the context menu ("Select All",
     // "Properties").
@@ -99,7 +98,7 @@ private:
     TNotesEditor* m_editor = nullptr;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_styleMenu = nullptr;
-    QAction* m_actions[naCount] = {};
+    TEditorActions* m_actions = nullptr;
     // The node each recent load was made for, so that a change pushed late
     // still reaches the notes it was typed into.
     std::deque<std::pair<quint64, std::unique_ptr<TNodeLink>>> m_loads;

@@ -12,7 +12,7 @@
 #include "gui/CommandRegistry.h"
 #include "gui/Dialogs.h"
 #include "gui/ThemeIcon.h"
-#include "notes/ui/OutlineView.h"
+#include "notes/ui/TextFormatTarget.h"
 #include "notes/ui/NotesEditor.h"
 
 namespace pavilo {
@@ -172,34 +172,34 @@ void TTextFormatCommands::FillToolbar(QToolBar* bar)
                           cmd::ColorForeground, cmd::ColorBackground});
 }
 
-TOutlineView2* TTextFormatCommands::activeNotes() const
+ITextFormatTarget* TTextFormatCommands::activeEditor() const
 {
-    // The notes view is the one context that formats text.
-    return dynamic_cast<TOutlineView2*>(m_commands.Context());
+    // The notes view, or a page being edited: the contexts that format text.
+    return dynamic_cast<ITextFormatTarget*>(m_commands.Context());
 }
 
 void TTextFormatCommands::run(int command)
 {
-    if (TOutlineView2* notes = activeNotes())
+    if (ITextFormatTarget* notes = activeEditor())
         notes->Execute(command);
 }
 
-void TTextFormatCommands::refocus(TOutlineView2* notes)
+void TTextFormatCommands::refocus(ITextFormatTarget* notes)
 {
     // Back to the editor by way of the page control, so that the editor
     // takes the focus anew.
-    for (QWidget* w = notes->parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = notes->FormatEditor()->parentWidget(); w; w = w->parentWidget()) {
         if (auto* pages = qobject_cast<QTabWidget*>(w)) {
             pages->setFocus(Qt::OtherFocusReason);
             break;
         }
     }
-    notes->OutlineEdit()->setFocus(Qt::OtherFocusReason);
+    notes->FormatEditor()->setFocus(Qt::OtherFocusReason);
 }
 
 void TTextFormatCommands::pickColour(int getCommand, int setCommand)
 {
-    TOutlineView2* notes = activeNotes();
+    ITextFormatTarget* notes = activeEditor();
     if (!notes)
         return;
     const QString current = notes->Execute(getCommand);
@@ -211,7 +211,7 @@ void TTextFormatCommands::pickColour(int getCommand, int setCommand)
 
 void TTextFormatCommands::chooseFont(int command, const QString& value)
 {
-    TOutlineView2* notes = activeNotes();
+    ITextFormatTarget* notes = activeEditor();
     if (!notes || m_updatingLists)
         return;
     notes->Execute(command, value);
@@ -220,16 +220,16 @@ void TTextFormatCommands::chooseFont(int command, const QString& value)
 
 void TTextFormatCommands::update()
 {
-    TOutlineView2* notes = activeNotes();
+    ITextFormatTarget* notes = activeEditor();
     // The user's choice in an open list is not overwritten meanwhile, nor
     // do the commands change while the notes are out of sight.
-    if (notes && !notes->EditorShown())
+    if (notes && !notes->FormatShown())
         return;
     const bool listBusy = m_fontNames->hasFocus() || m_fontSizes->hasFocus() || m_fontNames->view()->isVisible() ||
                           m_fontSizes->view()->isVisible();
     if (listBusy)
         return;
-    const bool browse = notes && notes->OutlineEdit()->BrowseMode();
+    const bool browse = notes && notes->FormatEditor()->BrowseMode();
     auto usable = [&](int command) { return notes && notes->CommandUsable(command); };
 
     m_updatingLists = true;

@@ -2,9 +2,9 @@
 // The text formatting commands of the "Text Formatting" toolbar: bold,
 // italic, underline, the alignments, the lists, indentation, text and
 // background colour, the font face and size lists and the paragraph style.
-// They act on the notes editor only while the notes view is the active
-// view (the registry's context), by the editor's command numbers, and take their enabled and pressed
-// states from its status answers.
+// They act on the HTML editor of the active view (the registry's context:
+// the notes, or a page being edited), by the editor's command numbers, and
+// take their enabled and pressed states from its status answers.
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class QToolButton;
 namespace pavilo {
 
 class TCommandRegistry;
-class TOutlineView2;
+class ITextFormatTarget;
 
 // Converts between the editor's colour texts and the colour dialog: "#"
 // with six hexadecimal digits, or a colour's name; no colour presets white
@@ -39,11 +39,11 @@ public:
     QToolButton* StyleButton() const { return m_styleButton; }
 
 private:
-    TOutlineView2* activeNotes() const;
+    ITextFormatTarget* activeEditor() const;
     void run(int command);
     void pickColour(int getCommand, int setCommand);
     void chooseFont(int command, const QString& value);
-    void refocus(TOutlineView2* notes);
+    void refocus(ITextFormatTarget* notes);
     void update();
 
     TCommandRegistry& m_commands;

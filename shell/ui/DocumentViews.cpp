@@ -201,6 +201,11 @@ void TDocumentViews::CreatePresentationView(TFileCollectionItem* document)
         notes->setParent(page);
         page->layout()->addWidget(notes);
     }
+    if (QWidget* editor = view->Editor()) {
+        QWidget* page = m_pageControl->widget(fpEditor);
+        editor->setParent(page);
+        page->layout()->addWidget(editor);
+    }
 }
 
 void TDocumentViews::ShowPresentationLayout()

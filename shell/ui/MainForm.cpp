@@ -1,4 +1,5 @@
 #include "shell/ui/MainForm.h"
+#include "editor/ui/PageEditor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -225,17 +226,18 @@ QMenu* TMainForm::Menu(const QString& title) const
 void TMainForm::SetUI_Layout(TUI_Layout layout)
 {
     m_layout = layout;
-    if (layout == uiPageControl) {
+    if (layout == uiPageControl)
         m_pageControl->setVisible(true);
-        m_pageControl->setTabVisible(fpEditor, false);
-    }
 }
 
 void TMainForm::applyFirstShowingConfiguration()
 {
-    for (cmd::TCommandId id : {cmd::ShowEditor, cmd::FileExport, cmd::FileWebPublish})
+    for (cmd::TCommandId id : {cmd::FileExport, cmd::FileWebPublish})
         Action(id)->setVisible(false);
-    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
+    // The text formatting toolbar comes with an editor (the page's or the
+    // notes'), and its toggle is offered.
+    Toolbar("Text Formatting")->hide();
+    for (const char* bar : {"Object Palette", "Design Toolbar", "View Toolbar"}) {
         Toolbar(bar)->hide();
         Toolbar(bar)->toggleViewAction()->setVisible(false);
     }
@@ -380,7 +382,7 @@ void TMainForm::focusChanged(QWidget* old, QWidget* now)
         if (w == this)
             break;
         if (qobject_cast<TBrowserView*>(w) || qobject_cast<TToolboxView2*>(w) || qobject_cast<TNodeTreeView*>(w) ||
-            qobject_cast<TOutlineView2*>(w)) {
+            qobject_cast<TOutlineView2*>(w) || qobject_cast<TPageEditor*>(w)) {
             found = w;
             break;
         }
@@ -391,6 +393,9 @@ void TMainForm::focusChanged(QWidget* old, QWidget* now)
     }
     if (found)
         m_activeForm = found;
+    // Writing a page wants its formatting at hand.
+    if (qobject_cast<TPageEditor*>(found))
+        Toolbar("Text Formatting")->show();
     for (QWidget* w = now; w; w = w->parentWidget())
         if (auto* view = qobject_cast<TSplitterView*>(w)) {
             SetActiveSplitterView(view);
@@ -468,6 +473,8 @@ void TMainForm::pageChanging(int from)
             PresentationView()->Notes()->hide();
     } else if (from == fpEditor) {
         Action(cmd::ShowEditor)->setChecked(false);
+        if (PresentationView() && PresentationView()->Editor())
+            PresentationView()->Editor()->hide();
     } else if (TToolboxView2* view = m_pageControl->widget(from)->findChild<TToolboxView2*>()) {
         view->hide();
     }
@@ -483,6 +490,8 @@ void TMainForm::pageChanged(int to)
         m_viewCommands->ShowPreview();
     } else if (to == fpNotes) {
         m_viewCommands->ShowNotes();
+    } else if (to == fpEditor) {
+        m_viewCommands->ShowEditor();
     } else if (to >= kFixedPages) {
         if (TToolboxView2* view = m_pageControl->widget(to)->findChild<TToolboxView2*>()) {
             view->show();

@@ -23,7 +23,7 @@ TViewCommands::TViewCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
     commands.Add(cmd::ShowPreview, CommandText("Preview"), {}, [this] { ShowPreview(); })->setCheckable(true);
     commands.Add(cmd::ShowNotes, CommandText("Notes"), {}, [this] { ShowNotes(); })->setCheckable(true);
-    commands.Add(cmd::ShowEditor, CommandText("Editor"), {}, [] {})->setCheckable(true);
+    commands.Add(cmd::ShowEditor, CommandText("Editor"), {}, [this] { ShowEditor(); })->setCheckable(true);
     QAction* change = commands.Add(cmd::ChangeView, CommandText("Change View"), {}, [this] { changeView(); });
     change->setToolTip(CommandText("Default view"));
     change->setIcon(ThemeIcon("view-restore", QStyle::SP_TitleBarNormalButton));
@@ -69,6 +69,12 @@ void TViewCommands::ShowNotes()
 {
     if (TSplitterView* presentation = m_form.PresentationView())
         showPresentationPage(fpNotes, cmd::ShowNotes, presentation->Notes());
+}
+
+void TViewCommands::ShowEditor()
+{
+    if (TSplitterView* presentation = m_form.PresentationView())
+        showPresentationPage(fpEditor, cmd::ShowEditor, presentation->Editor());
 }
 
 void TViewCommands::showProperties()
@@ -172,7 +178,7 @@ void TViewCommands::update()
     const bool presentationTree = m_form.NodeTreeView() != nullptr;
     m_commands.Action(cmd::ShowPreview)->setEnabled(presentationTree);
     m_commands.Action(cmd::ShowNotes)->setEnabled(presentationTree);
-    m_commands.Action(cmd::ShowEditor)->setEnabled(false);
+    m_commands.Action(cmd::ShowEditor)->setEnabled(presentationTree);
     m_commands.Action(cmd::ChangeView)->setEnabled(host && host->isVisible() && host != m_form.PresentationView());
     m_commands.Action(cmd::ClosePresentation)->setEnabled(m_form.FocusedTree() != nullptr);
 }

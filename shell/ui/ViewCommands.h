@@ -24,6 +24,8 @@ public:
     // presentation becoming the active view host.
     void ShowPreview();
     void ShowNotes();
+    // The "Editor" page: the presentation's current page edited where it is.
+    void ShowEditor();
     // The panes menu of "Change View", checked as the active host shows.
     QMenu* ViewMenu() const { return m_viewMenu; }
     // Ends the Window menu with its list of toolboxes, each with its tool

@@ -50,14 +50,15 @@ endforeach()
 
 # The windows' rooms, lowest floor first, and the rooms each may include
 # besides the core and the platform's and the browser's adapters.
-set(rooms gui documents/ui tree/ui notes/ui playback/ui playback/print/ui tools/ui shell/ui)
+set(rooms gui documents/ui tree/ui notes/ui playback/ui playback/print/ui editor/ui tools/ui shell/ui)
 set(room_gui                gui)
 set(room_documents/ui       gui documents/ui)
 set(room_tree/ui            gui documents/ui tree/ui)
 set(room_notes/ui           gui documents/ui notes/ui)
 set(room_playback/ui        gui documents/ui playback/ui)
 set(room_playback/print/ui  gui documents/ui notes/ui playback/ui playback/print/ui)
-set(room_tools/ui           gui documents/ui tree/ui notes/ui playback/ui playback/print/ui tools/ui)
+set(room_editor/ui          gui documents/ui notes/ui editor/ui)
+set(room_tools/ui           gui documents/ui tree/ui notes/ui playback/ui playback/print/ui editor/ui tools/ui)
 set(room_shell/ui           ${rooms})
 # The adapters stand below every window.
 set(room_web/qt             )

@@ -27,6 +27,8 @@ TSplitterView::~TSplitterView()
     NodeLink().SetTarget(nullptr);
     // The views go with the host; their links let go before the splitters.
     delete m_preview.data();
+    // The editor writes into the tree's undo: it goes before the tree.
+    delete m_editor.data();
     delete m_treeHost.data();
     delete m_notes.data();
 }
@@ -90,6 +92,15 @@ void TSplitterView::AttachRoot(TFileCollectionItem* fileItem, int index)
     }
     m_notes->SetFileItem(fileItem);
     m_notes->NodeLink().SetTarget(&tree->CurrentNodeLink());
+
+    if (!m_editor) {
+        m_editor = new TPageEditor(this);
+        m_editor->hide();
+        m_editor->SetCloseButtonVisible(false);
+    }
+    m_editor->SetFileItem(fileItem);
+    m_editor->SetTransactions(&tree->ViewTransactions());
+    m_editor->NodeLink().SetTarget(&tree->CurrentNodeLink());
 
     const auto* rootNode = dynamic_cast<const TRootNode*>(root);
     setWindowTitle(rootNode ? ShownText(rootNode->Title()) : QString());

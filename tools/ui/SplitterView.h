@@ -1,7 +1,7 @@
 #pragma once
 // TSplitterView: the view host of one root (a presentation, or one tool tab
-// of a toolbox). It holds the root's structure tree host, preview and notes
-// view and arranges them by a layout number:
+// of a toolbox). It holds the root's structure tree host, preview, notes
+// view and page editor, and arranges the first three by a layout number:
 //   0, 7 nothing; 1 tree; 2 preview; 3 notes; 4 tree | preview;
 //   5 tree | notes; 6 tree | (preview over notes); 8 preview over notes.
 
@@ -13,6 +13,7 @@
 #include "gui/NodeLinkForm.h"
 #include "tree/ui/NodeTreeView.h"
 #include "notes/ui/OutlineView.h"
+#include "editor/ui/PageEditor.h"
 
 namespace pavilo {
 
@@ -39,7 +40,7 @@ public:
     TNodeTreeView* Tree() const;
     TBrowserView* Preview() const { return m_preview; }
     TOutlineView2* Notes() const { return m_notes; }
-    QWidget* Editor() const { return nullptr; }
+    TPageEditor* Editor() const { return m_editor; }
 
     // The main window the tree serves; handed to the tree now and to the
     // one AttachRoot makes.
@@ -78,6 +79,7 @@ private:
     QPointer<TNodeTreeView2> m_treeHost;
     QPointer<TBrowserView> m_preview;
     QPointer<TOutlineView2> m_notes;
+    QPointer<TPageEditor> m_editor;
     QSplitter* m_outer = nullptr;
     QSplitter* m_inner = nullptr;
 };

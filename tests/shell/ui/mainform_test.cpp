@@ -100,15 +100,19 @@ TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
 {
     TMainForm& form = MakeForm();
     EXPECT_EQ(form.UI_Layout(), uiPageControl);
-    for (cmd::TCommandId hidden : {cmd::ShowEditor, cmd::FileExport, cmd::FileWebPublish})
+    for (cmd::TCommandId hidden : {cmd::FileExport, cmd::FileWebPublish})
         EXPECT_FALSE(form.Action(hidden)->isVisible()) << cmd::CommandName(hidden);
-    // A new presentation can get its first page without a toolbox.
-    for (cmd::TCommandId shown : {cmd::InsertPage, cmd::InsertLink, cmd::InsertApplication})
+    // A new presentation can get its first page without a toolbox, and its
+    // content in the page editor.
+    for (cmd::TCommandId shown : {cmd::InsertPage, cmd::InsertLink, cmd::InsertApplication, cmd::ShowEditor})
         EXPECT_TRUE(form.Action(shown)->isVisible()) << cmd::CommandName(shown);
-    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar", "View Toolbar"}) {
+    for (const char* bar : {"Object Palette", "Design Toolbar", "View Toolbar"}) {
         EXPECT_FALSE(form.Toolbar(bar)->isVisible()) << bar;
         EXPECT_FALSE(form.Toolbar(bar)->toggleViewAction()->isVisible()) << bar;
     }
+    // The formatting comes with an editor; its toggle is offered.
+    EXPECT_FALSE(form.Toolbar("Text Formatting")->isVisible());
+    EXPECT_TRUE(form.Toolbar("Text Formatting")->toggleViewAction()->isVisible());
     for (const char* bar : {"Main Toolbar", "Navigation Toolbar", "Toolbox Toolbar"})
         EXPECT_TRUE(form.Toolbar(bar)->isVisible()) << bar;
     EXPECT_FALSE(form.PageControl()->isVisible());
