@@ -39,6 +39,20 @@ QAction* TCommandRegistry::Action(cmd::TCommandId id) const
     return m_actions[id];
 }
 
+QAction* TCommandRegistry::AddContextCommand(cmd::TCommandId id, const QString& caption, const QKeySequence& key)
+{
+    QAction* action = Add(id, caption, key, [this, id] {
+        if (QAction* own = ContextAction(id); own && own->isEnabled())
+            own->trigger();
+    });
+    SetEnabledWhen(id, [this, id] {
+        QAction* own = ContextAction(id);
+        return own && own->isEnabled();
+    });
+    AddUpdate([this, id] { Action(id)->setEnabled(m_enabled[id]()); });
+    return action;
+}
+
 QAction* TCommandRegistry::Find(cmd::TCommandId id) const
 {
     return id < cmd::kCommandCount ? m_actions[id] : nullptr;

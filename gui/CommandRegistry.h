@@ -64,6 +64,11 @@ public:
     // few of the program's commands).
     QAction* Find(cmd::TCommandId id) const;
 
+    // A command that is the active view's own only (the page editor's
+    // inserts): it runs the context's action for the id and is enabled as
+    // that action is; without one, disabled.
+    QAction* AddContextCommand(cmd::TCommandId id, const QString& caption, const QKeySequence& key = {});
+
     // An update handler, run by Update in the order added.
     void AddUpdate(std::function<void()> update);
     // The update pass of every family.

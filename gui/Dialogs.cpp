@@ -3,6 +3,8 @@
 #include "base/TextCodec.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -168,6 +170,17 @@ std::optional<QString> RunLinkDialog(TSettingsStore* store)
     if (!linkDialog())
         return std::nullopt;
     return linkDialog()(store, QApplication::activeWindow());
+}
+
+std::optional<QString> RunTextDialog(const QString& title, const QString& label, const QString& initial)
+{
+    if (g_answerer)
+        return g_answerer->TextDialog(title, label);
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 std::optional<QColor> RunColorDialog(const QColor& initial)

@@ -95,6 +95,10 @@ std::optional<QString> RunLinkDialog(TSettingsStore* store);
 // The colour dialog, preset with initial; none when cancelled.
 std::optional<QColor> RunColorDialog(const QColor& initial);
 
+// A line of text asked for (a table's size, a text box's text); none when
+// cancelled.
+std::optional<QString> RunTextDialog(const QString& title, const QString& label, const QString& initial = {});
+
 // The tools' dialogs behind the seam: an open dialog with a preview pane
 // and the insert-link dialog. The tools stand above this floor, so they
 // give them at start (RegisterToolWindows); without them a plain file
@@ -114,6 +118,7 @@ public:
     virtual std::optional<QColor> ColorDialog(const QColor& /*initial*/) { return std::nullopt; }
     virtual std::optional<QString> FolderDialog(const QString& /*title*/) { return std::nullopt; }
     virtual std::optional<QString> LinkDialog() { return std::nullopt; }
+    virtual std::optional<QString> TextDialog(const QString& /*title*/, const QString& /*label*/) { return std::nullopt; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

@@ -1,10 +1,13 @@
 #include "editor/ui/PageEditor.h"
 
 #include <QFrame>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "base/TextCodec.h"
+#include "editor/ui/PageInserts.h"
+#include "model/LinkResolver.h"
 #include "documents/ui/DocumentManager.h"
 #include "gui/Dialogs.h"
 #include "gui/ShownText.h"
@@ -69,6 +72,17 @@ TPageEditor::TPageEditor(QWidget* parent)
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &TPageEditor::Timer1Timer);
     m_actions = new TEditorActions(m_editor, this);
+    const std::pair<cmd::TCommandId, const char*> inserts[] = {
+        {cmd::InsertImage, QT_TR_NOOP("Image")},
+        {cmd::InsertTextbox, QT_TR_NOOP("Textbox")},
+        {cmd::InsertHyperlink, QT_TR_NOOP("Hyperlink")},
+        {cmd::InsertTable, QT_TR_NOOP("Table")},
+    };
+    for (const auto& [id, caption] : inserts) {
+        auto* action = new QAction(tr(caption), this);
+        connect(action, &QAction::triggered, this, [this, id = id] { insert(id); });
+        m_inserts.emplace_back(id, action);
+    }
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("PageEditorContextMenu"));
     m_contextMenu->addActions({Action(naUndo), Action(naRedo)});
@@ -82,9 +96,9 @@ TPageEditor::TPageEditor(QWidget* parent)
     });
     connect(m_editor, &TNotesEditor::DocumentComplete, this, [this] {
         m_actions->FillStyleMenu(m_styleMenu);
-        m_actions->Update();
+        updateActions();
     });
-    connect(m_editor, &TNotesEditor::StatusChanged, m_actions, &TEditorActions::Update);
+    connect(m_editor, &TNotesEditor::StatusChanged, this, &TPageEditor::updateActions);
     connect(m_editor, &TNotesEditor::DisplayChanged, this, &TPageEditor::edited);
 }
 
@@ -93,6 +107,101 @@ TPageEditor::~TPageEditor()
     m_destroying = true;
     Timer1.stop();
     m_editor->disconnect(this);
+}
+
+QAction* TPageEditor::InsertAction(cmd::TCommandId id) const
+{
+    for (const auto& [command, action] : m_inserts)
+        if (command == id)
+            return action;
+    return nullptr;
+}
+
+QAction* TPageEditor::ContextAction(cmd::TCommandId id)
+{
+    if (QAction* own = m_actions->ContextAction(id))
+        return own;
+    return InsertAction(id);
+}
+
+void TPageEditor::updateActions()
+{
+    m_actions->Update();
+    const bool writable = m_editorShown && m_editor->DocumentReady() && !m_editor->BrowseMode() &&
+                          (m_editor->QueryStatus(notescmd::InsertHtml) & kStatusSupported);
+    for (const auto& [id, action] : m_inserts)
+        action->setEnabled(writable);
+}
+
+void TPageEditor::insert(cmd::TCommandId id)
+{
+    if (!InsertAction(id) || !InsertAction(id)->isEnabled())
+        return;
+    QString html;
+    switch (id) {
+    case cmd::InsertImage:
+        insertImage();
+        return;
+    case cmd::InsertTextbox: {
+        const std::optional<QString> text = RunTextDialog(tr("Textbox"), tr("Text of the box:"));
+        if (!text || text->isEmpty())
+            return;
+        m_editor->setFocus();
+        Execute(notescmd::AppendBox, TextboxHtml(*text));
+        return;
+    }
+    case cmd::InsertHyperlink: {
+        const std::optional<QString> address = RunLinkDialog(nullptr);
+        if (!address || address->isEmpty())
+            return;
+        html = HyperlinkHtml(*address, {});
+        break;
+    }
+    case cmd::InsertTable: {
+        const std::optional<QString> size = RunTextDialog(tr("Table"), tr("Rows and columns (for instance 3x2):"), QStringLiteral("3x2"));
+        if (!size)
+            return;
+        const QStringList parts = size->split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+        if (parts.size() != 2 || parts[0].toInt() < 1 || parts[1].toInt() < 1) {
+            MessageDlg(tr("Give the rows and columns as two numbers, for instance 3x2."), mtError, mbOK);
+            return;
+        }
+        html = TableHtml(parts[0].toInt(), parts[1].toInt());
+        break;
+    }
+    default:
+        return;
+    }
+    m_editor->setFocus();
+    Execute(notescmd::InsertHtml, html);
+}
+
+void TPageEditor::insertImage()
+{
+    TPageNode* page = PageOf(m_loaded->GetNode());
+    if (!page)
+        return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::fdOpen;
+    request.Title = tr("Image");
+    request.Filter = tr("Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg|All Files (*.*)|*.*");
+    const std::optional<QString> picked = RunFileDialog(request);
+    if (!picked)
+        return;
+    // An untitled presentation has no folder yet: the picture is referred
+    // to where it is.
+    const std::string folder = DocumentDirectory(page);
+    TPlacedFile placed = PlaceFileForPage(*picked, folder, false);
+    if (!folder.empty() && placed.Reference.startsWith(QLatin1String("file:")) &&
+        MessageDlg(tr("The picture lies outside the presentation's folder. Copy into the presentation's folder?"),
+                   mtConfirmation, mbYes | mbNo) == mrYes)
+        placed = PlaceFileForPage(*picked, folder, true);
+    if (placed.Reference.isEmpty()) {
+        MessageDlg(placed.Error, mtError, mbOK);
+        return;
+    }
+    m_editor->setFocus();
+    Execute(notescmd::InsertHtml, ImageHtml(placed.Reference));
 }
 
 void TPageEditor::setCaption(const QString& caption)
@@ -168,7 +277,7 @@ void TPageEditor::load(TNode* node)
         return;
     }
     m_generation = m_editor->Generation();
-    m_actions->Update();
+    updateActions();
 }
 
 void TPageEditor::edited(quint64 generation, const QString& html)

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/CaptionStrip.h"
 #include "gui/CommandRegistry.h"
@@ -60,8 +62,11 @@ public:
 
     // ICommandContext: the frame's edit commands run the editor's own.
     QAction* Action(TNotesAction action) const { return m_actions->Action(action); }
-    QAction* ContextAction(cmd::TCommandId id) override { return m_actions->ContextAction(id); }
-    void UpdateContextActions() override { m_actions->Update(); }
+    // The frame's Insert commands of a page ("Image", "Textbox",
+    // "Hyperlink", "Table") are the editor's own too.
+    QAction* ContextAction(cmd::TCommandId id) override;
+    void UpdateContextActions() override { updateActions(); }
+    QAction* InsertAction(cmd::TCommandId id) const;
     // ITextFormatTarget: the "Text Formatting" commands format the page.
     TNotesEditor* FormatEditor() const override { return m_editor; }
     bool FormatShown() const override { return m_editorShown; }
@@ -86,11 +91,15 @@ private:
     void load(TNode* page);
     void edited(quint64 generation, const QString& html);
     bool mayWrite(const TNode* node) const;
+    void updateActions();
+    void insert(cmd::TCommandId id);
+    void insertImage();
 
     TCaptionStrip* m_caption = nullptr;
     QLabel* m_noPage = nullptr;
     TNotesEditor* m_editor = nullptr;
     TEditorActions* m_actions = nullptr;
+    std::vector<std::pair<cmd::TCommandId, QAction*>> m_inserts;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_styleMenu = nullptr;
     TTransactionManager* m_transactions = nullptr;

@@ -29,7 +29,8 @@ inline constexpr int Bold = 5000, Copy = 5002, Cut = 5003, GetBackColor = 5010, 
                      Indent = 5018, Italic = 5023, JustifyCenter = 5024, JustifyLeft = 5025, JustifyRight = 5026,
                      OrderedList = 5030, Outdent = 5031, Paste = 5032, Redo = 5033, SelectAll = 5035,
                      SetBackColor = 5042, SetBlockFormat = 5043, SetFontName = 5044, SetFontSize = 5045,
-                     SetForeColor = 5046, Underline = 5048, Undo = 5049, UnorderedList = 5051;
+                     SetForeColor = 5046, Underline = 5048, Undo = 5049, UnorderedList = 5051,
+                     InsertHtml = 5061, AppendBox = 5062;
 }
 // Status bits: supported, enabled; 7 latched, 11 mixed.
 inline constexpr int kStatusSupported = 1, kStatusEnabled = 2, kStatusLatched = 4, kStatusNinched = 8;

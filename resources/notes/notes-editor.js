@@ -18,7 +18,7 @@
     // Commands that change the text, with the browser command they run.
     var setters = {
         5031: 'outdent', 5018: 'indent', 5046: 'foreColor', 5042: 'hiliteColor',
-        5044: 'fontName', 5045: 'fontSize', 5043: 'formatBlock'
+        5044: 'fontName', 5045: 'fontSize', 5043: 'formatBlock', 5061: 'insertHTML', 5062: 'appendBox'
     };
     // Block formats by name, and the elements they make.
     var blockFormats = [
@@ -152,6 +152,12 @@
         if (command === 5042)
             return document.execCommand('hiliteColor', false, argument) ||
                    document.execCommand('backColor', false, argument);
+        if (command === 5062) {
+            // A positioned box belongs to the page, not to the text at the
+            // caret: the browser's insertion would drop its position.
+            document.body.insertAdjacentHTML('beforeend', String(argument));
+            return true;
+        }
         if (command === 5049 || command === 5033)
             return document.execCommand(command === 5049 ? 'undo' : 'redo');
         if (command === 'delete')

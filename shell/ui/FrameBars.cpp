@@ -65,7 +65,8 @@ void TFrameBars::createMenus(const TCommandFamilies& families)
 
     QMenu* insert = menu(QMainWindow::tr("&Insert"));
     m_commands.Fill(insert, {cmd::NewToolTab, cmd::AddToolTabs, separator, cmd::InsertPage, cmd::InsertLink,
-                             cmd::InsertApplication});
+                             cmd::InsertApplication, separator, cmd::InsertImage, cmd::InsertTextbox,
+                             cmd::InsertHyperlink, cmd::InsertTable});
 
     QMenu* window = menu(QMainWindow::tr("&Window"));
     m_commands.Fill(window, {cmd::FullScreenBrowser});

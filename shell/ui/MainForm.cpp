@@ -29,6 +29,7 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/FrameBars.h"
 #include "shell/ui/PageControl.h"
+#include "shell/ui/PageEditCommands.h"
 #include "documents/ui/DocumentDrops.h"
 #include "gui/HelpWindow.h"
 #include "shell/ui/ToolboxCommands.h"
@@ -190,6 +191,7 @@ void TMainForm::createActions()
     m_treeOwner = std::make_unique<TFrameTreeOwner>(*this);
     m_navigationCommands = std::make_unique<TNavigationCommands>(*m_navigationHost, m_commands);
     m_textFormatCommands = std::make_unique<TTextFormatCommands>(m_commands);
+    AddPageEditCommands(m_commands);
     m_helpCommands = std::make_unique<THelpCommands>(m_commands, m_store, *m_fileCommands, this);
 }
 

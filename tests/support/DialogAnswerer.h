@@ -82,6 +82,15 @@ public:
         ++LinkDialogs;
         return TakeNext(Links);
     }
+    // A text dialog records what it asked and takes the next queued text
+    // (none: cancelled).
+    std::vector<QString> TextLabels;
+    std::deque<std::optional<QString>> Texts;
+    std::optional<QString> TextDialog(const QString&, const QString& label) override
+    {
+        TextLabels.push_back(label);
+        return TakeNext(Texts);
+    }
     std::vector<QColor> ColorPresets;
     std::deque<std::optional<QColor>> Colors;
     std::optional<QColor> ColorDialog(const QColor& initial) override

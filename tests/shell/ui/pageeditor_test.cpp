@@ -15,6 +15,9 @@
 #include "model/stream/StrmPers.h"
 #include "notes/ui/NotesEditor.h"
 #include "support/BrowserTestUtil.h"
+#include "support/Files.h"
+
+#include <filesystem>
 
 namespace pavilo {
 namespace {
@@ -101,6 +104,45 @@ TEST_F(MainFormTest, TheEditorWritesThePageAsOneUndoableStep)
     editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(EditorText(editor).contains("zqx"));
+}
+
+// The Insert commands of a page: a table of the size asked for, a link
+// from the link dialog, a text box, and a picture from outside the folder
+// copied beside the document and referred to relatively. Off elsewhere.
+TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
+{
+    TMainForm& form = MakeFormWithTour();
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(cmd::InsertTable)->isEnabled()) << "no page editor active";
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    form.UpdateActions();
+    for (cmd::TCommandId id : {cmd::InsertImage, cmd::InsertTextbox, cmd::InsertHyperlink, cmd::InsertTable})
+        ASSERT_TRUE(form.Action(id)->isEnabled()) << cmd::CommandName(id);
+
+    Answers.Texts = {QString("2x3"), QString("Look here")};
+    Answers.Links = {QString("http://example.org/")};
+    const std::filesystem::path outside = Dir.Path() + "-pictures";
+    std::filesystem::create_directories(outside);
+    testing::WriteFileBytes((outside / "pic.png").string(), "not really a picture");
+    Answers.Files = {QString::fromStdString((outside / "pic.png").string())};
+    Answers.Answers = {mrYes};
+    for (cmd::TCommandId id : {cmd::InsertTable, cmd::InsertHyperlink, cmd::InsertTextbox, cmd::InsertImage}) {
+        form.UpdateActions();
+        form.Action(id)->trigger();
+    }
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("pic.png"); }, 5000))
+        << EditorText(editor).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(Dir / "pic.png")) << "copied beside the document";
+    form.PageControl()->setCurrentIndex(fpPreview);
+    const std::string written = page->Source().Text();
+    for (const char* part : {"<table", "<td>", "href=\"http://example.org/\"", "position: absolute", "Look here",
+                             "src=\"pic.png\""})
+        EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+    EXPECT_EQ(written.find("-pictures"), std::string::npos) << "no reference outside the folder";
+    std::filesystem::remove_all(outside);
 }
 
 // Save right after typing saves what was typed, without leaving the page.

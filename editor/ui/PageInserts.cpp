@@ -1,0 +1,81 @@
+#include "editor/ui/PageInserts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace pavilo {
+
+namespace {
+
+QString Attribute(const QString& value)
+{
+    return value.toHtmlEscaped();
+}
+
+// A relative path as a URL path: each segment percent-encoded.
+QString RelativeReference(const QString& path)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
+}
+
+} // namespace
+
+QString TableHtml(int rows, int columns)
+{
+    rows = std::clamp(rows, 1, 100);
+    columns = std::clamp(columns, 1, 50);
+    QString html = QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
+    for (int r = 0; r < rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < columns; ++c)
+            html += QStringLiteral("<td>&nbsp;</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString TextboxHtml(const QString& text)
+{
+    return QStringLiteral("<div style=\"position: absolute; left: 40px; top: 40px\">%1</div>").arg(text.toHtmlEscaped());
+}
+
+QString HyperlinkHtml(const QString& address, const QString& text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(Attribute(address), (text.isEmpty() ? address : text).toHtmlEscaped());
+}
+
+QString ImageHtml(const QString& reference)
+{
+    return QStringLiteral("<img src=\"%1\" alt=\"\">").arg(Attribute(reference));
+}
+
+TPlacedFile PlaceFileForPage(const QString& picked, const std::string& folder, bool copy)
+{
+    const QFileInfo file(picked);
+    if (!file.isFile())
+        return {{}, QObject::tr("The file %1 cannot be read.").arg(picked)};
+    if (folder.empty())
+        return {QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), {}};
+    const QDir home(QString::fromStdString(folder));
+    const QString inside = home.relativeFilePath(file.canonicalFilePath());
+    if (!inside.startsWith(QLatin1String("../")) && !QDir::isAbsolutePath(inside))
+        return {RelativeReference(inside), {}};
+    if (!copy)
+        return {QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), {}};
+    // Under its own name, or the first "name-2.ext", "name-3.ext", ... free.
+    QString name = file.fileName();
+    for (int n = 2; home.exists(name); ++n)
+        name = QStringLiteral("%1-%2%3").arg(file.completeBaseName()).arg(n).arg(
+            file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix());
+    if (!QFile::copy(file.absoluteFilePath(), home.filePath(name)))
+        return {{}, QObject::tr("The file %1 cannot be copied into %2.").arg(picked, home.path())};
+    return {RelativeReference(name), {}};
+}
+
+} // namespace pavilo
