@@ -95,6 +95,8 @@ TPageEditor::TPageEditor(QWidget* parent)
         m_contextMenu->popup(m_editor->mapToGlobal(at));
     });
     connect(m_editor, &TNotesEditor::DocumentComplete, this, [this] {
+        if (m_editor->Generation() == m_generation)
+            m_clean = m_editor->DocumentHTML();
         m_actions->FillStyleMenu(m_styleMenu);
         updateActions();
     });
@@ -269,6 +271,7 @@ void TPageEditor::load(TNode* node)
     m_loadedSource = page->Source().Text();
     m_dirty = false;
     m_edited.clear();
+    m_clean.clear();
     const std::string html = m_loadedSource.empty() ? std::string(kBlankPage) : text::ToUtf8(m_loadedSource);
     QString error;
     if (!m_editor->LoadBytes(QByteArray::fromStdString(html), page, &error)) {
@@ -287,7 +290,7 @@ void TPageEditor::edited(quint64 generation, const QString& html)
     if (generation != m_generation || !m_loaded->GetNode() || m_editor->BrowseMode())
         return;
     m_edited = html;
-    m_dirty = true;
+    m_dirty = html != m_clean;
 }
 
 void TPageEditor::CommitEdits(int timeoutMs)
@@ -300,6 +303,7 @@ void TPageEditor::CommitEdits(int timeoutMs)
     if (!m_dirty || !mayWrite(page))
         return;
     m_dirty = false;
+    m_clean = m_edited;
     const std::string source = TStringList::Normalize(m_edited.toStdString());
     if (m_transactions && !page->TransactionManager())
         page->SetTransactionManager(m_transactions);

@@ -109,6 +109,9 @@ private:
     std::string m_loadedSource;
     quint64 m_generation = 0;
     QString m_edited;
+    // The page as the editor holds it when nothing waits: as loaded, or as
+    // last written. A late push of the same text is no edit.
+    QString m_clean;
     bool m_dirty = false;
     bool m_editorShown = false;
     bool m_destroying = false;

@@ -231,14 +231,14 @@ void TDocumentViews::ShowPresentationLayout()
     m_frame.SetActiveSplitterView(m_presentationView);
 }
 
-// The presentation's tree on the left, its "Preview" and "Notes" pages
-// offered, the preview shown.
+// The presentation's tree on the left, its "Preview", "Editor" and "Notes"
+// pages offered, the preview shown.
 void TDocumentViews::showPresentationPages()
 {
     ShowPresentationLayout();
     m_pageControl->setVisible(true);
-    m_pageControl->setTabVisible(fpPreview, true);
-    m_pageControl->setTabVisible(fpNotes, true);
+    for (int page : {fpPreview, fpEditor, fpNotes})
+        m_pageControl->setTabVisible(page, true);
     m_frame.ViewCommands().ShowPreview();
 }
 

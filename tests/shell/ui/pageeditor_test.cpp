@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "MainFormFixture.h"
@@ -14,6 +15,8 @@
 #include "gui/CommandIds.h"
 #include "model/stream/StrmPers.h"
 #include "notes/ui/NotesEditor.h"
+#include "shell/ui/FileCommands.h"
+#include "tools/ui/PropertyDialog.h"
 #include "support/BrowserTestUtil.h"
 #include "support/Files.h"
 
@@ -60,6 +63,7 @@ TEST_F(MainFormTest, TheEditorWritesThePageAsOneUndoableStep)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(TPageEditor::IsEditablePage(page));
     const std::string before = page->Source().Text();
+    EXPECT_TRUE(form.PageControl()->isTabVisible(fpEditor)) << "offered with the presentation";
     TPageEditor* editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(form.PageControl()->currentIndex(), fpEditor);
@@ -143,6 +147,53 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
         EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
     EXPECT_EQ(written.find("-pictures"), std::string::npos) << "no reference outside the folder";
     std::filesystem::remove_all(outside);
+}
+
+// A new presentation's first page written in the editor: the frame's Undo
+// with the tree active takes the content back to blank, Redo restores it,
+// and a second Undo takes the page away.
+TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
+{
+    TMainForm& form = MakeForm();
+    form.Action(cmd::FileNew)->trigger();
+    ASSERT_NE(form.NodeTreeView(), nullptr);
+    form.NodeTreeView()->Tree()->setFocus();
+    form.UpdateActions();
+    form.Action(cmd::InsertPage)->trigger();
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    const std::string blank = page->Source().Text();
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Photosynthesis");
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("Photosynthesis"); }));
+    form.PageControl()->setCurrentIndex(fpPreview);
+    ASSERT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
+    // Saved under a name, through the properties (accepted) and the file dialog.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, &form, [&form] {
+        if (form.PropertyDialog().isVisible())
+            static_cast<QDialog&>(form.PropertyDialog()).accept();
+    });
+    accept.start(20);
+    Answers.Files = {QString::fromStdString(Dir / "Lesson")};
+    form.FileCommands().Save(form.NodeTreeView()->FileItem());
+    ASSERT_TRUE(std::filesystem::exists(Dir / "Lesson.pvp"));
+
+    form.NodeTreeView()->Tree()->setFocus();
+    ASSERT_TRUE(waitUntil([&form] { return QApplication::focusWidget() == form.NodeTreeView()->Tree(); }, 5000));
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::EditUndo)->isEnabled());
+    form.Action(cmd::EditUndo)->trigger();
+    EXPECT_EQ(page->Source().Text(), blank);
+    form.UpdateActions();
+    form.Action(cmd::EditRedo)->trigger();
+    EXPECT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    EXPECT_EQ(form.NodeTreeView()->RootNode()->Count(), 0) << "the page itself goes with the next undo";
 }
 
 // Save right after typing saves what was typed, without leaving the page.
