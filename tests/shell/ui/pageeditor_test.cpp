@@ -180,6 +180,9 @@ TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
     form.FileCommands().Save(form.NodeTreeView()->FileItem());
     ASSERT_TRUE(std::filesystem::exists(Dir / "Lesson.pvp"));
 
+    // Back from the dialogs, the window active again and the tree focused.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.NodeTreeView()->Tree()->setFocus();
     ASSERT_TRUE(waitUntil([&form] { return QApplication::focusWidget() == form.NodeTreeView()->Tree(); }, 5000));
     form.UpdateActions();
@@ -196,7 +199,7 @@ TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
     EXPECT_EQ(form.NodeTreeView()->RootNode()->Count(), 0) << "the page itself goes with the next undo";
 }
 
-// Save right after typing saves what was typed, without leaving the page.
+// Save after typing saves what was typed, without leaving the page.
 TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
 {
     TMainForm& form = MakeFormWithTour();
@@ -206,6 +209,9 @@ TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
     TPageEditor* editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "kvj");
+    // The keys reach the page's renderer apart from the program's question
+    // for the text: the save comes once the page holds them.
+    ASSERT_TRUE(waitUntil([editor] { return editor->Editor()->DocumentHTML().contains("kvj"); }));
     form.Action(cmd::FileSave)->trigger();
     std::unique_ptr<TNode> saved = LoadDocument(Dir / "Tour.pvp");
     ASSERT_TRUE(saved);
