@@ -49,7 +49,15 @@ QAction* TCommandRegistry::AddContextCommand(cmd::TCommandId id, const QString& 
         QAction* own = ContextAction(id);
         return own && own->isEnabled();
     });
-    AddUpdate([this, id] { Action(id)->setEnabled(m_enabled[id]()); });
+    AddUpdate([this, id] {
+        QAction* frame = Action(id);
+        frame->setEnabled(m_enabled[id]());
+        // A view's switch (a grid, a source view) shows as the view has it.
+        QAction* own = ContextAction(id);
+        frame->setCheckable(own && own->isCheckable());
+        if (own && own->isCheckable())
+            frame->setChecked(own->isChecked());
+    });
     return action;
 }
 

@@ -3,7 +3,12 @@
 #include "base/TextCodec.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +18,7 @@
 #include <QScreen>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
 
 #include "gui/MessageBox.h"
@@ -181,6 +187,31 @@ std::optional<QString> RunTextDialog(const QString& title, const QString& label,
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<int> RunChoiceDialog(const QString& title, const QString& label, const QStringList& items, int current)
+{
+    if (g_answerer)
+        return g_answerer->ChoiceDialog(title, items);
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* caption = new QLabel(label, &dialog);
+    auto* list = new QListWidget(&dialog);
+    caption->setBuddy(list);
+    list->addItems(items);
+    list->setCurrentRow(std::clamp(current, 0, std::max(0, int(items.size()) - 1)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    layout->addWidget(caption);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+    dialog.resize(360, 420);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+        return std::nullopt;
+    return list->currentRow();
 }
 
 std::optional<QColor> RunColorDialog(const QColor& initial)

@@ -99,6 +99,11 @@ std::optional<QColor> RunColorDialog(const QColor& initial);
 // cancelled.
 std::optional<QString> RunTextDialog(const QString& title, const QString& label, const QString& initial = {});
 
+// One item chosen from a list (the node a jump goes to): its index, or none
+// when cancelled.
+std::optional<int> RunChoiceDialog(const QString& title, const QString& label, const QStringList& items,
+                                   int current = 0);
+
 // The tools' dialogs behind the seam: an open dialog with a preview pane
 // and the insert-link dialog. The tools stand above this floor, so they
 // give them at start (RegisterToolWindows); without them a plain file
@@ -119,6 +124,7 @@ public:
     virtual std::optional<QString> FolderDialog(const QString& /*title*/) { return std::nullopt; }
     virtual std::optional<QString> LinkDialog() { return std::nullopt; }
     virtual std::optional<QString> TextDialog(const QString& /*title*/, const QString& /*label*/) { return std::nullopt; }
+    virtual std::optional<int> ChoiceDialog(const QString& /*title*/, const QStringList& /*items*/) { return std::nullopt; }
 };
 
 // Installs the answerer (none: the real dialogs); answers the previous one.

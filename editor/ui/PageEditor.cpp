@@ -5,8 +5,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "base/TextCodec.h"
 #include "editor/ui/PageInserts.h"
+#include "editor/ui/PageSource.h"
 #include "model/LinkResolver.h"
 #include "documents/ui/DocumentManager.h"
 #include "gui/Dialogs.h"
@@ -23,7 +27,15 @@ namespace pavilo {
 namespace {
 
 // What a page without content opens as: a body to type into.
-constexpr char kBlankPage[] = "<html><head></head><body><p></p></body></html>";
+constexpr char kBlankPage[] = "<html><head></head><body><p><br></p></body></html>";
+
+// A node as the tree names it.
+QString NodeName(const TNode* node)
+{
+    if (node->InheritsFrom(TNodeClass::ncPVNode))
+        return ShownText(static_cast<const TPVNode*>(node)->Title());
+    return QString::fromLatin1(node->ClassName().data(), qsizetype(node->ClassName().size()));
+}
 
 TPageNode* PageOf(TNode* node)
 {
@@ -66,6 +78,10 @@ TPageEditor::TPageEditor(QWidget* parent)
     m_editor->setObjectName(QStringLiteral("PageEdit"));
     m_editor->setAccessibleName(tr("Page content"));
     layout->addWidget(m_editor, 1);
+    m_editor->AddLayoutTools();
+    m_source = new TPageSource(this);
+    m_source->hide();
+    layout->addWidget(m_source, 1);
     setEditorShown(false);
 
     Timer1.setInterval(500);
@@ -77,26 +93,63 @@ TPageEditor::TPageEditor(QWidget* parent)
         {cmd::InsertTextbox, QT_TR_NOOP("Textbox")},
         {cmd::InsertHyperlink, QT_TR_NOOP("Hyperlink")},
         {cmd::InsertTable, QT_TR_NOOP("Table")},
+        {cmd::InsertMovie, QT_TR_NOOP("Movie")},
+        {cmd::InsertJump, QT_TR_NOOP("Jump")},
     };
     for (const auto& [id, caption] : inserts) {
         auto* action = new QAction(tr(caption), this);
         connect(action, &QAction::triggered, this, [this, id = id] { insert(id); });
         m_inserts.emplace_back(id, action);
     }
+    const std::pair<cmd::TCommandId, const char*> positions[] = {
+        {cmd::PositionAbsolute, QT_TR_NOOP("Make &Absolute")},
+        {cmd::PositionFront, QT_TR_NOOP("Bring to &Front")},
+        {cmd::PositionBack, QT_TR_NOOP("Send to &Back")},
+        {cmd::PositionForward, QT_TR_NOOP("Bring Forward")},
+        {cmd::PositionBackward, QT_TR_NOOP("Send Backward")},
+        {cmd::PositionAboveText, QT_TR_NOOP("Bring Above Text")},
+        {cmd::PositionBelowText, QT_TR_NOOP("Send Below Text")},
+        {cmd::PositionSnapToGrid, QT_TR_NOOP("Snap to &Grid")},
+        {cmd::PositionShowDetails, QT_TR_NOOP("ShowDetails")},
+        {cmd::ViewSource, QT_TR_NOOP("&Source")},
+    };
+    for (const auto& [id, caption] : positions) {
+        auto* action = new QAction(tr(caption), this);
+        action->setCheckable(id == cmd::PositionSnapToGrid || id == cmd::PositionShowDetails || id == cmd::ViewSource);
+        connect(action, &QAction::triggered, this, [this, id = id](bool on) { position(id, on); });
+        m_positions.emplace_back(id, action);
+    }
+    connect(m_source, &TPageSource::Changed, this, [this] {
+        if (m_sourceShown && m_source->Edited())
+            m_dirty = true;
+    });
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("PageEditorContextMenu"));
     m_contextMenu->addActions({Action(naUndo), Action(naRedo)});
     m_contextMenu->addSeparator();
     m_contextMenu->addActions({Action(naCut), Action(naCopy), Action(naPaste), Action(naDelete), Action(naSelectAll)});
+    m_contextMenu->addSeparator();
+    for (cmd::TCommandId id : {cmd::PositionAbsolute, cmd::PositionFront, cmd::PositionBack, cmd::ViewSource})
+        m_contextMenu->addAction(PositionAction(id));
     m_styleMenu = new QMenu(this);
     m_styleMenu->setObjectName(QStringLiteral("PageStyleMenu"));
     connect(m_editor, &TNotesEditor::ShowContextMenu, this, [this](const QPoint& at) {
-        m_actions->Update();
+        updateActions();
         m_contextMenu->popup(m_editor->mapToGlobal(at));
     });
     connect(m_editor, &TNotesEditor::DocumentComplete, this, [this] {
-        if (m_editor->Generation() == m_generation)
+        if (m_editor->Generation() == m_generation && m_fromSource) {
+            // What the source view held is an edit of the page.
+            m_fromSource = false;
+            m_edited = m_editor->DocumentHTML();
+            m_dirty = m_edited != m_clean;
+        } else if (m_editor->Generation() == m_generation) {
             m_clean = m_editor->DocumentHTML();
+        }
+        if (m_caretElement >= 0) {
+            Execute(notescmd::SelectElement, QString::number(m_caretElement));
+            m_caretElement = -1;
+        }
         m_actions->FillStyleMenu(m_styleMenu);
         updateActions();
     });
@@ -119,20 +172,137 @@ QAction* TPageEditor::InsertAction(cmd::TCommandId id) const
     return nullptr;
 }
 
+QAction* TPageEditor::PositionAction(cmd::TCommandId id) const
+{
+    for (const auto& [command, action] : m_positions)
+        if (command == id)
+            return action;
+    return nullptr;
+}
+
 QAction* TPageEditor::ContextAction(cmd::TCommandId id)
 {
+    if (m_sourceShown)
+        if (QAction* text = m_source->EditAction(id))
+            return text;
     if (QAction* own = m_actions->ContextAction(id))
         return own;
+    if (QAction* position = PositionAction(id))
+        return position;
     return InsertAction(id);
 }
 
 void TPageEditor::updateActions()
 {
     m_actions->Update();
-    const bool writable = m_editorShown && m_editor->DocumentReady() && !m_editor->BrowseMode() &&
+    const bool writable = m_editorShown && !m_sourceShown && m_editor->DocumentReady() && !m_editor->BrowseMode() &&
                           (m_editor->QueryStatus(notescmd::InsertHtml) & kStatusSupported);
     for (const auto& [id, action] : m_inserts)
         action->setEnabled(writable);
+    using namespace notescmd;
+    const std::pair<cmd::TCommandId, int> layout[] = {
+        {cmd::PositionAbsolute, MakeAbsolute},   {cmd::PositionFront, BringToFront},
+        {cmd::PositionBack, SendToBack},         {cmd::PositionForward, BringForward},
+        {cmd::PositionBackward, SendBackward},   {cmd::PositionAboveText, BringAboveText},
+        {cmd::PositionBelowText, SendBelowText}, {cmd::PositionSnapToGrid, SnapToGrid},
+        {cmd::PositionShowDetails, ShowDetails},
+    };
+    for (const auto& [id, command] : layout) {
+        const int status = writable ? m_editor->QueryStatus(command) : 0;
+        QAction* action = PositionAction(id);
+        action->setEnabled(status & kStatusEnabled);
+        if (action->isCheckable())
+            action->setChecked(status & kStatusLatched);
+    }
+    QAction* source = PositionAction(cmd::ViewSource);
+    source->setEnabled(m_editorShown && (m_sourceShown || m_editor->DocumentReady()));
+    source->setChecked(m_sourceShown);
+    m_source->SetReadOnly(!mayWrite(m_loaded->GetNode()));
+    m_source->UpdateActions();
+}
+
+void TPageEditor::position(cmd::TCommandId id, bool on)
+{
+    using namespace notescmd;
+    switch (id) {
+    case cmd::ViewSource:
+        SetSourceShown(on);
+        return;
+    case cmd::PositionSnapToGrid: {
+        QString size = QStringLiteral("0");
+        if (on) {
+            const std::optional<QString> asked =
+                RunTextDialog(tr("Snap to Grid"), tr("Grid size in pixels:"), QStringLiteral("8"));
+            if (!asked || asked->toInt() <= 0) {
+                updateActions();
+                return;
+            }
+            size = QString::number(std::min(asked->toInt(), 500));
+        }
+        Execute(SnapToGrid, size);
+        return;
+    }
+    case cmd::PositionShowDetails:
+        Execute(ShowDetails, on ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    default:
+        break;
+    }
+    const std::pair<cmd::TCommandId, int> commands[] = {
+        {cmd::PositionAbsolute, MakeAbsolute},   {cmd::PositionFront, BringToFront},
+        {cmd::PositionBack, SendToBack},         {cmd::PositionForward, BringForward},
+        {cmd::PositionBackward, SendBackward},   {cmd::PositionAboveText, BringAboveText},
+        {cmd::PositionBelowText, SendBelowText},
+    };
+    for (const auto& [command, number] : commands)
+        if (command == id) {
+            m_editor->setFocus();
+            Execute(number);
+        }
+}
+
+void TPageEditor::showSourcePane(bool shown)
+{
+    m_sourceShown = shown;
+    m_source->setVisible(shown && m_editorShown);
+    m_editor->setVisible(!shown && m_editorShown);
+}
+
+void TPageEditor::SetSourceShown(bool shown)
+{
+    if (shown == m_sourceShown || !m_editorShown || !PageOf(m_loaded->GetNode())) {
+        updateActions();
+        return;
+    }
+    if (shown) {
+        if (!m_editor->DocumentReady())
+            return;
+        const QString html = m_editor->CurrentHTML();
+        const int element = m_editor->ExecCommand(notescmd::CaretElement).toInt();
+        m_source->SetSource(html, element);
+        showSourcePane(true);
+        m_source->setFocus();
+    } else {
+        const int element = m_source->CaretElement();
+        showSourcePane(false);
+        if (m_source->Edited()) {
+            // The page anew from its edited source; the edit stays the
+            // editor's until the page is left or saved.
+            const QString text = m_source->Source();
+            m_fromSource = true;
+            m_edited = text;
+            m_dirty = text != m_clean;
+            m_caretElement = element;
+            QString error;
+            if (!m_editor->LoadBytes(text.toUtf8(), m_loaded->GetNode(), &error))
+                MessageDlg(tr("The page cannot be edited: %1").arg(error), mtError, mbOK);
+            m_generation = m_editor->Generation();
+        } else {
+            Execute(notescmd::SelectElement, QString::number(element));
+        }
+        m_editor->setFocus();
+    }
+    updateActions();
 }
 
 void TPageEditor::insert(cmd::TCommandId id)
@@ -142,7 +312,11 @@ void TPageEditor::insert(cmd::TCommandId id)
     QString html;
     switch (id) {
     case cmd::InsertImage:
-        insertImage();
+    case cmd::InsertMovie:
+        insertFile(id);
+        return;
+    case cmd::InsertJump:
+        insertJump();
         return;
     case cmd::InsertTextbox: {
         const std::optional<QString> text = RunTextDialog(tr("Textbox"), tr("Text of the box:"));
@@ -178,32 +352,65 @@ void TPageEditor::insert(cmd::TCommandId id)
     Execute(notescmd::InsertHtml, html);
 }
 
-void TPageEditor::insertImage()
+void TPageEditor::insertFile(cmd::TCommandId id)
 {
     TPageNode* page = PageOf(m_loaded->GetNode());
     if (!page)
         return;
+    const bool movie = id == cmd::InsertMovie;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = tr("Image");
-    request.Filter = tr("Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg|All Files (*.*)|*.*");
+    request.Title = movie ? tr("Movie") : tr("Image");
+    request.Filter = movie ? tr("Movies (*.mp4;*.webm;*.ogv;*.ogg)|*.mp4;*.webm;*.ogv;*.ogg|All Files (*.*)|*.*")
+                           : tr("Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg|"
+                                "All Files (*.*)|*.*");
     const std::optional<QString> picked = RunFileDialog(request);
     if (!picked)
         return;
-    // An untitled presentation has no folder yet: the picture is referred
-    // to where it is.
+    // An untitled presentation has no folder yet: the file is referred to
+    // where it is.
     const std::string folder = DocumentDirectory(page);
     TPlacedFile placed = PlaceFileForPage(*picked, folder, false);
+    const QString outside = movie ? tr("The movie lies outside the presentation's folder. Copy into the presentation's folder?")
+                                  : tr("The picture lies outside the presentation's folder. Copy into the presentation's folder?");
     if (!folder.empty() && placed.Reference.startsWith(QLatin1String("file:")) &&
-        MessageDlg(tr("The picture lies outside the presentation's folder. Copy into the presentation's folder?"),
-                   mtConfirmation, mbYes | mbNo) == mrYes)
+        MessageDlg(outside, mtConfirmation, mbYes | mbNo) == mrYes)
         placed = PlaceFileForPage(*picked, folder, true);
     if (placed.Reference.isEmpty()) {
         MessageDlg(placed.Error, mtError, mbOK);
         return;
     }
     m_editor->setFocus();
-    Execute(notescmd::InsertHtml, ImageHtml(placed.Reference));
+    Execute(notescmd::InsertHtml, movie ? MovieHtml(placed.Reference) : ImageHtml(placed.Reference));
+}
+
+void TPageEditor::insertJump()
+{
+    TPageNode* page = PageOf(m_loaded->GetNode());
+    TNode* root = page ? TNode::FindParentOfClass(page, TNodeClass::ncRootNode) : nullptr;
+    if (!root)
+        return;
+    // Every node of the presentation, indented as in the tree.
+    std::vector<TNode*> nodes;
+    QStringList items;
+    int current = 0;
+    const std::function<void(TNode*, int)> walk = [&](TNode* parent, int depth) {
+        for (TNode* node : parent->Children()) {
+            if (node == page)
+                current = int(nodes.size());
+            nodes.push_back(node);
+            items << QString(depth * 4, QLatin1Char(' ')) + NodeName(node);
+            walk(node, depth + 1);
+        }
+    };
+    walk(root, 0);
+    if (nodes.empty())
+        return;
+    const std::optional<int> chosen = RunChoiceDialog(tr("Jump"), tr("The page the jump goes to:"), items, current);
+    if (!chosen || *chosen < 0 || *chosen >= int(nodes.size()))
+        return;
+    m_editor->setFocus();
+    Execute(notescmd::InsertHtml, JumpHtml(nodes[*chosen]->ID(), NodeName(nodes[*chosen])));
 }
 
 void TPageEditor::setCaption(const QString& caption)
@@ -215,7 +422,8 @@ void TPageEditor::setCaption(const QString& caption)
 void TPageEditor::setEditorShown(bool shown)
 {
     m_editorShown = shown;
-    m_editor->setVisible(shown);
+    m_editor->setVisible(shown && !m_sourceShown);
+    m_source->setVisible(shown && m_sourceShown);
     m_noPage->setVisible(!shown);
 }
 
@@ -270,6 +478,10 @@ void TPageEditor::load(TNode* node)
     m_loaded->SetTarget(&page->NodeLink());
     m_loadedSource = page->Source().Text();
     m_dirty = false;
+    m_fromSource = false;
+    m_caretElement = -1;
+    if (m_sourceShown)
+        showSourcePane(false);
     m_edited.clear();
     m_clean.clear();
     const std::string html = m_loadedSource.empty() ? std::string(kBlankPage) : text::ToUtf8(m_loadedSource);
@@ -298,8 +510,14 @@ void TPageEditor::CommitEdits(int timeoutMs)
     TPageNode* page = PageOf(m_loaded->GetNode());
     if (!page)
         return;
-    if (m_editor->DocumentReady() && m_editor->Generation() == m_generation)
+    if (m_sourceShown) {
+        if (m_source->Edited()) {
+            m_edited = m_source->Source();
+            m_dirty = m_edited != m_clean;
+        }
+    } else if (m_editor->DocumentReady() && m_editor->Generation() == m_generation) {
         m_editor->CurrentHTML(timeoutMs);
+    }
     if (!m_dirty || !mayWrite(page))
         return;
     m_dirty = false;

@@ -29,6 +29,7 @@ namespace pavilo {
 
 class TNotesEditor;
 class TNodeLink;
+class TPageSource;
 class TTransactionManager;
 
 class TPageEditor : public QWidget, public TNodeLinkForm, public ICommandContext, public ITextFormatTarget {
@@ -67,9 +68,16 @@ public:
     QAction* ContextAction(cmd::TCommandId id) override;
     void UpdateContextActions() override { updateActions(); }
     QAction* InsertAction(cmd::TCommandId id) const;
+    // The Position commands and the source view's switch.
+    QAction* PositionAction(cmd::TCommandId id) const;
+    TPageSource* Source() const { return m_source; }
+    bool SourceShown() const { return m_sourceShown; }
+    // Shows the page's HTML as text, or the page again; what was edited in
+    // one shows in the other, the caret's element with it.
+    void SetSourceShown(bool shown);
     // ITextFormatTarget: the "Text Formatting" commands format the page.
     TNotesEditor* FormatEditor() const override { return m_editor; }
-    bool FormatShown() const override { return m_editorShown; }
+    bool FormatShown() const override { return m_editorShown && !m_sourceShown; }
     int QueryStatus(int command) const override { return m_actions->QueryStatus(command); }
     bool CommandUsable(int command) const override { return m_actions->CommandUsable(command); }
     QString Execute(int command, const QString& argument = {}) override { return m_actions->Execute(command, argument); }
@@ -93,13 +101,23 @@ private:
     bool mayWrite(const TNode* node) const;
     void updateActions();
     void insert(cmd::TCommandId id);
-    void insertImage();
+    void insertFile(cmd::TCommandId id);
+    void insertJump();
+    void position(cmd::TCommandId id, bool on);
+    void showSourcePane(bool shown);
 
     TCaptionStrip* m_caption = nullptr;
     QLabel* m_noPage = nullptr;
     TNotesEditor* m_editor = nullptr;
     TEditorActions* m_actions = nullptr;
     std::vector<std::pair<cmd::TCommandId, QAction*>> m_inserts;
+    std::vector<std::pair<cmd::TCommandId, QAction*>> m_positions;
+    TPageSource* m_source = nullptr;
+    bool m_sourceShown = false;
+    // A load of what the source view held: its first answer is an edit,
+    // and the caret goes to this element once it is ready.
+    bool m_fromSource = false;
+    int m_caretElement = -1;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_styleMenu = nullptr;
     TTransactionManager* m_transactions = nullptr;

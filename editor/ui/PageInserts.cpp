@@ -55,6 +55,20 @@ QString ImageHtml(const QString& reference)
     return QStringLiteral("<img src=\"%1\" alt=\"\">").arg(Attribute(reference));
 }
 
+QString MovieHtml(const QString& reference)
+{
+    return QStringLiteral("<video src=\"%1\" controls></video>").arg(Attribute(reference));
+}
+
+QString JumpHtml(int id, const QString& text)
+{
+    // The id as the script interface reads it ("id=1a"), so that a node
+    // keeps its jumps whatever its title becomes.
+    const QString name = QStringLiteral("id=%1").arg(quint32(id), 0, 16);
+    return QStringLiteral("<a href=\"#\" onclick=\"window.external.jumpTo('%1'); return false;\">%2</a>")
+        .arg(name, text.toHtmlEscaped());
+}
+
 TPlacedFile PlaceFileForPage(const QString& picked, const std::string& folder, bool copy)
 {
     const QFileInfo file(picked);

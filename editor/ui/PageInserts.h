@@ -19,6 +19,11 @@ QString TextboxHtml(const QString& text);
 QString HyperlinkHtml(const QString& address, const QString& text);
 // A picture by its reference.
 QString ImageHtml(const QString& reference);
+// A video by its reference, with the player's controls.
+QString MovieHtml(const QString& reference);
+// A link that moves the show to the node of id, through the page script
+// interface, showing text.
+QString JumpHtml(int id, const QString& text);
 
 struct TPlacedFile {
     QString Reference; // as the page writes it; empty on failure

@@ -1,10 +1,14 @@
 #include "notes/ui/NotesEditor.h"
 
 #include <QBuffer>
+#include <QChildEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -16,6 +20,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <algorithm>
 #include <map>
 
 #include "model/Node.h"
@@ -43,7 +48,7 @@ namespace {
 constexpr char kNotesPolicy[] =
     "<meta data-pavilo-notes http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "img-src pvnotes: data:; style-src pvnotes: 'unsafe-inline'; font-src pvnotes: data:; script-src 'none'; "
-    "object-src 'none'; frame-src 'none'; child-src 'none'; media-src 'none'; connect-src 'none'; "
+    "object-src 'none'; frame-src 'none'; child-src 'none'; media-src pvnotes:; connect-src 'none'; "
     "form-action 'none'; base-uri 'none'\">";
 
 std::map<QString, QPointer<TNotesEditor>>& editors()
@@ -228,6 +233,24 @@ TNotesEditor::TNotesEditor(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this, &TNotesEditor::ShowContextMenu);
 }
 
+void TNotesEditor::AddLayoutTools()
+{
+    // After the editor script, in the same script: the tools extend it.
+    QWebEngineScriptCollection& scripts = page()->scripts();
+    const QList<QWebEngineScript> found = scripts.find(QStringLiteral("pavilo-notes-editor"));
+    if (found.isEmpty())
+        return;
+    QWebEngineScript script = found.first();
+    if (script.sourceCode().contains(QLatin1String("pavilo-layout-tools")))
+        return;
+    QFile layout(QStringLiteral(":/notes/page-layout.js"));
+    layout.open(QIODevice::ReadOnly);
+    scripts.remove(script);
+    script.setSourceCode(script.sourceCode() + QStringLiteral("\n// pavilo-layout-tools\n") +
+                         QString::fromUtf8(layout.readAll()));
+    scripts.insert(script);
+}
+
 TNotesEditor::~TNotesEditor()
 {
     editors().erase(m_host);
@@ -246,6 +269,8 @@ void TNotesEditor::navigate(const QString& path)
     m_status.clear();
     m_values.clear();
     m_unselect = false;
+    m_keysSent = 0;
+    m_keysSeen = 0;
     m_selectionType = QStringLiteral("none");
     QUrl url;
     url.setScheme(QString::fromLatin1(kNotesScheme));
@@ -299,18 +324,60 @@ QString TNotesEditor::CurrentHTML(int timeoutMs)
         return m_html;
     QPointer<TNotesEditor> self(this);
     const quint64 generation = m_generation;
-    const TScriptAnswer answer =
-        RunScriptAndWait(page(), QStringLiteral("window.paviloNotes ? window.paviloNotes.html() : null"),
-                         QWebEngineScript::ApplicationWorld, timeoutMs);
-    if (!self)
-        return {};
-    const bool answered = answer.Answered && answer.Value.isValid() && !answer.Value.isNull();
-    const QString html = answer.Value.toString();
-    if (answered && generation == m_generation && html != m_html) {
-        m_html = html;
-        emit DisplayChanged(generation, html);
+    QElapsedTimer clock;
+    clock.start();
+    // The keys travel to the page apart from this question and may still be
+    // on their way: ask again until the page has seen every key passed on.
+    for (;;) {
+        const int left = std::max(1, timeoutMs - int(clock.elapsed()));
+        const TScriptAnswer answer = RunScriptAndWait(
+            page(), QStringLiteral("window.paviloNotes ? window.paviloNotes.keysAndHtml() : null"),
+            QWebEngineScript::ApplicationWorld, left);
+        if (!self)
+            return {};
+        const QVariantList pair = answer.Value.toList();
+        if (!answer.Answered || pair.size() != 2 || generation != m_generation)
+            return m_html;
+        const int seen = pair.at(0).toInt();
+        const bool allKeys = seen >= m_keysSent;
+        if (!allKeys && clock.elapsed() < timeoutMs) {
+            QEventLoop pause;
+            QTimer::singleShot(5, &pause, &QEventLoop::quit);
+            pause.exec();
+            if (!self)
+                return {};
+            if (generation != m_generation)
+                return m_html;
+            continue;
+        }
+        // Keys the page never saw (taken by the engine on the way) are
+        // not waited for again.
+        m_keysSeen = m_keysSent = std::max(m_keysSent, seen);
+        const QString html = pair.at(1).toString();
+        if (html != m_html) {
+            m_html = html;
+            emit DisplayChanged(generation, html);
+        }
+        return m_html;
     }
-    return m_html;
+}
+
+bool TNotesEditor::event(QEvent* event)
+{
+    // The keys reach the widget that draws the page, a child made by the
+    // engine: watch whichever it makes.
+    if (event->type() == QEvent::ChildAdded)
+        if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    return QWebEngineView::event(event);
+}
+
+bool TNotesEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key's text lands in the page before its release.
+    if (event->type() == QEvent::KeyRelease && m_ready)
+        ++m_keysSent;
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void TNotesEditor::SetBrowseMode(bool browse)
@@ -339,6 +406,7 @@ QString TNotesEditor::ExecCommand(int command, const QString& argument)
     case GetFontName:
     case GetFontSize:
     case GetForeColor:
+    case CaretElement:
         return m_values.value(command);
     case GetBlockFormatNames:
         return m_blockFormatNames.join(QLatin1Char('\n'));
@@ -387,6 +455,7 @@ void TNotesEditor::applyState(const QString& state)
         m_values.insert(it.key().toInt(), it.value().toString());
     m_selectionType = all.value(QLatin1String("selectionType")).toString(QStringLiteral("none"));
     m_unselect = all.value(QLatin1String("unselect")).toBool();
+    m_keysSeen = std::max(m_keysSeen, all.value(QLatin1String("keys")).toInt());
 }
 
 void TNotesEditor::Pushed(quint64 generation, const QString& html, const QString& state, bool ready,

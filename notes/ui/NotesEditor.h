@@ -30,7 +30,11 @@ inline constexpr int Bold = 5000, Copy = 5002, Cut = 5003, GetBackColor = 5010, 
                      OrderedList = 5030, Outdent = 5031, Paste = 5032, Redo = 5033, SelectAll = 5035,
                      SetBackColor = 5042, SetBlockFormat = 5043, SetFontName = 5044, SetFontSize = 5045,
                      SetForeColor = 5046, Underline = 5048, Undo = 5049, UnorderedList = 5051,
-                     InsertHtml = 5061, AppendBox = 5062;
+                     InsertHtml = 5061, AppendBox = 5062,
+                     // The page editor's layout tools.
+                     MakeAbsolute = 5070, BringToFront = 5071, SendToBack = 5072, BringForward = 5073,
+                     SendBackward = 5074, BringAboveText = 5075, SendBelowText = 5076, SnapToGrid = 5077,
+                     ShowDetails = 5078, SelectElement = 5080, CaretElement = 5081;
 }
 // Status bits: supported, enabled; 7 latched, 11 mixed.
 inline constexpr int kStatusSupported = 1, kStatusEnabled = 2, kStatusLatched = 4, kStatusNinched = 8;
@@ -45,6 +49,10 @@ public:
     explicit TNotesEditor(QWidget* parent = nullptr);
     ~TNotesEditor() override;
 
+    // Adds the page editor's layout tools (positioned boxes, their handles
+    // and stacking, a grid) to every document loaded from now on.
+    void AddLayoutTools();
+
     // Loads the notes file; node decides which folder the notes' pictures and
     // style sheets may come from (its document's). False with the reason
     // when the file cannot be read.
@@ -58,6 +66,8 @@ public:
     // The document as the page holds it now, waiting at most timeoutMs for
     // it; the last pushed when the page does not answer.
     QString CurrentHTML(int timeoutMs = 1000);
+    // Keys passed on to the page that it has not yet told of.
+    bool KeysPending() const { return m_ready && m_keysSent > m_keysSeen; }
 
     bool BrowseMode() const { return m_browseMode; }
     void SetBrowseMode(bool browse);
@@ -90,6 +100,10 @@ public:
     QByteArray ServedNotes() const { return m_served; }
     TNode* FolderNode() const;
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void DocumentComplete();
     // The text changed in the page (typed, pasted, a command): html is the
@@ -113,6 +127,9 @@ private:
     QString m_selectionType = QStringLiteral("none");
     quint64 m_generation = 0;
     int m_pushes = 0;
+    // Of this load: keys passed on to the page, and the most it has seen.
+    int m_keysSent = 0;
+    int m_keysSeen = 0;
     bool m_ready = false;
     bool m_browseMode = false;
     bool m_unselect = false;

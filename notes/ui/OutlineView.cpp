@@ -197,6 +197,9 @@ void TOutlineView2::reload(TNode* node)
     TPVNode* content = ContentNode(node);
     if (!content)
         return;
+    // Keys still on their way to the page left would be lost with it.
+    if (m_editor->KeysPending())
+        FlushEdits();
     m_connected = false;
     const bool timing = Timer1.isActive();
     if (content->OutlineText().Empty()) {
@@ -292,6 +295,8 @@ void TOutlineView2::hideEvent(QHideEvent* event)
         return;
     // A change still on its way goes to the node of its load; the page is
     // emptied.
+    if (m_editor->KeysPending())
+        FlushEdits();
     m_scrollBox->hide();
     Timer1.stop();
     m_connected = false;

@@ -8,6 +8,15 @@
     var host = null;
     var browse = false;
     var ready = false;
+    // Keys released in the page, each after its text landed: the program's
+    // questions wait until every key it passed on has arrived, as keys and
+    // questions travel apart.
+    var keys = 0;
+    // Tools added by the program for one kind of document (the page
+    // editor's layout): their commands, their status, and what of theirs
+    // stays out of the document's text.
+    var extensions = [];
+    window.addEventListener('keyup', function () { ++keys; }, true);
 
     // Commands whose status is their state: latched (7) when on.
     var toggles = {
@@ -114,20 +123,29 @@
         st[5013] = ready ? (font === '' ? 11 : 3) : 1;
         st[5014] = ready ? (size === '' ? 11 : 3) : 1;
         st[5015] = st[5010] = st[5011] = st[5012] = ready ? 3 : 1;
+        var values = {
+            5015: colourText(document.queryCommandValue('foreColor')),
+            5010: colourText(document.queryCommandValue('backColor')),
+            5013: font, 5014: size, 5011: blockFormat()
+        };
+        extensions.forEach(function (x) {
+            if (x.status)
+                x.status(st, values, editable);
+        });
         return {
             status: st,
-            values: {
-                5015: colourText(document.queryCommandValue('foreColor')),
-                5010: colourText(document.queryCommandValue('backColor')),
-                5013: font, 5014: size, 5011: blockFormat()
-            },
+            values: values,
             selectionType: text ? 'text' : 'none',
+            keys: keys,
             unselect: text
         };
     }
     function html() {
         var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\n' : '';
-        return doctype + document.documentElement.outerHTML;
+        extensions.forEach(function (x) { if (x.detach) x.detach(); });
+        var text = doctype + document.documentElement.outerHTML;
+        extensions.forEach(function (x) { if (x.attach) x.attach(); });
+        return text;
     }
     function pushChange() {
         if (host && ready)
@@ -139,6 +157,9 @@
     }
 
     function run(command, argument) {
+        for (var i = 0; i < extensions.length; ++i)
+            if (extensions[i].commands && extensions[i].commands[command])
+                return extensions[i].commands[command](argument);
         var name = toggles[command] || setters[command];
         if (command === 5043) {
             var tag = null;
@@ -167,6 +188,11 @@
 
     window.paviloNotes = {
         html: html,
+        keysAndHtml: function () { return [keys, html()]; },
+        extend: function (extension) { extensions.push(extension); },
+        isEditable: function () { return ready && !browse; },
+        changed: function () { pushChange(); },
+        stateChanged: function () { pushState(); },
         setBrowseMode: function (on) {
             browse = !!on;
             document.designMode = browse ? 'off' : 'on';

@@ -66,7 +66,12 @@ void TFrameBars::createMenus(const TCommandFamilies& families)
     QMenu* insert = menu(QMainWindow::tr("&Insert"));
     m_commands.Fill(insert, {cmd::NewToolTab, cmd::AddToolTabs, separator, cmd::InsertPage, cmd::InsertLink,
                              cmd::InsertApplication, separator, cmd::InsertImage, cmd::InsertTextbox,
-                             cmd::InsertHyperlink, cmd::InsertTable});
+                             cmd::InsertMovie, cmd::InsertHyperlink, cmd::InsertTable, cmd::InsertJump});
+
+    m_commands.Fill(menu(QMainWindow::tr("&Position")),
+                    {cmd::PositionAbsolute, separator, cmd::PositionFront, cmd::PositionBack, cmd::PositionForward,
+                     cmd::PositionBackward, cmd::PositionAboveText, cmd::PositionBelowText, separator,
+                     cmd::PositionSnapToGrid, cmd::PositionShowDetails, separator, cmd::ViewSource});
 
     QMenu* window = menu(QMainWindow::tr("&Window"));
     m_commands.Fill(window, {cmd::FullScreenBrowser});
@@ -108,13 +113,20 @@ void TFrameBars::createToolbars(const TCommandFamilies& families)
          "Toolbox",
          {cmd::NewToolTab, cmd::AddToolTabs, cmd::RemoveToolTab, separator, cmd::ChangeView}},
         {"Text Formatting", "Text Formatting", {}},
-        {"Object Palette", "Object Palette", {}},
-        {"Design Toolbar", "Design", {}},
+        {"Object Palette",
+         "Object Palette",
+         {cmd::InsertImage, cmd::InsertTextbox, cmd::InsertMovie, cmd::InsertHyperlink, cmd::InsertTable,
+          cmd::InsertJump}},
+        {"Design Toolbar",
+         "Design",
+         {cmd::PositionAbsolute, separator, cmd::PositionFront, cmd::PositionBack, cmd::PositionAboveText,
+          cmd::PositionBelowText, separator, cmd::PositionSnapToGrid, cmd::PositionShowDetails, separator,
+          cmd::ViewSource}},
     };
     QMenu* toggles = m_menus.value("Toolbars");
     for (const TToolbarInfo& info : bars) {
-        // The formatting bar is wide: a row of its own when shown.
-        if (std::string_view(info.Title) == "Text Formatting")
+        // The page editor's bars are wide: rows of their own when shown.
+        if (std::string_view(info.Title) == "Text Formatting" || std::string_view(info.Title) == "Object Palette")
             m_frame.addToolBarBreak();
         QToolBar* bar = m_frame.addToolBar(QMainWindow::tr(info.Title));
         bar->setObjectName(info.Title);

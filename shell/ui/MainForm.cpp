@@ -238,8 +238,9 @@ void TMainForm::applyFirstShowingConfiguration()
         Action(id)->setVisible(false);
     // The text formatting toolbar comes with an editor (the page's or the
     // notes'), and its toggle is offered.
-    Toolbar("Text Formatting")->hide();
-    for (const char* bar : {"Object Palette", "Design Toolbar", "View Toolbar"}) {
+    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar"})
+        Toolbar(bar)->hide();
+    for (const char* bar : {"View Toolbar"}) {
         Toolbar(bar)->hide();
         Toolbar(bar)->toggleViewAction()->setVisible(false);
     }
@@ -397,7 +398,8 @@ void TMainForm::focusChanged(QWidget* old, QWidget* now)
         m_activeForm = found;
     // Writing a page wants its formatting at hand.
     if (qobject_cast<TPageEditor*>(found))
-        Toolbar("Text Formatting")->show();
+        for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar"})
+            Toolbar(bar)->show();
     for (QWidget* w = now; w; w = w->parentWidget())
         if (auto* view = qobject_cast<TSplitterView*>(w)) {
             SetActiveSplitterView(view);

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <memory>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -68,6 +69,25 @@ bool waitUntil(TPred pred, int ms = kBrowserTimeoutMs)
     poll.start();
     loop.exec();
     return pred();
+}
+
+// Clicks just after the end of the page's text, as a user puts the caret
+// there, and waits until the page has taken the click: it travels apart
+// from the program's scripts, which could overtake it.
+inline bool clickAfterText(QWebEngineView* view)
+{
+    const QVariantList at =
+        evaluate(view, "(function(){var r=document.createRange();r.selectNodeContents(document.body);r.collapse(false);"
+                       "var b=r.getClientRects();var e=b.length?b[b.length-1]:document.body.lastElementChild.getBoundingClientRect();"
+                       "window.__clickTaken=false;window.addEventListener('mouseup',function(){window.__clickTaken=true;},"
+                       "{once:true,capture:true});"
+                       "return [Math.round(e.right)+1,Math.round((e.top+e.bottom)/2)];})()")
+            .toList();
+    QWidget* target = view->focusProxy();
+    if (at.size() != 2 || !target)
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+    return waitUntil([view] { return evaluate(view, "window.__clickTaken === true").toBool(); }, 5000);
 }
 
 // Runs a script that starts a navigation and waits for the new document.

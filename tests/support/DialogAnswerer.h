@@ -91,6 +91,15 @@ public:
         TextLabels.push_back(label);
         return TakeNext(Texts);
     }
+    // A choice records its items and takes the next queued index (none:
+    // cancelled).
+    std::vector<QStringList> ChoiceItems;
+    std::deque<std::optional<int>> Choices;
+    std::optional<int> ChoiceDialog(const QString&, const QStringList& items) override
+    {
+        ChoiceItems.push_back(items);
+        return TakeNext(Choices);
+    }
     std::vector<QColor> ColorPresets;
     std::deque<std::optional<QColor>> Colors;
     std::optional<QColor> ColorDialog(const QColor& initial) override

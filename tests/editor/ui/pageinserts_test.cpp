@@ -70,4 +70,8 @@ TEST(PageInserts, InsertedMarkupEscapesWhatWasTyped)
     EXPECT_TRUE(TextboxHtml("<script>x</script>").contains("&lt;script&gt;"));
     EXPECT_EQ(TableHtml(2, 3).count("<td>"), 6);
     EXPECT_EQ(TableHtml(100000, 100000).count("<tr>"), 100);
+    EXPECT_EQ(MovieHtml("clips/a \"b\".webm"), "<video src=\"clips/a &quot;b&quot;.webm\" controls></video>");
+    // A jump names its node by id, as the page script interface reads it.
+    EXPECT_EQ(JumpHtml(26, "Next <page>"),
+              "<a href=\"#\" onclick=\"window.external.jumpTo('id=1a'); return false;\">Next &lt;page&gt;</a>");
 }

@@ -92,8 +92,7 @@ protected:
     // Places the caret at the end of the notes' text.
     void caretAtEnd()
     {
-        evaluate(view->OutlineEdit(), "(function(){var r=document.createRange();r.selectNodeContents(document.body);"
-                                      "r.collapse(false);var s=getSelection();s.removeAllRanges();s.addRange(r);})()");
+        ASSERT_TRUE(clickAfterText(view->OutlineEdit()));
     }
 
     QTemporaryDir folder;

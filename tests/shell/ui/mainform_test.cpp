@@ -106,13 +106,13 @@ TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
     // content in the page editor.
     for (cmd::TCommandId shown : {cmd::InsertPage, cmd::InsertLink, cmd::InsertApplication, cmd::ShowEditor})
         EXPECT_TRUE(form.Action(shown)->isVisible()) << cmd::CommandName(shown);
-    for (const char* bar : {"Object Palette", "Design Toolbar", "View Toolbar"}) {
+    EXPECT_FALSE(form.Toolbar("View Toolbar")->isVisible());
+    EXPECT_FALSE(form.Toolbar("View Toolbar")->toggleViewAction()->isVisible());
+    // The page editor's bars come with an editor; their toggles are offered.
+    for (const char* bar : {"Text Formatting", "Object Palette", "Design Toolbar"}) {
         EXPECT_FALSE(form.Toolbar(bar)->isVisible()) << bar;
-        EXPECT_FALSE(form.Toolbar(bar)->toggleViewAction()->isVisible()) << bar;
+        EXPECT_TRUE(form.Toolbar(bar)->toggleViewAction()->isVisible()) << bar;
     }
-    // The formatting comes with an editor; its toggle is offered.
-    EXPECT_FALSE(form.Toolbar("Text Formatting")->isVisible());
-    EXPECT_TRUE(form.Toolbar("Text Formatting")->toggleViewAction()->isVisible());
     for (const char* bar : {"Main Toolbar", "Navigation Toolbar", "Toolbox Toolbar"})
         EXPECT_TRUE(form.Toolbar(bar)->isVisible()) << bar;
     EXPECT_FALSE(form.PageControl()->isVisible());

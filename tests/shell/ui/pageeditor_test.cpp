@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,9 @@
 
 #include "MainFormFixture.h"
 #include "editor/ui/PageEditor.h"
+#include "editor/ui/PageSource.h"
+
+#include <Qsci/qsciscintilla.h>
 #include "gui/CommandIds.h"
 #include "model/stream/StrmPers.h"
 #include "notes/ui/NotesEditor.h"
@@ -123,7 +127,8 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
     TPageEditor* editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
     form.UpdateActions();
-    for (cmd::TCommandId id : {cmd::InsertImage, cmd::InsertTextbox, cmd::InsertHyperlink, cmd::InsertTable})
+    for (cmd::TCommandId id : {cmd::InsertImage, cmd::InsertTextbox, cmd::InsertHyperlink, cmd::InsertTable,
+                               cmd::InsertMovie, cmd::InsertJump})
         ASSERT_TRUE(form.Action(id)->isEnabled()) << cmd::CommandName(id);
 
     Answers.Texts = {QString("2x3"), QString("Look here")};
@@ -131,19 +136,34 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
     const std::filesystem::path outside = Dir.Path() + "-pictures";
     std::filesystem::create_directories(outside);
     testing::WriteFileBytes((outside / "pic.png").string(), "not really a picture");
-    Answers.Files = {QString::fromStdString((outside / "pic.png").string())};
-    Answers.Answers = {mrYes};
-    for (cmd::TCommandId id : {cmd::InsertTable, cmd::InsertHyperlink, cmd::InsertTextbox, cmd::InsertImage}) {
+    testing::WriteFileBytes((outside / "clip.webm").string(), "not really a movie");
+    Answers.Files = {QString::fromStdString((outside / "pic.png").string()),
+                     QString::fromStdString((outside / "clip.webm").string())};
+    Answers.Answers = {mrYes, mrYes};
+    // The jump goes to the presentation's second node.
+    Answers.Choices = {1};
+    for (cmd::TCommandId id : {cmd::InsertTable, cmd::InsertHyperlink, cmd::InsertTextbox, cmd::InsertImage,
+                               cmd::InsertMovie, cmd::InsertJump}) {
         form.UpdateActions();
         form.Action(id)->trigger();
     }
-    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("pic.png"); }, 5000))
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("jumpTo"); }, 5000))
         << EditorText(editor).toStdString();
     EXPECT_TRUE(std::filesystem::exists(Dir / "pic.png")) << "copied beside the document";
+    EXPECT_TRUE(std::filesystem::exists(Dir / "clip.webm")) << "copied beside the document";
+    ASSERT_EQ(Answers.ChoiceItems.size(), 1u);
+    int count = 0;
+    form.NodeTreeView()->RootNode()->ForEachNode([&count](TNode*) { ++count; });
+    EXPECT_EQ(Answers.ChoiceItems[0].size(), count - 1) << "every node but the presentation";
+    // The second in the tree's order: the first node's first child, or its next sibling.
+    TNode* first = form.NodeTreeView()->RootNode()->Items(0);
+    TNode* second = first->Count() > 0 ? first->Items(0) : form.NodeTreeView()->RootNode()->Items(1);
+    const std::string jump = "window.external.jumpTo('id=" + QString::number(quint32(second->ID()), 16).toStdString() + "')";
     form.PageControl()->setCurrentIndex(fpPreview);
     const std::string written = page->Source().Text();
-    for (const char* part : {"<table", "<td>", "href=\"http://example.org/\"", "position: absolute", "Look here",
-                             "src=\"pic.png\""})
+    for (const std::string& part : {std::string("<table"), std::string("<td>"), std::string("href=\"http://example.org/\""),
+                                    std::string("position: absolute"), std::string("Look here"), std::string("src=\"pic.png\""),
+                                    std::string("<video src=\"clip.webm\" controls"), jump})
         EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
     EXPECT_EQ(written.find("-pictures"), std::string::npos) << "no reference outside the folder";
     std::filesystem::remove_all(outside);
@@ -209,9 +229,6 @@ TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
     TPageEditor* editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "kvj");
-    // The keys reach the page's renderer apart from the program's question
-    // for the text: the save comes once the page holds them.
-    ASSERT_TRUE(waitUntil([editor] { return editor->Editor()->DocumentHTML().contains("kvj"); }));
     form.Action(cmd::FileSave)->trigger();
     std::unique_ptr<TNode> saved = LoadDocument(Dir / "Tour.pvp");
     ASSERT_TRUE(saved);
@@ -264,6 +281,156 @@ TEST_F(MainFormTest, AHostilePageIsInertAndKeptAsItWas)
     form.PageControl()->setCurrentIndex(fpPreview);
     EXPECT_EQ(page->Source().Text(), hostile);
     EXPECT_FALSE(form.NodeTreeView()->ViewTransactions().CanUndo());
+}
+
+// The source view: what was typed shows as HTML, an edit there shows in the
+// page when switching back, each view undoes its own edits, and the page
+// node gets the result as one step when the editor is left.
+TEST_F(MainFormTest, TheSourceViewCarriesEditsBothWaysWithUndoInEach)
+{
+    TMainForm& form = MakeFormWithTour();
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    const std::string before = page->Source().Text();
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(form.Toolbar("Design Toolbar")->isVisible()) << "the layout tools come with the editor";
+    QTest::keyClicks(QApplication::focusWidget(), "zqx");
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::ViewSource)->isEnabled());
+    form.Action(cmd::ViewSource)->trigger();
+    ASSERT_TRUE(editor->SourceShown());
+    TPageSource* source = editor->Source();
+    EXPECT_TRUE(source->isVisible());
+    EXPECT_TRUE(source->Source().contains("zqx")) << "the keys typed just before are in the source";
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action(cmd::ViewSource)->isChecked());
+    EXPECT_FALSE(form.Action(cmd::InsertTable)->isEnabled()) << "the page's inserts wait for the page view";
+    Screenshot(form, "page-source");
+
+    EXPECT_EQ(source->ReplaceAll("zqx", "qqsource"), 1);
+    ASSERT_TRUE(source->Source().contains("qqsource"));
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::EditUndo)->isEnabled()) << "the frame's Undo undoes the source";
+    form.Action(cmd::EditUndo)->trigger();
+    EXPECT_TRUE(source->Source().contains("zqx"));
+    form.UpdateActions();
+    form.Action(cmd::EditRedo)->trigger();
+    EXPECT_TRUE(source->Source().contains("qqsource"));
+
+    // The caret in the source's last paragraph goes with it to the page.
+    const QString text = source->Source();
+    const int last = text.lastIndexOf("<p");
+    ASSERT_GT(last, 0);
+    source->Text()->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(text.left(last + 2).toUtf8().size()));
+    const int element = source->CaretElement();
+    ASSERT_GT(element, 0);
+    form.Action(cmd::ViewSource)->trigger();
+    ASSERT_FALSE(editor->SourceShown());
+    ASSERT_TRUE(waitUntil([editor] { return editor->Editor()->DocumentReady() && EditorText(editor).contains("qqsource"); }));
+    const QString caretInElement = QString("(function(){var e=document.getElementsByTagName('*')[%1];var s=getSelection();"
+                                           "return !!e && e.tagName==='P' && s.rangeCount>0 && e.contains(s.anchorNode);})()")
+                                       .arg(element);
+    EXPECT_TRUE(waitUntil([&] { return testing::evaluate(editor->Editor(), caretInElement).toBool(); }, 5000));
+    // And back in the page, its own undo: a typed word goes again.
+    editor->Editor()->setFocus();
+    ASSERT_TRUE(waitUntil([editor] { return QApplication::focusWidget() == editor->Editor()->focusProxy(); }, 5000));
+    ASSERT_TRUE(testing::clickAfterText(editor->Editor()));
+    QTest::keyClicks(QApplication::focusWidget(), "vvw");
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("vvw"); }));
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    ASSERT_TRUE(waitUntil([editor] { return !EditorText(editor).contains("vvw"); }, 5000));
+
+    form.PageControl()->setCurrentIndex(fpPreview);
+    EXPECT_NE(page->Source().Text().find("qqsource"), std::string::npos);
+    TNodeTreeView* tree = form.NodeTreeView();
+    tree->UpdateActions();
+    tree->Action(taUndo)->trigger();
+    EXPECT_EQ(page->Source().Text(), before) << "one step in the tree";
+}
+
+// The page's layout: an element made a positioned box, nudged with the
+// arrows (Shift for ten), dragged by its grip onto the grid, stacked, and
+// its layout steps undone; the handles never reach the page's text.
+TEST_F(MainFormTest, APositionedBoxMovesWithItsHandlesTheArrowsAndTheGrid)
+{
+    TMainForm& form = MakeFormWithTour();
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    TNotesEditor* view = editor->Editor();
+    ASSERT_TRUE(testing::clickAfterText(view));
+    ASSERT_TRUE(waitUntil([&form] {
+        form.UpdateActions();
+        return form.Action(cmd::PositionAbsolute)->isEnabled();
+    }, 5000));
+    EXPECT_FALSE(form.Action(cmd::PositionFront)->isEnabled()) << "no box yet";
+    form.Action(cmd::PositionAbsolute)->trigger();
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("position: absolute"); }, 5000));
+    const auto left = [view] {
+        return testing::evaluate(view, "parseInt(document.querySelector('body [style*=absolute]').style.left)").toInt();
+    };
+    const int start = left();
+    QWidget* keys = view->focusProxy();
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return left() == start + 11; }, 5000)) << left() << " from " << start;
+
+    // On a grid of 25, the grip's drag lands on it.
+    Answers.Texts = {QString("25")};
+    form.UpdateActions();
+    form.Action(cmd::PositionSnapToGrid)->trigger();
+    ASSERT_TRUE(waitUntil([&form] {
+        form.UpdateActions();
+        return form.Action(cmd::PositionSnapToGrid)->isChecked();
+    }, 5000));
+    const QVariantList grip = testing::evaluate(view, "(function(){var r=document.querySelector('.pavilo-grip')"
+                                                      ".getBoundingClientRect();return [r.left+12,r.top+r.height/2];})()")
+                                  .toList();
+    ASSERT_EQ(grip.size(), 2);
+    const QPoint from(grip[0].toInt(), grip[1].toInt());
+    QTest::mousePress(keys, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(step * 20, step * 10), keys->mapToGlobal(from + QPoint(step * 20, step * 10)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(keys, &move);
+    }
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, from + QPoint(80, 40));
+    ASSERT_TRUE(waitUntil([&] { return left() > start + 11 && left() % 25 == 0; }, 5000)) << left();
+    const int dragged = left();
+    form.UpdateActions();
+    form.Action(cmd::PositionShowDetails)->trigger();
+    Screenshot(form, "page-editor-box");
+
+    // Stacking: in front of the text and behind it.
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::PositionFront)->isEnabled());
+    form.Action(cmd::PositionFront)->trigger();
+    const auto z = [view] {
+        return testing::evaluate(view, "document.querySelector('body [style*=absolute]').style.zIndex").toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return z() == "1"; }, 5000)) << z().toStdString();
+    form.UpdateActions();
+    form.Action(cmd::PositionBelowText)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return z() == "-1"; }, 5000)) << z().toStdString();
+
+    // The layout's undo takes its steps back one by one.
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return z() == "1"; }, 5000));
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    form.UpdateActions();
+    form.Action(cmd::EditUndo)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return left() == start + 11; }, 5000)) << left() << " after undoing the drag from " << dragged;
+
+    form.PageControl()->setCurrentIndex(fpPreview);
+    const std::string written = page->Source().Text();
+    EXPECT_NE(written.find("position: absolute"), std::string::npos) << written;
+    for (const char* ours : {"data-pavilo-layout", "pavilo-grip", "pavilo-frame"})
+        EXPECT_EQ(written.find(ours), std::string::npos) << ours;
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+// page_editor: the page editor against the preview.
+//
+//   page_editor open [PAGES]   each of PAGES pages (10 KB, 20 by default)
+//                              from the view's update to a page ready to
+//                              edit, next to the preview's update to
+//                              document complete (goal: at most 1.2 times
+//                              the preview)
+//   page_editor type [KEYS]    KEYS key presses (100 by default) into a
+//                              10 KB page and into a 1 MB page, each timed
+//                              from the key until the page node holds it
+//                              (the editor's write included; goal: p95 at
+//                              most 50 ms)
+//   page_editor source [RUNS]  a 1 MB page switched to its source view and,
+//                              with an edit, back to the page ready to edit
+//                              (goal: each under 300 ms)
+//
+// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/ui/PageEditor.h"
+#include "editor/ui/PageSource.h"
+#include "gui/NodeLinkForm.h"
+#include "model/ContentNodes.h"
+#include "model/DocumentNodes.h"
+#include "notes/ui/NotesEditor.h"
+#include "playback/ui/BrowserView.h"
+#include "support/BrowserTestUtil.h"
+#include "web/qt/PvpSchemeHandler.h"
+
+using namespace pavilo;
+
+namespace {
+
+std::string PageOf(int n, size_t bytes)
+{
+    std::string html = "<html><head><title>Page " + std::to_string(n) +
+                       "</title><style>body{font-family:sans-serif}</style></head><body><h1>Page " +
+                       std::to_string(n) + "</h1>";
+    while (html.size() < bytes)
+        html += "<p>A paragraph of the lesson with <b>bold</b> and <i>slanted</i> words, a "
+                "<a href=\"#n\">link</a> and enough text to wrap over a line or two.</p>\n";
+    return html + "<p id=\"end\">The end.</p></body></html>";
+}
+
+struct TDocument {
+    std::unique_ptr<TFileNode> File = std::make_unique<TFileNode>();
+    TRootNode* Root = new TRootNode;
+    std::vector<TPageNode*> Pages;
+    TDocument(int pages, size_t bytes)
+    {
+        File->SetFileName((std::filesystem::temp_directory_path() / "page-editor-bench.pvp").string());
+        File->SetTrusted(true);
+        Root->SetParent(File.get());
+        for (int i = 0; i < pages; ++i) {
+            auto* page = new TPageNode;
+            page->SetTitle("Page " + std::to_string(i + 1));
+            page->SetID(1000 + i);
+            page->Source().SetText(PageOf(i + 1, bytes));
+            page->SetParent(Root);
+            Pages.push_back(page);
+        }
+    }
+};
+
+struct TFigures {
+    std::vector<double> Times;
+    double At(double share)
+    {
+        std::sort(Times.begin(), Times.end());
+        return Times[std::min(Times.size() - 1, size_t(share * Times.size()))];
+    }
+};
+
+bool ShowPage(TPageEditor& editor, TPageNode* page)
+{
+    editor.NodeLink().SetTarget(&page->NodeLink());
+    editor.UpdateView(ukAll);
+    return testing::waitUntil([&editor] { return editor.Editor()->DocumentReady(); }, 60000);
+}
+
+int Open(int pages)
+{
+    TDocument doc(pages, 10000);
+    TPageEditor editor;
+    editor.resize(1024, 768);
+    editor.show();
+    TBrowserView preview;
+    preview.resize(1024, 768);
+    preview.show();
+    TFigures edit, shown;
+    for (int i = 0; i < pages; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!ShowPage(editor, doc.Pages[i])) {
+            std::fprintf(stderr, "page %d never became editable\n", i + 1);
+            return 1;
+        }
+        const double editing = t.nsecsElapsed() / 1e6;
+        t.restart();
+        preview.NodeLink().SetTarget(&doc.Pages[i]->NodeLink());
+        preview.UpdateView(ukAll);
+        testing::waitUntil([&preview] { return preview.DocumentDone(); }, 60000);
+        // The first of each warms its engine up.
+        if (i > 0) {
+            edit.Times.push_back(editing);
+            shown.Times.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    const double e = edit.At(0.5), p = shown.At(0.5);
+    std::printf("%d pages of 10 KB: editable after %.1f ms, previewed after %.1f ms (median), ratio %.2f "
+                "(goal: at most 1.20)\n",
+                pages, e, p, e / p);
+    return 0;
+}
+
+int TypeInto(size_t bytes, int keys, const char* what)
+{
+    TDocument doc(1, bytes);
+    TPageEditor editor;
+    editor.resize(1024, 768);
+    editor.show();
+    if (!ShowPage(editor, doc.Pages.front()))
+        return 1;
+    QApplication::setActiveWindow(&editor);
+    editor.Editor()->setFocus();
+    testing::waitUntil([&editor] { return editor.Editor()->focusProxy() && editor.Editor()->focusProxy()->hasFocus(); },
+                       5000);
+    // The caret after "The end.", by a click as a user puts it there.
+    testing::evaluate(editor.Editor(), "document.getElementById('end').scrollIntoView()");
+    testing::clickAfterText(editor.Editor());
+    QWidget* target = QApplication::focusWidget();
+    TPageNode* page = doc.Pages.front();
+    TFigures figures;
+    for (int i = 0; i < keys; ++i) {
+        const size_t before = page->Source().Text().size();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(target, Qt::Key_A);
+        editor.CommitEdits();
+        if (page->Source().Text().size() == before &&
+            !testing::waitUntil([&] { editor.CommitEdits(); return page->Source().Text().size() != before; }, 5000)) {
+            std::fprintf(stderr, "key %d never reached the page\n", i + 1);
+            return 1;
+        }
+        figures.Times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("type into %s: %d keys, key until the node holds it: median %.1f ms, p95 %.1f ms, max %.1f ms "
+                "(goal: p95 at most 50 ms)\n",
+                what, keys, figures.At(0.5), figures.At(0.95), figures.At(1.0));
+    return 0;
+}
+
+int Source(int runs)
+{
+    TDocument doc(1, 1 << 20);
+    TPageEditor editor;
+    editor.resize(1024, 768);
+    editor.show();
+    if (!ShowPage(editor, doc.Pages.front()))
+        return 1;
+    TFigures toSource, toPage;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        editor.SetSourceShown(true);
+        toSource.Times.push_back(t.nsecsElapsed() / 1e6);
+        editor.Source()->Text()->insertAt(QStringLiteral("x"), 0, 0);
+        t.restart();
+        editor.SetSourceShown(false);
+        if (!testing::waitUntil([&editor] { return editor.Editor()->DocumentReady(); }, 60000))
+            return 1;
+        toPage.Times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("1 MB page, %d runs: to the source %.1f ms, back to the page with an edit %.1f ms (median; max "
+                "%.1f and %.1f ms; goal: under 300 ms)\n",
+                runs, toSource.At(0.5), toPage.At(0.5), toSource.At(1.0), toPage.At(1.0));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "open";
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegisterPvpScheme();
+    QApplication app(argc, argv);
+    if (mode == "open")
+        return Open(count > 1 ? count : 20);
+    if (mode == "type") {
+        const int keys = count > 0 ? count : 100;
+        const int small = TypeInto(10000, keys, "a 10 KB page");
+        return small != 0 ? small : TypeInto(1 << 20, keys, "a 1 MB page");
+    }
+    if (mode == "source")
+        return Source(count > 0 ? count : 5);
+    std::fprintf(stderr, "usage: page_editor open|type|source [N]\n");
+    return 2;
+}
