@@ -142,12 +142,23 @@ int TypeInto(size_t bytes, int keys, const char* what)
     testing::clickAfterText(editor.Editor());
     QWidget* target = QApplication::focusWidget();
     TPageNode* page = doc.Pages.front();
-    TFigures figures;
+    TFigures figures, pushed, asked;
+    int pushes = 0;
+    QObject::connect(editor.Editor(), &TNotesEditor::TextTouched, [&pushes] { ++pushes; });
     for (int i = 0; i < keys; ++i) {
         const size_t before = page->Source().Text().size();
+        const int pushesBefore = pushes;
         QElapsedTimer t;
         t.start();
         QTest::keyClick(target, Qt::Key_A);
+        // The editor learns of the change (its page tells of it)...
+        testing::waitUntil([&] { return pushes > pushesBefore; }, 5000);
+        pushed.Times.push_back(t.nsecsElapsed() / 1e6);
+        QElapsedTimer q;
+        q.start();
+        editor.Editor()->CurrentHTML();
+        asked.Times.push_back(q.nsecsElapsed() / 1e6);
+        // ...and the page node holds it once the editor writes.
         editor.CommitEdits();
         if (page->Source().Text().size() == before &&
             !testing::waitUntil([&] { editor.CommitEdits(); return page->Source().Text().size() != before; }, 5000)) {
@@ -156,9 +167,11 @@ int TypeInto(size_t bytes, int keys, const char* what)
         }
         figures.Times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("type into %s: %d keys, key until the node holds it: median %.1f ms, p95 %.1f ms, max %.1f ms "
-                "(goal: p95 at most 50 ms)\n",
-                what, keys, figures.At(0.5), figures.At(0.95), figures.At(1.0));
+    std::printf("type into %s: %d keys; key until the editor knows of the change: median %.1f ms, p95 %.1f ms; the page's "
+                "text asked for: median %.1f ms; key until the node holds it (the editor's write included): median "
+                "%.1f ms, p95 %.1f ms, max %.1f ms (goal: p95 at most 50 ms)\n",
+                what, keys, pushed.At(0.5), pushed.At(0.95), asked.At(0.5), figures.At(0.5), figures.At(0.95),
+                figures.At(1.0));
     return 0;
 }
 

@@ -26,6 +26,9 @@ namespace pavilo {
 
 namespace {
 
+// How long after the last key the editor takes the page's text.
+constexpr int kRefreshMs = 700;
+
 // What a page without content opens as: a body to type into.
 constexpr char kBlankPage[] = "<html><head></head><body><p><br></p></body></html>";
 
@@ -79,6 +82,16 @@ TPageEditor::TPageEditor(QWidget* parent)
     m_editor->setAccessibleName(tr("Page content"));
     layout->addWidget(m_editor, 1);
     m_editor->AddLayoutTools();
+    // A page may be large: a key tells of a change, and the text follows a
+    // moment after typing pauses, or when the page is left or saved.
+    m_editor->SetLightPushes(true);
+    RefreshTimer.setSingleShot(true);
+    RefreshTimer.setInterval(kRefreshMs);
+    connect(&RefreshTimer, &QTimer::timeout, m_editor, &TNotesEditor::RefreshHTML);
+    connect(m_editor, &TNotesEditor::TextTouched, this, [this](quint64 generation) {
+        if (generation == m_generation)
+            RefreshTimer.start();
+    });
     m_source = new TPageSource(this);
     m_source->hide();
     layout->addWidget(m_source, 1);
@@ -161,6 +174,7 @@ TPageEditor::~TPageEditor()
 {
     m_destroying = true;
     Timer1.stop();
+    RefreshTimer.stop();
     m_editor->disconnect(this);
 }
 
@@ -480,6 +494,7 @@ void TPageEditor::load(TNode* node)
     m_dirty = false;
     m_fromSource = false;
     m_caretElement = -1;
+    RefreshTimer.stop();
     if (m_sourceShown)
         showSourcePane(false);
     m_edited.clear();

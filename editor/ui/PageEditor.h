@@ -85,6 +85,8 @@ public:
     QMenu* ContextMenu() const { return m_contextMenu; }
 
     QTimer Timer1;
+    // Takes the page's text a moment after typing pauses.
+    QTimer RefreshTimer;
     // What Timer1 does when it fires; tests call it directly.
     void Timer1Timer();
 

@@ -17,6 +17,9 @@ namespace pavilo {
 
 namespace {
 
+// Pages larger than this are shown unwrapped.
+constexpr qsizetype kWrapLimit = 256 * 1024;
+
 // Calls back with each start tag's offset in order, until it answers false.
 template <class TVisit>
 void ForEachStartTag(const QString& html, TVisit visit)
@@ -201,10 +204,12 @@ void TPageSource::showFindBar(bool replace)
 
 void TPageSource::SetSource(const QString& html, int element)
 {
-    m_given = html;
     const QSignalBlocker quiet(m_text);
+    // Wrapping a large page's long lines would cost more than it helps.
+    m_text->setWrapMode(html.size() > kWrapLimit ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
     m_text->setText(html);
     m_text->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    m_text->setModified(false);
     const int offset = std::max(0, StartTagOffset(html, element));
     // Scintilla counts bytes of UTF-8.
     const int position = int(html.left(offset).toUtf8().size());
@@ -226,7 +231,7 @@ QString TPageSource::Source() const
 
 bool TPageSource::Edited() const
 {
-    return m_text->text() != m_given;
+    return m_text->isModified();
 }
 
 int TPageSource::CaretElement() const

@@ -26,7 +26,8 @@ public:
     // (in document order, -1: the start); the undo starts afresh.
     void SetSource(const QString& html, int element);
     QString Source() const;
-    // Whether the text differs from what SetSource gave.
+    // Whether the text was edited since SetSource (an undo back to it
+    // counts as unedited).
     bool Edited() const;
     // The place among the document's elements of the element whose start
     // tag holds or precedes the caret; -1 before the first.
@@ -56,7 +57,6 @@ private:
     QWidget* m_findBar = nullptr;
     QLineEdit* m_find = nullptr;
     QLineEdit* m_replace = nullptr;
-    QString m_given;
     std::map<cmd::TCommandId, QAction*> m_edits;
 };
 

@@ -136,9 +136,15 @@ public:
 class TNotesBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool browseMode READ browseMode CONSTANT)
+    Q_PROPERTY(bool lightPushes READ lightPushes CONSTANT)
 public:
     explicit TNotesBridge(TNotesEditor* editor) : QObject(editor), m_editor(editor) {}
     bool browseMode() const { return m_editor->BrowseMode(); }
+    bool lightPushes() const { return m_editor->LightPushes(); }
+    Q_INVOKABLE void touched(double generation, const QString& state)
+    {
+        m_editor->Touched(quint64(generation), state);
+    }
     Q_INVOKABLE void ready(double generation, const QString& html, const QString& state, const QStringList& names)
     {
         m_editor->Pushed(quint64(generation), html, state, true, names);
@@ -360,6 +366,36 @@ QString TNotesEditor::CurrentHTML(int timeoutMs)
         }
         return m_html;
     }
+}
+
+void TNotesEditor::RefreshHTML()
+{
+    if (!m_ready)
+        return;
+    QPointer<TNotesEditor> self(this);
+    const quint64 generation = m_generation;
+    page()->runJavaScript(QStringLiteral("window.paviloNotes ? window.paviloNotes.keysAndHtml() : null"),
+                          QWebEngineScript::ApplicationWorld, [self, generation](const QVariant& answer) {
+                              const QVariantList pair = answer.toList();
+                              if (!self || pair.size() != 2 || generation != self->m_generation)
+                                  return;
+                              self->m_keysSeen = std::max(self->m_keysSeen, pair.at(0).toInt());
+                              const QString html = pair.at(1).toString();
+                              if (html != self->m_html) {
+                                  self->m_html = html;
+                                  emit self->DisplayChanged(generation, html);
+                              }
+                          });
+}
+
+void TNotesEditor::Touched(quint64 generation, const QString& state)
+{
+    ++m_pushes;
+    if (generation != m_generation)
+        return;
+    applyState(state);
+    emit TextTouched(generation);
+    emit StatusChanged();
 }
 
 bool TNotesEditor::event(QEvent* event)

@@ -66,6 +66,14 @@ public:
     // The document as the page holds it now, waiting at most timeoutMs for
     // it; the last pushed when the page does not answer.
     QString CurrentHTML(int timeoutMs = 1000);
+    // Asks the page for its text without waiting; DisplayChanged follows
+    // when it changed.
+    void RefreshHTML();
+    // With light pushes a change is told without the text (TextTouched),
+    // for pages too large to send on every key; the owner asks for the
+    // text (CurrentHTML, RefreshHTML). From the next load on.
+    void SetLightPushes(bool light) { m_lightPushes = light; }
+    bool LightPushes() const { return m_lightPushes; }
     // Keys passed on to the page that it has not yet told of.
     bool KeysPending() const { return m_ready && m_keysSent > m_keysSeen; }
 
@@ -96,6 +104,7 @@ public:
     // What the page pushes; called through the web channel.
     void Pushed(quint64 generation, const QString& html, const QString& state, bool ready, const QStringList& names);
     void StatePushed(quint64 generation, const QString& state);
+    void Touched(quint64 generation, const QString& state);
     // The notes document served for a request of this editor's host.
     QByteArray ServedNotes() const { return m_served; }
     TNode* FolderNode() const;
@@ -109,6 +118,8 @@ signals:
     // The text changed in the page (typed, pasted, a command): html is the
     // whole document of the load generation.
     void DisplayChanged(quint64 generation, const QString& html);
+    // With light pushes: the text changed in the page of this load.
+    void TextTouched(quint64 generation);
     void StatusChanged();
     void ShowContextMenu(const QPoint& at);
 
@@ -133,6 +144,7 @@ private:
     bool m_ready = false;
     bool m_browseMode = false;
     bool m_unselect = false;
+    bool m_lightPushes = false;
     friend class TNotesPage;
 };
 

@@ -7,6 +7,9 @@
     var generation = Number((/[?&]g=(\d+)/.exec(location.search) || [0, 0])[1]);
     var host = null;
     var browse = false;
+    // Light pushes tell of a change without the text (large pages): the
+    // program asks for the text when it needs it.
+    var light = false;
     var ready = false;
     // Keys released in the page, each after its text landed: the program's
     // questions wait until every key it passed on has arrived, as keys and
@@ -148,8 +151,12 @@
         return text;
     }
     function pushChange() {
-        if (host && ready)
-            host.changed(generation, html(), JSON.stringify(state()));
+        if (host && ready) {
+            if (light)
+                host.touched(generation, JSON.stringify(state()));
+            else
+                host.changed(generation, html(), JSON.stringify(state()));
+        }
     }
     function pushState() {
         if (host && ready)
@@ -238,6 +245,7 @@
     new QWebChannel(qt.webChannelTransport, function (channel) {
         host = channel.objects.notesHost;
         browse = !!host.browseMode;
+        light = !!host.lightPushes;
         if (document.readyState === 'loading')
             document.addEventListener('DOMContentLoaded', start);
         else
