@@ -65,7 +65,10 @@ QString JumpHtml(int id, const QString& text)
     // The id as the script interface reads it ("id=1a"), so that a node
     // keeps its jumps whatever its title becomes.
     const QString name = QStringLiteral("id=%1").arg(quint32(id), 0, 16);
-    return QStringLiteral("<a href=\"#\" onclick=\"window.external.jumpTo('%1'); return false;\">%2</a>")
+    // A script address, as the show's own links are written: where the
+    // page may run no script (an untrusted document), the link does
+    // nothing instead of navigating away.
+    return QStringLiteral("<a href=\"javascript:window.external.jumpTo('%1')\">%2</a>")
         .arg(name, text.toHtmlEscaped());
 }
 

@@ -73,5 +73,5 @@ TEST(PageInserts, InsertedMarkupEscapesWhatWasTyped)
     EXPECT_EQ(MovieHtml("clips/a \"b\".webm"), "<video src=\"clips/a &quot;b&quot;.webm\" controls></video>");
     // A jump names its node by id, as the page script interface reads it.
     EXPECT_EQ(JumpHtml(26, "Next <page>"),
-              "<a href=\"#\" onclick=\"window.external.jumpTo('id=1a'); return false;\">Next &lt;page&gt;</a>");
+              "<a href=\"javascript:window.external.jumpTo('id=1a')\">Next &lt;page&gt;</a>");
 }

@@ -48,6 +48,10 @@ TPageEditor* ShowEditorTab(TMainForm& form)
     if (!waitUntil([editor] { return editor->Editor()->focusProxy() &&
                                      QApplication::focusWidget() == editor->Editor()->focusProxy(); }, 5000))
         return nullptr;
+    // The caret where a user puts it, by a click: the focus alone travels
+    // to the page apart from the keys and may come after them.
+    if (!testing::clickAfterText(editor->Editor()))
+        return nullptr;
     form.UpdateActions();
     return editor;
 }
@@ -147,7 +151,7 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
         form.UpdateActions();
         form.Action(id)->trigger();
     }
-    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("jumpTo"); }, 5000))
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("jumpTo('id="); }, 5000))
         << EditorText(editor).toStdString();
     EXPECT_TRUE(std::filesystem::exists(Dir / "pic.png")) << "copied beside the document";
     EXPECT_TRUE(std::filesystem::exists(Dir / "clip.webm")) << "copied beside the document";
