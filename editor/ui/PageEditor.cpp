@@ -26,6 +26,16 @@ namespace pavilo {
 
 namespace {
 
+// The Position commands and the layout tools' numbers that run them; the
+// grid and the outlines are switches, run with their setting.
+constexpr std::pair<cmd::TCommandId, int> kLayoutCommands[] = {
+    {cmd::PositionAbsolute, notescmd::MakeAbsolute},   {cmd::PositionFront, notescmd::BringToFront},
+    {cmd::PositionBack, notescmd::SendToBack},         {cmd::PositionForward, notescmd::BringForward},
+    {cmd::PositionBackward, notescmd::SendBackward},   {cmd::PositionAboveText, notescmd::BringAboveText},
+    {cmd::PositionBelowText, notescmd::SendBelowText}, {cmd::PositionSnapToGrid, notescmd::SnapToGrid},
+    {cmd::PositionShowDetails, notescmd::ShowDetails},
+};
+
 // How long after the last key the editor takes the page's text.
 constexpr int kRefreshMs = 700;
 
@@ -213,15 +223,7 @@ void TPageEditor::updateActions()
                           (m_editor->QueryStatus(notescmd::InsertHtml) & kStatusSupported);
     for (const auto& [id, action] : m_inserts)
         action->setEnabled(writable);
-    using namespace notescmd;
-    const std::pair<cmd::TCommandId, int> layout[] = {
-        {cmd::PositionAbsolute, MakeAbsolute},   {cmd::PositionFront, BringToFront},
-        {cmd::PositionBack, SendToBack},         {cmd::PositionForward, BringForward},
-        {cmd::PositionBackward, SendBackward},   {cmd::PositionAboveText, BringAboveText},
-        {cmd::PositionBelowText, SendBelowText}, {cmd::PositionSnapToGrid, SnapToGrid},
-        {cmd::PositionShowDetails, ShowDetails},
-    };
-    for (const auto& [id, command] : layout) {
+    for (const auto& [id, command] : kLayoutCommands) {
         const int status = writable ? m_editor->QueryStatus(command) : 0;
         QAction* action = PositionAction(id);
         action->setEnabled(status & kStatusEnabled);
@@ -262,13 +264,8 @@ void TPageEditor::position(cmd::TCommandId id, bool on)
     default:
         break;
     }
-    const std::pair<cmd::TCommandId, int> commands[] = {
-        {cmd::PositionAbsolute, MakeAbsolute},   {cmd::PositionFront, BringToFront},
-        {cmd::PositionBack, SendToBack},         {cmd::PositionForward, BringForward},
-        {cmd::PositionBackward, SendBackward},   {cmd::PositionAboveText, BringAboveText},
-        {cmd::PositionBelowText, SendBelowText},
-    };
-    for (const auto& [command, number] : commands)
+    // The rest act on the box or block at the caret.
+    for (const auto& [command, number] : kLayoutCommands)
         if (command == id) {
             m_editor->setFocus();
             Execute(number);

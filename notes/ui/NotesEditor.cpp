@@ -359,11 +359,7 @@ QString TNotesEditor::CurrentHTML(int timeoutMs)
         // Keys the page never saw (taken by the engine on the way) are
         // not waited for again.
         m_keysSeen = m_keysSent = std::max(m_keysSent, seen);
-        const QString html = pair.at(1).toString();
-        if (html != m_html) {
-            m_html = html;
-            emit DisplayChanged(generation, html);
-        }
+        takeText(generation, pair.at(1).toString());
         return m_html;
     }
 }
@@ -380,12 +376,16 @@ void TNotesEditor::RefreshHTML()
                               if (!self || pair.size() != 2 || generation != self->m_generation)
                                   return;
                               self->m_keysSeen = std::max(self->m_keysSeen, pair.at(0).toInt());
-                              const QString html = pair.at(1).toString();
-                              if (html != self->m_html) {
-                                  self->m_html = html;
-                                  emit self->DisplayChanged(generation, html);
-                              }
+                              self->takeText(generation, pair.at(1).toString());
                           });
+}
+
+void TNotesEditor::takeText(quint64 generation, const QString& html)
+{
+    if (html == m_html)
+        return;
+    m_html = html;
+    emit DisplayChanged(generation, html);
 }
 
 void TNotesEditor::Touched(quint64 generation, const QString& state)

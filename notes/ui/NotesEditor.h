@@ -125,6 +125,8 @@ signals:
 
 private:
     void applyState(const QString& state);
+    // The page's text as asked for: kept, and told when it changed.
+    void takeText(quint64 generation, const QString& html);
     void navigate(const QString& path);
 
     QString m_host;
