@@ -7,10 +7,12 @@
 // the disk by a worker of its own, in order.
 
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,18 @@ namespace pavilo {
 
 class TFileCollection;
 class TFileCollectionItem;
+class TNode;
+class TStringList;
+
+// What an editor holds and has not written into its node yet: the copies
+// carry it in the node's place. Edits counts the editor's changes, so
+// that a new one is told without taking the text.
+struct TPendingEdit {
+    TNode* Node = nullptr; // none: nothing is pending
+    TStringList* Field = nullptr;
+    uint64_t Edits = 0;
+    std::function<std::string()> Text;
+};
 
 class TRecoveryKeeper : public QObject {
     Q_OBJECT
@@ -46,6 +60,9 @@ public:
     void Forget(const TFileCollectionItem* item);
     // The program ends as it should: every copy goes.
     void ForgetAll();
+    // An editor whose pending edit the copies include, for as long as
+    // owner lives.
+    void AddPendingEdits(QObject* owner, std::function<const TPendingEdit*()> pending);
 
     // Writes the copies that are due now; RecoveryTimer's handler. Tests
     // call it directly, and WaitForDisk to see the result.
@@ -59,6 +76,7 @@ private:
     using TClock = std::chrono::steady_clock;
     struct TState {
         uint64_t CopiedGeneration = 0; // the edits the copy (or the disk) holds
+        uint64_t CopiedPending = 0;    // and the editors' edits it held
         bool HasCopy = false;
         bool Planned = false;
         TClock::time_point Due;
@@ -66,10 +84,13 @@ private:
     };
     void writeCopy(TFileCollectionItem* item, TState& state);
     void plan();
+    // The editors' pending edits of one document, and their count of edits.
+    std::vector<const TPendingEdit*> pendingOf(const TNode* document, uint64_t* edits = nullptr);
 
     TFileCollection& m_files;
     std::shared_ptr<TRecoveryStore> m_store;
     std::map<int, TState> m_states;
+    std::vector<std::pair<QPointer<QObject>, std::function<const TPendingEdit*()>>> m_pending;
     QThreadPool m_disk;
 };
 

@@ -67,8 +67,23 @@ TPageEditor::TPageEditor(QWidget* parent)
 {
     setObjectName(QStringLiteral("PageEditor"));
     // What was typed reaches the page before any save or close.
-    if (TDocumentManager* documents = TDocumentManager::Instance())
+    if (TDocumentManager* documents = TDocumentManager::Instance()) {
         documents->AddBeforeSave(this, [this] { CommitEdits(); });
+        // A crash loses nothing typed either.
+        if (TRecoveryKeeper* recovery = documents->Recovery())
+            recovery->AddPendingEdits(this, [this]() -> const TPendingEdit* {
+                TPageNode* page = PageOf(m_loaded->GetNode());
+                if (!page || !m_dirty || !mayWrite(page))
+                    return nullptr;
+                m_pending.Node = page;
+                m_pending.Field = &page->Source();
+                m_pending.Edits = m_edits;
+                return &m_pending;
+            });
+    }
+    m_pending.Text = [this] {
+        return (m_sourceShown && m_source->Edited() ? m_source->Source() : m_edited).toStdString();
+    };
     auto* border = new QFrame(this);
     border->setFrameStyle(QFrame::Box | QFrame::Sunken);
     border->setLineWidth(1);
@@ -143,8 +158,10 @@ TPageEditor::TPageEditor(QWidget* parent)
         m_positions.emplace_back(id, action);
     }
     connect(m_source, &TPageSource::Changed, this, [this] {
-        if (m_sourceShown && m_source->Edited())
+        if (m_sourceShown && m_source->Edited()) {
             m_dirty = true;
+            ++m_edits;
+        }
     });
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("PageEditorContextMenu"));
@@ -515,6 +532,7 @@ void TPageEditor::edited(quint64 generation, const QString& html)
         return;
     m_edited = html;
     m_dirty = html != m_clean;
+    ++m_edits;
 }
 
 void TPageEditor::CommitEdits(int timeoutMs)

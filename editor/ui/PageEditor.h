@@ -23,6 +23,7 @@
 #include "gui/CommandRegistry.h"
 #include "gui/NodeLinkForm.h"
 #include "notes/ui/EditorActions.h"
+#include "documents/ui/RecoveryKeeper.h"
 #include "notes/ui/TextFormatTarget.h"
 
 namespace pavilo {
@@ -133,6 +134,9 @@ private:
     // last written. A late push of the same text is no edit.
     QString m_clean;
     bool m_dirty = false;
+    // What the recovery copies take of an edit not yet written.
+    TPendingEdit m_pending;
+    uint64_t m_edits = 0;
     bool m_editorShown = false;
     bool m_destroying = false;
 };

@@ -244,6 +244,51 @@ TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
     EXPECT_TRUE(found);
 }
 
+// Typing not yet written into the page goes into the recovery copy, which
+// a crash leaves to be offered: nothing typed is lost, while the open
+// document and its undo stay as they were.
+TEST_F(MainFormTest, TheRecoveryCopyHoldsWhatIsBeingTyped)
+{
+    const std::string recovery = Dir / "state/Pavilo/recovery";
+    TCommandLine commandLine;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine, recovery);
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    const int32_t id = page->ID();
+    const std::string before = page->Source().Text();
+    TFileCollectionItem* tour = form.NodeTreeView()->FileItem();
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "crashproof");
+    // The pause after typing: the editor takes the page's text.
+    ASSERT_TRUE(waitUntil([editor] { return editor->RefreshTimer.isActive(); }));
+    editor->RefreshTimer.stop();
+    editor->Editor()->RefreshHTML();
+    ASSERT_TRUE(waitUntil([&] {
+        form.UpdateActions();
+        return form.RecoveryKeeper()->RecoveryTimer.isActive();
+    })) << "an edit in progress plans a copy";
+    form.RecoveryKeeper()->MakeDueNow();
+    form.RecoveryKeeper()->RecoveryTimerTimer();
+    form.RecoveryKeeper()->WaitForDisk();
+    EXPECT_EQ(page->Source().Text(), before) << "the copy leaves the node alone";
+    EXPECT_FALSE(tour->Modified());
+    EXPECT_FALSE(form.NodeTreeView()->ViewTransactions().CanUndo());
+    // Gone without the close path, as in a crash.
+    Form.reset();
+
+    Answers.Answers = {mrRecover};
+    TMainForm& again = MakeForm({}, recovery);
+    ASSERT_NE(again.NodeTreeView(), nullptr);
+    bool found = false;
+    again.NodeTreeView()->FileItem()->Node()->ForEachNode([&](TNode* n) {
+        if (auto* p = dynamic_cast<TPageNode*>(n); p && p->ID() == id)
+            found = p->Source().Text().find("crashproof") != std::string::npos;
+    });
+    EXPECT_TRUE(found);
+}
+
 // A page that may not change is shown for reading: typing changes nothing,
 // the formatting commands are off, nothing is written.
 TEST_F(MainFormTest, APageThatMayNotChangeIsOnlyShown)
