@@ -7,6 +7,7 @@
 
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
+#include "model/PresentationStyle.h"
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
 
@@ -25,7 +26,8 @@ constexpr std::array<std::string_view, 10> kSchemePrefixes = {
 bool isReserved(std::string_view reference)
 {
     return reference.empty() || EqualsIgnoringCase(reference, "%%wizard-input%%") ||
-           EqualsIgnoringCase(reference, "%%stylesheet%%") || EqualsIgnoringCase(reference, "<stylesheet>");
+           EqualsIgnoringCase(reference, "%%stylesheet%%") || EqualsIgnoringCase(reference, "<stylesheet>") ||
+           IsPresentationStyleReference(reference);
 }
 
 bool isAsciiLetter(char c)

@@ -6,8 +6,8 @@
 // separator; drive paths ("C:\x.htm") and network paths ("\\server\share")
 // stay in that form and count as absolute local paths. "<docpath>" and
 // "<apppath>" stand for the document's folder and the program's folder; the
-// placeholders "%%wizard-input%%", "%%stylesheet%%" and "<stylesheet>" are
-// left alone. None of these functions fails.
+// placeholders "%%wizard-input%%", "%%stylesheet%%", "<stylesheet>" and
+// "<presentation-style>" are left alone. None of these functions fails.
 
 #include <string>
 #include <string_view>

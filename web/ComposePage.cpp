@@ -5,6 +5,7 @@
 
 #include "model/PVPObjModel.h"
 #include "model/LinkResolver.h"
+#include "model/PresentationStyle.h"
 #include "web/PageBuffer.h"
 #include "base/AsciiCase.h"
 #include "base/Markup.h"
@@ -76,7 +77,10 @@ std::string ComposedPage(const TNode* node, const std::string& base)
         href += '/';
     std::string insertion = "<base href=\"" + HtmlEscaped(href) + "index.htm\">\r";
     const std::string css = ResolveReference(node, page->CSSFileName());
-    if (!css.empty()) {
+    if (IsPresentationStyleReference(page->CSSFileName())) {
+        insertion += PresentationStyleElement(PresentationStyleOf(node));
+        insertion += '\r';
+    } else if (!css.empty()) {
         insertion += "<LINK href=\"";
         insertion += HtmlEscaped(isLocalPath(css) ? hrefPath(css) : css);
         insertion += "\" rel=\"STYLESHEET\" type=\"text/css\">\r";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/PVPObjModel.h"
+#include "model/PresentationStyle.h"
 #include "model/stream/StrmPers.h"
 
 using namespace pavilo;
@@ -132,7 +133,25 @@ std::unique_ptr<TFileNode> toolbox()
 
     TRootNode* pages = newRoot(file.get(), "Pages", 4);
     addPage(pages, "Empty page", "<p></p>");
-    addPage(pages, "Title page", "<h2>Subtitle</h2>");
+    // Starting pages in the presentation's style: plain markup, so that
+    // the page editor edits them as text.
+    const std::string style(kPresentationStyleReference);
+    auto styled = [&](const std::string& title, const std::string& bodyClass, const std::string& body) {
+        auto* p = add<TPageNode>(pages, title);
+        p->Source().SetText("<html>\r\n<head><title>" + title + "</title></head>\r\n<body" +
+                            (bodyClass.empty() ? "" : " class=\"" + bodyClass + "\"") + ">\r\n" + body +
+                            "\r\n</body>\r\n</html>\r\n");
+        p->SetCSSFileName(style);
+        return p;
+    };
+    styled("Title and subtitle", "title-page",
+           "<h1>Title of the presentation</h1>\r\n<p class=\"subtitle\">Subtitle, speaker and date</p>");
+    styled("Title and bullets", "",
+           "<h1>Title</h1>\r\n<ul>\r\n<li>First point</li>\r\n<li>Second point</li>\r\n<li>Third point</li>\r\n</ul>");
+    styled("Two columns", "",
+           "<h1>Title</h1>\r\n<div class=\"columns\">\r\n<div>\r\n<h2>Left</h2>\r\n<p>Text of the left column.</p>\r\n"
+           "</div>\r\n<div>\r\n<h2>Right</h2>\r\n<p>Text of the right column.</p>\r\n</div>\r\n</div>");
+    styled("Section divider", "section", "<h1>Section</h1>\r\n<p>What this part is about</p>");
     auto* pageWizard = add<TPageWizardNode>(pages, "New page wizard");
     pageWizard->SetDLLFileName("<apppath>/wizards/pages.htm");
     pageWizard->SetFuncName("NewEmptyDocument");
@@ -145,6 +164,14 @@ std::unique_ptr<TFileNode> toolbox()
     picturePage->SetInParams(
         "Preview=Yes; Filter=\"Pictures (*.png;*.jpg;*.gif)|*.png;*.jpg;*.gif|All files (*.*)|*.*\"");
     picturePage->Source().SetText(page("Picture", "<img src=\"%%wizard-input%%\" alt=\"\">"));
+    auto* captioned = add<TPageWizardNode>(pages, "Picture with caption");
+    captioned->SetFuncName("FileOpenDialog");
+    captioned->SetInParams(picturePage->InParams());
+    captioned->SetCSSFileName(style);
+    captioned->Source().SetText(
+        "<html>\r\n<head><title>Picture</title></head>\r\n<body>\r\n<h1>Title</h1>\r\n<figure>\r\n"
+        "<img src=\"%%wizard-input%%\" alt=\"\">\r\n<figcaption>Caption of the picture</figcaption>\r\n</figure>\r\n"
+        "</body>\r\n</html>\r\n");
 
     TRootNode* elements = newRoot(file.get(), "Elements", 4);
     add<TElementNode>(elements, "Horizontal rule")->Source().SetText("<hr>");

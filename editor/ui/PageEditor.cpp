@@ -17,6 +17,7 @@
 #include "gui/ShownText.h"
 #include "model/ContentNodes.h"
 #include "model/NodeLink.h"
+#include "model/PresentationStyle.h"
 #include "model/StringList.h"
 #include "notes/ui/NotesEditor.h"
 #include "transactions/NodeFields.h"
@@ -50,6 +51,13 @@ QString NodeName(const TNode* node)
     return QString::fromLatin1(node->ClassName().data(), qsizetype(node->ClassName().size()));
 }
 
+// The presentation's style a page shows with, when it uses it.
+QString styleOf(const TPageNode* page)
+{
+    return IsPresentationStyleReference(page->CSSFileName()) ? QString::fromStdString(text::ToUtf8(PresentationStyleOf(page)))
+                                                             : QString();
+}
+
 TPageNode* PageOf(TNode* node)
 {
     return TPageEditor::IsEditablePage(node) ? static_cast<TPageNode*>(node) : nullptr;
@@ -63,8 +71,10 @@ bool TPageEditor::IsEditablePage(const TNode* node)
 }
 
 TPageEditor::TPageEditor(QWidget* parent)
-    : QWidget(parent), m_loaded(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow))
+    : QWidget(parent), m_loaded(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow)),
+      m_presentation(std::make_unique<TNodeLink>(TLinkOwnerKind::lokWindow))
 {
+    m_presentation->OnChange = [this](TNodeLink&) { presentationChanged(); };
     setObjectName(QStringLiteral("PageEditor"));
     // What was typed reaches the page before any save or close.
     if (TDocumentManager* documents = TDocumentManager::Instance()) {
@@ -200,6 +210,7 @@ TPageEditor::TPageEditor(QWidget* parent)
 TPageEditor::~TPageEditor()
 {
     m_destroying = true;
+    m_presentation->OnChange = nullptr;
     Timer1.stop();
     RefreshTimer.stop();
     m_editor->disconnect(this);
@@ -465,8 +476,20 @@ bool TPageEditor::mayWrite(const TNode* node) const
 
 void TPageEditor::NodeLinkChanged()
 {
-    if (!m_destroying && NoteCurrentNodeChange())
+    if (m_destroying)
+        return;
+    if (NoteCurrentNodeChange())
         Timer1.start();
+}
+
+void TPageEditor::presentationChanged()
+{
+    // The presentation's style changed: the page shows with the new one.
+    const TPageNode* page = PageOf(m_loaded->GetNode());
+    if (!m_destroying && page && m_editorShown && !m_dirty && styleOf(page) != m_editor->PageStyle()) {
+        RaisePending(ukCaptions);
+        Timer1.start();
+    }
 }
 
 void TPageEditor::Timer1Timer()
@@ -484,6 +507,7 @@ void TPageEditor::UpdateView(int kind)
     if (!page) {
         CommitEdits();
         m_loaded->SetTarget(nullptr);
+        m_presentation->SetTarget(nullptr);
         setEditorShown(false);
         return;
     }
@@ -492,7 +516,8 @@ void TPageEditor::UpdateView(int kind)
     // Another page, a reload asked for, or this page changed from outside
     // (an undo in the tree) while nothing typed waits.
     const bool samePage = m_loaded->GetNode() == page;
-    if (samePage && kind == ukCaptions && (m_dirty || page->Source().Text() == m_loadedSource))
+    if (samePage && kind == ukCaptions &&
+        (m_dirty || (page->Source().Text() == m_loadedSource && styleOf(page) == m_editor->PageStyle())))
         return;
     CommitEdits();
     load(page);
@@ -504,6 +529,8 @@ void TPageEditor::load(TNode* node)
     if (!page)
         return;
     m_loaded->SetTarget(&page->NodeLink());
+    TNode* root = TNode::FindParentOfClass(page, TNodeClass::ncRootNode);
+    m_presentation->SetTarget(root ? &root->NodeLink() : nullptr);
     m_loadedSource = page->Source().Text();
     m_dirty = false;
     m_fromSource = false;
@@ -514,6 +541,7 @@ void TPageEditor::load(TNode* node)
     m_edited.clear();
     m_clean.clear();
     const std::string html = m_loadedSource.empty() ? std::string(kBlankPage) : text::ToUtf8(m_loadedSource);
+    m_editor->SetPageStyle(styleOf(page));
     QString error;
     if (!m_editor->LoadBytes(QByteArray::fromStdString(html), page, &error)) {
         MessageDlg(tr("The page cannot be edited: %1").arg(error), mtError, mbOK);

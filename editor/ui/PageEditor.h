@@ -108,6 +108,7 @@ private:
     void insertJump();
     void position(cmd::TCommandId id, bool on);
     void showSourcePane(bool shown);
+    void presentationChanged();
 
     TCaptionStrip* m_caption = nullptr;
     QLabel* m_noPage = nullptr;
@@ -127,6 +128,8 @@ private:
     // The page in the editor, the source it was loaded from, and what was
     // typed into it since (while m_dirty).
     std::unique_ptr<TNodeLink> m_loaded;
+    // The loaded page's presentation, whose style it may show with.
+    std::unique_ptr<TNodeLink> m_presentation;
     std::string m_loadedSource;
     quint64 m_generation = 0;
     QString m_edited;

@@ -137,10 +137,12 @@ class TNotesBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool browseMode READ browseMode CONSTANT)
     Q_PROPERTY(bool lightPushes READ lightPushes CONSTANT)
+    Q_PROPERTY(QString pageStyle READ pageStyle CONSTANT)
 public:
     explicit TNotesBridge(TNotesEditor* editor) : QObject(editor), m_editor(editor) {}
     bool browseMode() const { return m_editor->BrowseMode(); }
     bool lightPushes() const { return m_editor->LightPushes(); }
+    QString pageStyle() const { return m_editor->PageStyle(); }
     Q_INVOKABLE void touched(double generation, const QString& state)
     {
         m_editor->Touched(quint64(generation), state);

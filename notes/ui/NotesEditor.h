@@ -1,8 +1,9 @@
 #pragma once
 // TNotesEditor: the HTML editing component of the notes. A browser over a
 // notes document served from the pvnotes scheme under a policy that lets
-// none of the notes' own scripts run and nothing load from outside the
-// program and the document's folder. The program's editor script (in a
+// none of the notes' own scripts run and nothing load but what the
+// document's file rule serves (the program's files, the document's folder,
+// the files the document refers to). The program's editor script (in a
 // script world of its own) makes the document editable, runs the editing
 // commands by their numbers and pushes every change and the commands'
 // status as they happen, so that status questions are answered at once
@@ -74,6 +75,10 @@ public:
     // text (CurrentHTML, RefreshHTML). From the next load on.
     void SetLightPushes(bool light) { m_lightPushes = light; }
     bool LightPushes() const { return m_lightPushes; }
+    // A style the document shows with but never holds (a page's
+    // presentation style). From the next load on.
+    void SetPageStyle(const QString& css) { m_pageStyle = css; }
+    const QString& PageStyle() const { return m_pageStyle; }
     // Keys passed on to the page that it has not yet told of.
     bool KeysPending() const { return m_ready && m_keysSent > m_keysSeen; }
 
@@ -147,6 +152,7 @@ private:
     bool m_browseMode = false;
     bool m_unselect = false;
     bool m_lightPushes = false;
+    QString m_pageStyle;
     friend class TNotesPage;
 };
 

@@ -10,6 +10,7 @@
     // Light pushes tell of a change without the text (large pages): the
     // program asks for the text when it needs it.
     var light = false;
+    var pageStyle = '';
     var ready = false;
     // Keys released in the page, each after its text landed: the program's
     // questions wait until every key it passed on has arrived, as keys and
@@ -234,6 +235,15 @@
         var policy = document.querySelector('meta[data-pavilo-notes]');
         if (policy)
             policy.parentNode.removeChild(policy);
+        // The program's style for the page: adopted, so never part of its text.
+        if (pageStyle) {
+            try {
+                var sheet = new CSSStyleSheet();
+                sheet.replaceSync(pageStyle);
+                document.adoptedStyleSheets = [sheet];
+            } catch (e) {
+            }
+        }
         document.designMode = browse ? 'off' : 'on';
         ready = true;
         document.addEventListener('input', pushChange, true);
@@ -246,6 +256,7 @@
         host = channel.objects.notesHost;
         browse = !!host.browseMode;
         light = !!host.lightPushes;
+        pageStyle = host.pageStyle || '';
         if (document.readyState === 'loading')
             document.addEventListener('DOMContentLoaded', start);
         else

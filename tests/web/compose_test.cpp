@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/LinkResolver.h"
+#include "model/PresentationStyle.h"
 #include "web/PvpMon.h"
 #include "support/TestDocument.h"
 
@@ -49,6 +50,48 @@ TEST_F(ComposeTest, StyleSheetLinkIsTheSecondLine)
     EXPECT_EQ(buffer(), "<html><base href=\"/docs/index.htm\">\r\n"
                         "<LINK href=\"/docs/css/look.css\" rel=\"STYLESHEET\" type=\"text/css\">" +
                             scriptBlock("/docs/") + "<body>x</body>\r\n");
+}
+
+// A page in its presentation's style carries the style itself, built in or
+// as the root holds it; a root's older extra text is no style, and a style
+// cannot close its element early.
+TEST_F(ComposeTest, PresentationStyleComesInsideThePage)
+{
+    TExampleShow show;
+    show.A->Source().SetText(std::string_view("<html>\n<body>x</body>\n"));
+    show.A->SetCSSFileName("<Presentation-Style>");
+    struct {
+        const char* extraText;
+        std::string style;
+    } cases[] = {
+        {"", DefaultPresentationStyle()},
+        {"notes an older program kept\r\n", DefaultPresentationStyle()},
+        {"/* Pavilo presentation style */\r\nh1 { color: red; }\r\n", "h1 { color: red; }\r\n"},
+        {"/* Pavilo presentation style */\r\np::after { content: \"</style><script>x()</script>\"; }\r\n",
+         "p::after { content: \"\\3C /style><script>x()\\3C /script>\"; }\r\n"},
+    };
+    for (const auto& c : cases) {
+        show.Root->ExtraText().SetText(c.extraText);
+        ComposePage(show.A);
+        EXPECT_EQ(buffer(), TStringList::Normalize("<html><base href=\"/docs/index.htm\">\r<style>" + c.style + "</style>" +
+                                                   scriptBlock("/docs/") + "<body>x</body>\r\n"))
+            << c.extraText;
+    }
+    EXPECT_EQ(ResolveReference(show.A, "<presentation-style>"), "<presentation-style>") << "no file of that name";
+}
+
+TEST(PresentationStyle, StoredInTheRootAndClearedByTheBuiltInOne)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    show.Root->ExtraText().SetText("kept by an older program");
+    SetPresentationStyle(*show.Root, DefaultPresentationStyle());
+    EXPECT_EQ(show.Root->ExtraText().Text(), "kept by an older program\r\n") << "the built-in style is not stored";
+    SetPresentationStyle(*show.Root, "body { margin: 0 }");
+    EXPECT_EQ(StoredPresentationStyle(*show.Root), "body { margin: 0 }\r\n");
+    EXPECT_EQ(PresentationStyleOf(show.AddPage("<p>x</p>")), "body { margin: 0 }\r\n");
+    SetPresentationStyle(*show.Root, "");
+    EXPECT_TRUE(show.Root->ExtraText().Empty());
+    EXPECT_EQ(PresentationStyleOf(show.Root), DefaultPresentationStyle());
 }
 
 TEST_F(ComposeTest, TagIsFoundInAnyCaseAndKeepsItsCase)

@@ -14,6 +14,7 @@
 
 #include "model/ContentNodes.h"
 #include "model/LinkResolver.h"
+#include "model/PresentationStyle.h"
 #include "model/Node.h"
 #include "tools/html/hpReg.h"
 #include "base/AsciiCase.h"
@@ -373,7 +374,8 @@ void TDocumentScanner::scanOwnText(TNode* node, TLinkCollection& links, int& fai
         if (ScanHTML(source, soPageSource, links, 0) != 0)
             ++failures;
         std::string css = page->CSSFileName();
-        if (!css.empty())
+        // The presentation's own style lives inside the document: no file.
+        if (!css.empty() && !IsPresentationStyleReference(css))
             AddLink(links, css, 0, soPageStyleSheet, 0, ResolveReference(node, css));
     } else if (auto* url = dynamic_cast<TURLNode*>(node)) {
         std::string address = url->Url();

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
+#include "model/PresentationStyle.h"
 
 namespace pavilo {
 
@@ -134,6 +135,8 @@ void WriteProperties(const TNodeProperties& p, const TPropertyValues& values)
             p.Root->SetCustomerName(values.CustomerName);
             p.Root->SetParticipants(values.Participants);
             p.Root->SetNotes(values.Notes);
+            if (values.PresentationStyle && p.Root->AllowChange())
+                SetPresentationStyle(*p.Root, *values.PresentationStyle);
         }
     }
     if (p.Content) {

@@ -5,6 +5,7 @@
 // through the nodes' setters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/Node.h"
@@ -70,6 +71,7 @@ struct TPropertyValues {
     std::string Title, Author;                     // General tab
     std::string PresentationAuthor, CustomerName, Participants;
     std::u16string Notes;                          // Presentation tab
+    std::optional<std::string> PresentationStyle;  // when edited
     std::string ToolTabTitle, ToolTabAuthor;       // Tool tab
     TPageValues Page;                              // Page tab
 };

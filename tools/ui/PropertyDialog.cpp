@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 
 #include "base/TextCodec.h"
 #include "model/PVPObjModel.h"
+#include "model/PresentationStyle.h"
 #include "shell/ProductInfo.h"
 #include "gui/Colors.h"
 #include "gui/Dialogs.h"
@@ -40,6 +42,12 @@ QString shown(const std::string& stored)
 std::string edited(const QLineEdit* edit, const std::string& stored)
 {
     return edit->isModified() && edit->text() != shown(stored) ? edit->text().toStdString() : stored;
+}
+
+// A style sheet as stored, its lines as the editor keeps them.
+QString styleText(const std::string& stored)
+{
+    return shown(stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 // The notes as typed: no-break spaces kept, paragraphs ending in CR LF as
@@ -187,6 +195,27 @@ QWidget* TPropertyDialog::makePresentationTab()
     auto* label = new QLabel(tr("&Notes:"), page);
     label->setBuddy(m_notes);
     form->addRow(label, m_notes);
+    // The style sheet of the pages made from the page tools; changing it
+    // restyles every one of them.
+    m_presentationStyle = new QPlainTextEdit(page);
+    m_presentationStyle->setObjectName(QStringLiteral("PresentationStyle"));
+    m_presentationStyle->setAccessibleName(tr("Presentation style"));
+    m_presentationStyle->setTabChangesFocus(true);
+    m_presentationStyle->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_presentationStyle->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_presentationStyle->setMinimumHeight(fontMetrics().height() * 8);
+    auto* builtIn = new QPushButton(tr("&Built-in Style"), page);
+    builtIn->setObjectName(QStringLiteral("BuiltInStyle"));
+    connect(builtIn, &QPushButton::clicked, this, [this] {
+        m_presentationStyle->selectAll();
+        m_presentationStyle->insertPlainText(styleText(DefaultPresentationStyle()));
+    });
+    auto* styleBox = new QVBoxLayout;
+    styleBox->addWidget(m_presentationStyle, 1);
+    styleBox->addWidget(builtIn, 0, Qt::AlignLeft);
+    auto* styleLabel = new QLabel(tr("Presentation &style:"), page);
+    styleLabel->setBuddy(m_presentationStyle);
+    form->addRow(styleLabel, styleBox);
     return page;
 }
 
@@ -297,10 +326,13 @@ void TPropertyDialog::UpdateView(int)
         m_participants->setText(shown(p.Root->Participants()));
         m_notes->setPlainText(QString::fromStdU16String(p.Root->Notes()));
         m_notes->document()->setModified(false);
+        m_presentationStyle->setPlainText(styleText(PresentationStyleOf(p.Root)));
+        m_presentationStyle->document()->setModified(false);
         m_toolTabTitle->setText(shown(p.Root->Title()));
         m_toolTabAuthor->setText(shown(p.Root->Author()));
         for (QWidget* field : {static_cast<QWidget*>(m_presentationAuthor), static_cast<QWidget*>(m_customer),
                                static_cast<QWidget*>(m_participants), static_cast<QWidget*>(m_notes),
+                               static_cast<QWidget*>(m_presentationStyle),
                                static_cast<QWidget*>(m_toolTabTitle), static_cast<QWidget*>(m_toolTabAuthor)})
             field->setEnabled(allow);
     }
@@ -364,6 +396,8 @@ void TPropertyDialog::accept()
             values.Participants = edited(m_participants, p.Root->Participants());
             // Unedited notes stay exactly as stored.
             values.Notes = m_notes->document()->isModified() ? notesText(m_notes) : p.Root->Notes();
+            if (m_presentationStyle->document()->isModified())
+                values.PresentationStyle = m_presentationStyle->toPlainText().toStdString();
             values.ToolTabTitle = edited(m_toolTabTitle, p.Root->Title());
             values.ToolTabAuthor = edited(m_toolTabAuthor, p.Root->Author());
         }

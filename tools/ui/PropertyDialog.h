@@ -61,6 +61,7 @@ private:
     QLineEdit* m_customer = nullptr;
     QLineEdit* m_participants = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QPlainTextEdit* m_presentationStyle = nullptr;
     // Tool tab
     QLineEdit* m_toolTabTitle = nullptr;
     QLineEdit* m_toolTabAuthor = nullptr;

@@ -140,7 +140,7 @@ TEST(ContentTrust, WhatComesFromARestrictedDocumentRestrictsThePresentation)
         TTrustScene scene(c.ToolboxTrusted);
         TNode* root = scene.Tree->RootNode();
         const int pages = root->Count();
-        TNode* tool = scene.ToolNamed(c.Route == rtWizard ? "New page wizard" : "Title page");
+        TNode* tool = scene.ToolNamed(c.Route == rtWizard ? "New page wizard" : "Title and subtitle");
         scene.ShowToolbox();
         switch (c.Route) {
         case rtPaste:

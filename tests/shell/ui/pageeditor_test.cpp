@@ -17,7 +17,9 @@
 
 #include <Qsci/qsciscintilla.h>
 #include "gui/CommandIds.h"
+#include "model/PresentationStyle.h"
 #include "model/stream/StrmPers.h"
+#include "transactions/NodeFields.h"
 #include "notes/ui/NotesEditor.h"
 #include "shell/ui/FileCommands.h"
 #include "tools/ui/PropertyDialog.h"
@@ -287,6 +289,36 @@ TEST_F(MainFormTest, TheRecoveryCopyHoldsWhatIsBeingTyped)
             found = p->Source().Text().find("crashproof") != std::string::npos;
     });
     EXPECT_TRUE(found);
+}
+
+// A page in the presentation's style shows with it in the editor, never
+// holds it, and shows the new style once the presentation's is changed.
+TEST_F(MainFormTest, APageInThePresentationStyleShowsItWhileEdited)
+{
+    TMainForm& form = MakeFormWithTour();
+    TPageNode* page = CurrentPage(form);
+    ASSERT_NE(page, nullptr);
+    page->SetCSSFileName(std::string(kPresentationStyleReference));
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    const QString colour = QStringLiteral("getComputedStyle(document.querySelector('h1')).color");
+    EXPECT_EQ(testing::evaluate(editor->Editor(), colour).toString(), "rgb(18, 53, 91)") << "the built-in style";
+    Screenshot(form, "page-editor-presentation-style");
+    EXPECT_FALSE(EditorText(editor).contains("font-family")) << "the style is no part of the page";
+
+    auto* root = static_cast<TRootNode*>(TNode::FindParentOfClass(page, TNodeClass::ncRootNode));
+    ChangeNodeFields(root, [](TNode& n) {
+        SetPresentationStyle(static_cast<TRootNode&>(n), "h1 { color: rgb(0, 128, 0); }");
+        return true;
+    });
+    ASSERT_TRUE(editor->Timer1.isActive()) << "the editor heard of the presentation's change";
+    editor->Timer1Timer();
+    ASSERT_TRUE(waitUntil([&] {
+        return editor->Editor()->DocumentReady() && testing::evaluate(editor->Editor(), colour).toString() == "rgb(0, 128, 0)";
+    }));
+    form.PageControl()->setCurrentIndex(fpPreview);
+    EXPECT_EQ(page->CSSFileName(), "<presentation-style>");
+    EXPECT_EQ(page->Source().Text().find("color"), std::string::npos);
 }
 
 // A page that may not change is shown for reading: typing changes nothing,

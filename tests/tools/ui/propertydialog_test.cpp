@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "model/PVPObjModel.h"
+#include "model/PresentationStyle.h"
 #include "model/stream/StrmPers.h"
 #include "shell/ProductInfo.h"
 #include "support/DialogAnswerer.h"
@@ -264,6 +265,37 @@ TEST(PropertyDialog, OkIsOneUndoableStep)
     manager.EndTransaction(true);
     EXPECT_EQ(page->Title(), "Start");
     EXPECT_EQ(show.Root->CustomerName(), "School");
+    show.File.reset();
+}
+
+// The presentation's style is edited in its Presentation tab as one step
+// with the rest; the built-in style is offered back and then not stored.
+TEST(PropertyDialog, PresentationStyleIsEditedAndUndone)
+{
+    TTestDocument show("/docs/Tour.pvp");
+    TTransactionManager manager;
+    TPageNode* page = show.AddPage("<p>x</p>");
+    for (TNode* node : {static_cast<TNode*>(show.Root), static_cast<TNode*>(page)})
+        node->SetTransactionManager(&manager);
+
+    TPropertyDialog dialog;
+    showFor(dialog, show.Root);
+    auto* style = field<QPlainTextEdit>(dialog, "PresentationStyle");
+    EXPECT_TRUE(style->toPlainText().contains("font-family")) << "the built-in style shows";
+    typeOver(style, "h1 { color: teal; }");
+    click(dialog, "OKButton");
+    EXPECT_EQ(StoredPresentationStyle(*show.Root), "h1 { color: teal; }\r\n");
+    ASSERT_TRUE(manager.CanUndo());
+    manager.EndTransaction(false);
+    EXPECT_TRUE(StoredPresentationStyle(*show.Root).empty());
+    manager.EndTransaction(true);
+    EXPECT_EQ(PresentationStyleOf(page), "h1 { color: teal; }\r\n");
+
+    showFor(dialog, show.Root);
+    EXPECT_EQ(style->toPlainText(), "h1 { color: teal; }\n");
+    click(dialog, "BuiltInStyle");
+    click(dialog, "OKButton");
+    EXPECT_TRUE(StoredPresentationStyle(*show.Root).empty());
     show.File.reset();
 }
 
