@@ -26,4 +26,11 @@ std::string_view WithoutExtension(std::string_view path);
 // A non-empty path that lacks a final separator gets sep; "" stays "".
 std::string WithTrailingSeparator(std::string path, char sep = '/');
 
+// A reference's path as the browser asks for it: each "%" and two hex
+// digits become their byte; a "%" that starts no such escape stays.
+std::string PercentDecoded(std::string_view text);
+// A path as a reference writes it: every byte but letters, digits, "-",
+// ".", "_", "~" and "/" percent-encoded (upper-case hex).
+std::string PercentEncodedPath(std::string_view path);
+
 } // namespace pavilo

@@ -48,8 +48,9 @@ public:
     bool Trusted() const { return m_trusted; }
     void SetTrusted(bool trusted) { m_trusted = trusted; }
     // The real paths of the local files outside its folder that the
-    // document referred to when it was last opened or saved: what its pages
-    // may show from there, whatever they write at run time.
+    // document referred to when it was last opened or saved, and those the
+    // user picked for its pages since: what its pages may show from there,
+    // whatever they write at run time.
     const std::vector<std::string>& ReferencedFiles() const { return m_referencedFiles; }
     void SetReferencedFiles(std::vector<std::string> files) { m_referencedFiles = std::move(files); }
     // The SHA-256 (hex) of the file's bytes as last opened or saved here;

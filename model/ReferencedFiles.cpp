@@ -39,6 +39,21 @@ void RememberReferencedFiles(TFileNode* document)
     document->SetReferencedFiles(std::move(files));
 }
 
+void ReferPickedFile(TFileNode* document, const std::string& path)
+{
+    if (!document || path.empty() || path.front() != '/')
+        return;
+    std::string real = RealLocalPath(path);
+    if (real.empty())
+        return;
+    std::vector<std::string> files = document->ReferencedFiles();
+    const auto at = std::lower_bound(files.begin(), files.end(), real);
+    if (at != files.end() && *at == real)
+        return;
+    files.insert(at, std::move(real));
+    document->SetReferencedFiles(std::move(files));
+}
+
 std::string RealLocalPath(const std::string& path)
 {
     std::error_code ec;

@@ -22,6 +22,11 @@ void SetReferencedFilesLister(TReferencedFilesLister lister);
 // Takes the document's referenced files as they are now into
 // TFileNode::ReferencedFiles (real paths, sorted, no duplicates).
 void RememberReferencedFiles(TFileNode* document);
+// Adds one local file that the user picked for the document's pages in the
+// program's own file dialog (an inserted picture or movie left where it
+// is), so that its pages show it before the next save takes the list anew.
+// A page's own text never comes here. Nothing for an empty or relative path.
+void ReferPickedFile(TFileNode* document, const std::string& path);
 
 // The real path: symbolic links followed, "." and ".." gone; empty when it
 // cannot be made.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
@@ -16,6 +17,7 @@
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
 #include "shell/ToolTabEdits.h"
+#include "tools/links/RelativeLinks.h"
 
 namespace pavilo {
 
@@ -245,19 +247,29 @@ void TDocumentManager::SaveAs(TFileCollectionItem* document)
         // Title and settings are reviewed before the name is asked for.
         m_views->ReviewProperties(document);
     }
+    const bool firstName = IsUntitledName(document->FileName());
     for (;;) {
         QApplication::processEvents();
         const std::optional<QString> chosen = RunFileDialog(request);
         if (!chosen)
             return;
+        const std::string fileName = WithDefaultExtension(*chosen, request.DefaultExt).toStdString();
+        // An untitled document referred to its files where they are; with a
+        // folder, those below it are referred to from there, in the saved
+        // bytes and the open document alike.
+        std::optional<TRelativeLinksStep> relative;
+        if (firstName)
+            relative.emplace(document->Node(), std::string(FolderOf(fileName)));
         std::string reason;
         try {
-            m_files->SaveAs(document, WithDefaultExtension(*chosen, request.DefaultExt).toStdString());
+            m_files->SaveAs(document, fileName);
             reason = document->LastError();
         } catch (const std::exception& e) {
             // Reported below as a failed save.
             reason = e.what();
         }
+        if (!document->Saved() && relative)
+            relative->TakeBack();
         if (document->Saved()) {
             if (m_recovery)
                 m_recovery->Forget(document);

@@ -419,6 +419,7 @@ void TPageEditor::insertFile(cmd::TCommandId id)
         MessageDlg(placed.Error, mtError, mbOK);
         return;
     }
+    ReferToPlacedFile(page, placed);
     m_editor->setFocus();
     Execute(notescmd::InsertHtml, movie ? MovieHtml(placed.Reference) : ImageHtml(placed.Reference));
 }

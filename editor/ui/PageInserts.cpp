@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include "model/DocumentNodes.h"
+#include "model/ReferencedFiles.h"
+
 namespace pavilo {
 
 namespace {
@@ -93,6 +96,13 @@ TPlacedFile PlaceFileForPage(const QString& picked, const std::string& folder, b
     if (!QFile::copy(file.absoluteFilePath(), home.filePath(name)))
         return {{}, QObject::tr("The file %1 cannot be copied into %2.").arg(picked, home.path())};
     return {RelativeReference(name), {}};
+}
+
+void ReferToPlacedFile(TNode* page, const TPlacedFile& placed)
+{
+    const QUrl url(placed.Reference);
+    if (url.isLocalFile())
+        ReferPickedFile(DocumentOf(page), url.toLocalFile().toStdString());
 }
 
 } // namespace pavilo

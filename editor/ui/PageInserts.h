@@ -10,6 +10,8 @@
 
 namespace pavilo {
 
+class TNode;
+
 // A table of empty cells; rows and columns at least 1.
 QString TableHtml(int rows, int columns);
 // A box of text placed where the page's content starts, moved by its
@@ -35,5 +37,9 @@ struct TPlacedFile {
 // outside the folder is copied into it when copy is set, under a name
 // not taken yet.
 TPlacedFile PlaceFileForPage(const QString& picked, const std::string& folder, bool copy);
+// A placed file left where it is (an untitled document's, or one the author
+// kept outside the folder) becomes one the page's document refers to, so
+// that the page shows it at once, before any save.
+void ReferToPlacedFile(TNode* page, const TPlacedFile& placed);
 
 } // namespace pavilo

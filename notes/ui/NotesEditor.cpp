@@ -44,12 +44,18 @@ namespace pavilo {
 namespace {
 
 // What the notes may load: their own document, our style sheet, and the
-// files of their document's folder; nothing runs but the program's script.
+// files their document's file rule serves; nothing runs but the program's
+// script.
 constexpr char kNotesPolicy[] =
     "<meta data-pavilo-notes http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "img-src pvnotes: data:; style-src pvnotes: 'unsafe-inline'; font-src pvnotes: data:; script-src 'none'; "
     "object-src 'none'; frame-src 'none'; child-src 'none'; media-src pvnotes:; connect-src 'none'; "
     "form-action 'none'; base-uri 'none'\">";
+
+// Where the editor script sends a file address of the document: this path
+// and the address, percent-encoded. A hidden name, so that no file beside
+// the document is ever reached by it.
+constexpr char kFileRoute[] = "/.file/";
 
 std::map<QString, QPointer<TNotesEditor>>& editors()
 {
@@ -93,17 +99,24 @@ public:
             replyData(job, QByteArrayLiteral("text/css"), css.readAll());
             return;
         }
-        // Pictures and style sheets beside the document, and nothing else.
+        // What the document's file rule serves, and nothing else: files
+        // beside the document by their path, and by a file address the
+        // editor script sends here (the browser loads none itself). No
+        // script of the document runs here to read them.
         TNode* node = editor->FolderNode();
-        std::string folder = node ? DocumentDirectory(node) : std::string();
-        while (!folder.empty() && folder.back() == '/')
-            folder.pop_back();
-        if (folder.empty()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
+        std::string local;
+        if (path.startsWith(QLatin1String(kFileRoute))) {
+            const QUrl address(path.mid(qsizetype(sizeof kFileRoute) - 1).trimmed());
+            if (address.isLocalFile())
+                local = address.toLocalFile().toStdString();
+        } else {
+            std::string folder = node ? DocumentDirectory(node) : std::string();
+            while (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            if (!folder.empty())
+                local = folder + path.toStdString();
         }
-        const std::string local = folder + path.toStdString();
-        if (LocalFileAccess(node, local) != TLocalFileAccess::lfSameOrigin) {
+        if (local.empty() || LocalFileAccess(node, local) == TLocalFileAccess::lfRefused) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }

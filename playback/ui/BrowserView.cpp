@@ -15,6 +15,7 @@
 #include "model/DocumentNodes.h"
 #include "model/LinkResolver.h"
 #include "model/Node.h"
+#include "model/PresentationStyle.h"
 #include "playback/ui/RestrictedBar.h"
 #include "gui/ShownText.h"
 #include "web/ComposePage.h"
@@ -214,8 +215,16 @@ void TBrowserView::UpdateView(int kind)
             browser->SetScrollBars(pv->Scrollbars());
         }
     }
-    if (kind == ukCaptions)
+    const TFileNode* document = DocumentOf(node);
+    const uint64_t scriptBytes = document ? document->ScriptBytesWritten() : 0;
+    const bool shownBefore = document == m_shownDocument && node->ID() == m_shownId;
+    if (kind == ukCaptions &&
+        (!shownBefore || scriptBytes != m_scriptBytesAtLoad || shownContent(node) == m_shownContent))
         return;
+    m_shownDocument = document;
+    m_shownId = node->ID();
+    m_shownContent = shownContent(node);
+    m_scriptBytesAtLoad = scriptBytes;
     m_external->NodeLink().SetTarget(&NodeLink());
     m_documentDone = false;
     QString url = QString::fromLatin1(kBlank);
@@ -230,6 +239,19 @@ void TBrowserView::UpdateView(int kind)
         browser->SetRestricted(restrictedDocument);
         browser->Navigate(url);
     }
+}
+
+std::string TBrowserView::shownContent(const TNode* node) const
+{
+    if (!node || !node->InheritsFrom(TNodeClass::ncPageNode))
+        return {};
+    const auto* page = static_cast<const TPageNode*>(node);
+    std::string content = page->Source().Text();
+    content += '\0';
+    content += page->CSSFileName();
+    if (IsPresentationStyleReference(page->CSSFileName()))
+        content += '\0' + PresentationStyleOf(page);
+    return content;
 }
 
 bool TBrowserView::restricted(TNode* node, bool showable)

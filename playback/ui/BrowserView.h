@@ -3,8 +3,9 @@
 // node of the structure tree and shows its page as the show would: page
 // nodes composed through the document protocol, URL nodes at their
 // address, anything else as "No preview available...". Notices restart
-// NavigationTimer (500 ms); only a selection reloads, other changes update
-// the caption and size. A hidden preview never reloads.
+// NavigationTimer (500 ms); a selection reloads, and so does a change of
+// the page's content from elsewhere (an undo, the editor); other changes
+// update the caption and size. A hidden preview never reloads.
 
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <memory>
 
 #include "playback/ShowableNodes.h"
@@ -28,6 +30,7 @@ namespace pavilo {
 class TRestrictedBar;
 
 class TExternal;
+class TFileNode;
 
 class TPVNode;
 
@@ -96,6 +99,10 @@ private:
     // Whether the node's document may reach the network; shows the bar.
     bool restricted(TNode* node, bool showable);
     void trustDocument();
+    // A page's content as shown: its source and style. A change of it
+    // from elsewhere (an undo, the editor) shows the page again; its own
+    // script's writes do not, so a page never reloads itself.
+    std::string shownContent(const TNode* node) const;
 
     QFrame* m_borderPanel = nullptr;
     QLabel* m_noPreviewLabel = nullptr;
@@ -104,6 +111,10 @@ private:
     TRestrictedBar* m_restrictedBar = nullptr;
     QPointer<TCustomWebBrowser> m_browser;
     std::shared_ptr<TExternal> m_external;
+    const TFileNode* m_shownDocument = nullptr;
+    int32_t m_shownId = 0;
+    std::string m_shownContent;
+    uint64_t m_scriptBytesAtLoad = 0;
     bool m_shown = false;
     bool m_documentDone = false;
     bool m_destroying = false;

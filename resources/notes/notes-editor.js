@@ -144,12 +144,62 @@
             unselect: text
         };
     }
+    // The browser loads no file address in this page: a picture, movie or
+    // style sheet the document refers to by one is asked for at the
+    // program's route for them instead, where the document's file rule
+    // decides, and the document's text keeps the address as written.
+    var fileRoute = location.protocol + '//' + location.host + '/.file/';
+    var fileAttributes = ['src', 'background', 'poster'];
+    function routed(address) {
+        return fileRoute + encodeURIComponent(address).replace(/[!'()*]/g, function (c) {
+            return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+        });
+    }
+    function routeFiles(element) {
+        if (element.nodeType !== Node.ELEMENT_NODE)
+            return;
+        var names = element.tagName === 'LINK' ? fileAttributes.concat('href') : fileAttributes;
+        names.forEach(function (name) {
+            var value = element.getAttribute(name);
+            if (value !== null && /^\s*file:/i.test(value)) {
+                try {
+                    element.setAttribute(name, routed(value));
+                } catch (e) {
+                }
+            }
+        });
+    }
+    function routeAllFiles(root) {
+        if (root.nodeType !== Node.ELEMENT_NODE)
+            return;
+        routeFiles(root);
+        var found = root.querySelectorAll('[src], [background], [poster], link[href]');
+        for (var i = 0; i < found.length; ++i)
+            routeFiles(found[i]);
+    }
+    // Of any editor: a picture copied from another one comes back too.
+    var routedPattern = /pvnotes:\/\/[0-9a-f-]+\/\.file\/([A-Za-z0-9%._~-]*)/g;
+    // The addresses as written, escaped to stand in an attribute or a text
+    // alike; what is no file address stays as it is.
+    function writtenFiles(text) {
+        return text.replace(routedPattern, function (whole, encoded) {
+            try {
+                var address = decodeURIComponent(encoded);
+                if (!/^\s*file:/i.test(address))
+                    return whole;
+                return address.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00A0/g, '&nbsp;')
+                    .replace(/</g, '&lt;').replace(/>/g, '&gt;');
+            } catch (e) {
+                return whole;
+            }
+        });
+    }
     function html() {
         var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\n' : '';
         extensions.forEach(function (x) { if (x.detach) x.detach(); });
         var text = doctype + document.documentElement.outerHTML;
         extensions.forEach(function (x) { if (x.attach) x.attach(); });
-        return text;
+        return writtenFiles(text);
     }
     function pushChange() {
         if (host && ready) {
@@ -244,6 +294,17 @@
             } catch (e) {
             }
         }
+        routeAllFiles(document.documentElement);
+        new MutationObserver(function (records) {
+            records.forEach(function (r) {
+                if (r.type === 'attributes')
+                    routeFiles(r.target);
+                else
+                    r.addedNodes.forEach(routeAllFiles);
+            });
+        }).observe(document.documentElement, {
+            subtree: true, childList: true, attributes: true, attributeFilter: fileAttributes.concat('href')
+        });
         document.designMode = browse ? 'off' : 'on';
         ready = true;
         document.addEventListener('input', pushChange, true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace pavilo;
 
 TEST(Paths, PiecesReadBothSeparators)
@@ -42,4 +44,27 @@ TEST(Paths, TrailingSeparator)
     EXPECT_EQ(WithTrailingSeparator("/docs/"), "/docs/");
     EXPECT_EQ(WithTrailingSeparator("C:\\Docs\\"), "C:\\Docs\\");
     EXPECT_EQ(WithTrailingSeparator("C:\\Docs", '\\'), "C:\\Docs\\");
+}
+
+// Escapes as the browser reads a reference's path, and a path written back
+// the way a picked file is written.
+TEST(Paths, PercentEscapes)
+{
+    struct TCase {
+        const char* Encoded;
+        std::string Decoded;
+    } cases[] = {
+        {"a%20b.png", "a b.png"},
+        {"%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"},
+        {"100%.png", "100%.png"},
+        {"%2", "%2"},
+        {"%zz%41", "%zzA"},
+        {"%2e%2E", ".."},
+        {"", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PercentDecoded(c.Encoded), c.Decoded) << c.Encoded;
+    EXPECT_EQ(PercentEncodedPath("pics/in side-1_~.png"), "pics/in%20side-1_~.png");
+    EXPECT_EQ(PercentEncodedPath("\xC3\xA9&#?%\\"), "%C3%A9%26%23%3F%25%5C");
+    EXPECT_EQ(PercentDecoded(PercentEncodedPath("a b/%/\x01")), "a b/%/\x01");
 }

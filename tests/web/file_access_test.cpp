@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "model/ReferencedFiles.h"
 #include "tools/links/ScanDoc.h"
 #include "web/FileAccess.h"
 #include "web/MonikerName.h"
@@ -130,6 +131,29 @@ TEST_F(FileAccessTest, UntitledDocumentHasOnlyItsReferences)
     EXPECT_TRUE(MayServeLocalFile(show.A, at("elsewhere/abs.png")));
     EXPECT_FALSE(MayServeLocalFile(show.A, at("doc/pic.png")));
     EXPECT_FALSE(MayServeLocalFile(show.A, at("elsewhere/other.txt")));
+}
+
+// Before any save, an untitled document's pages reach a file the user
+// picked for them, and only that: not another file beside it that a page
+// names, nor a hidden one picked, and a later scan takes the list anew.
+TEST_F(FileAccessTest, AFilePickedForAnUntitledDocumentIsItsOwnAtOnce)
+{
+    TExampleShow show("?Untitled.pvp");
+    show.A->Source().SetText(std::string_view("<html><img src=\"" + at("elsewhere/abs.png") + "\"><img src=\"" +
+                                              at("elsewhere/other.txt") + "\"></html>"));
+    using enum TLocalFileAccess;
+    EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/abs.png")), lfRefused) << "what a page writes is no pick";
+    ReferPickedFile(show.File.get(), at("elsewhere/../elsewhere/abs.png"));
+    ReferPickedFile(show.File.get(), at("elsewhere/abs.png"));
+    ReferPickedFile(show.File.get(), at("elsewhere/.k.png"));
+    ReferPickedFile(show.File.get(), "relative.png");
+    EXPECT_EQ(show.File->ReferencedFiles().size(), 2u) << "one entry per real path";
+    EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/abs.png")), lfReferenced);
+    EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/other.txt")), lfRefused);
+    EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/.k.png")), lfRefused);
+    show.A->Source().SetText(std::string_view("<html></html>"));
+    RememberReferencedFiles(show.File.get());
+    EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/abs.png")), lfRefused) << "no longer referred to";
 }
 
 TEST(ServedFileType, ByExtension)

@@ -1,8 +1,6 @@
 #include "tools/install/LinkRewriter.h"
 
 #include <algorithm>
-#include <iterator>
-#include <map>
 
 #include "model/ContentNodes.h"
 #include "model/LinkInfo.h"
@@ -10,54 +8,9 @@
 #include "tools/install/InstallFolder.h"
 #include "tools/install/PackageInfo.h"
 #include "tools/links/ScanDoc.h"
+#include "tools/links/SourceEdits.h"
 
 namespace pavilo {
-
-namespace {
-
-struct TEdit {
-    size_t Start; // 0-based
-    size_t Length;
-    std::string Text;
-};
-
-// Applies edits made against the original text in one pass.
-std::string applyEdits(const std::string& text, std::vector<TEdit>& edits)
-{
-    std::sort(edits.begin(), edits.end(), [](const TEdit& a, const TEdit& b) { return a.Start < b.Start; });
-    size_t size = text.size();
-    for (const TEdit& e : edits)
-        size = size - e.Length + e.Text.size();
-    std::string out;
-    out.reserve(size);
-    size_t at = 0;
-    for (const TEdit& e : edits) {
-        out.append(text, at, e.Start - at);
-        out += e.Text;
-        at = e.Start + e.Length;
-    }
-    out.append(text, at, std::string::npos);
-    return out;
-}
-
-// The ranges of the edits taken so far, start to end; an empty range counts
-// as one character so that two insertions never meet.
-using TTaken = std::map<size_t, size_t>;
-
-// Takes [start, start + length) unless it touches a range already taken.
-bool take(TTaken& taken, size_t start, size_t length)
-{
-    const size_t end = start + std::max<size_t>(length, 1);
-    auto next = taken.lower_bound(start);
-    if (next != taken.end() && next->first < end)
-        return false;
-    if (next != taken.begin() && std::prev(next)->second > start)
-        return false;
-    taken.emplace(start, end);
-    return true;
-}
-
-} // namespace
 
 std::optional<TLinkLine> ParseLinkLine(std::string_view line)
 {
@@ -116,8 +69,7 @@ void TLinkRewriter::Visit(TNode* node)
     else if (isElement)
         source = &static_cast<TElementNode*>(node)->Source().Text();
 
-    std::vector<TEdit> sourceEdits;
-    TTaken taken;
+    TSourceEdits sourceEdits;
     std::optional<std::string> newStyleSheet, newUrl;
     // Last link first, as the lines were written for; every edit is checked
     // against the text that was scanned, so the order cannot shift a position.
@@ -152,11 +104,10 @@ void TLinkRewriter::Visit(TNode* node)
                 ++m_unreadable;
                 continue;
             }
-            if (!take(taken, at, length)) {
+            if (!sourceEdits.Replace(at, length, std::move(replacement))) {
                 ++m_mismatched;
                 continue;
             }
-            sourceEdits.push_back(TEdit{at, length, std::move(replacement)});
         } else if (isPage && link.SourceOrigin == soPageStyleSheet) {
             if (static_cast<TPageNode*>(node)->CSSFileName() != link.Link || newStyleSheet) {
                 ++m_mismatched;
@@ -183,8 +134,8 @@ void TLinkRewriter::Visit(TNode* node)
         ++m_rewritten;
     }
 
-    if (!sourceEdits.empty()) {
-        std::string text = applyEdits(*source, sourceEdits);
+    if (!sourceEdits.Empty()) {
+        std::string text = sourceEdits.ApplyTo(*source);
         if (isPage)
             static_cast<TPageNode*>(node)->Source().SetText(std::move(text));
         else

@@ -533,8 +533,13 @@ std::vector<std::string> ReferencedLocalFiles(TNode* top)
     std::vector<std::string> files;
     for (int i = 0; i < links.Count(); ++i) {
         const std::string& path = links.Items(i).PathName;
-        if (!path.empty() && path.front() == '/')
-            files.push_back(path);
+        if (path.empty() || path.front() != '/')
+            continue;
+        files.push_back(path);
+        // A page's reference is an address: the browser asks for the file
+        // its escapes name ("a%20b.png" is "a b.png").
+        if (std::string decoded = PercentDecoded(path); decoded != path)
+            files.push_back(std::move(decoded));
     }
     return files;
 }

@@ -123,8 +123,9 @@ private:
 TDocumentScanner& DocumentScanner();
 
 // The absolute paths of the local files that the tree's pages, elements and
-// style sheets refer to, each once, in visiting order. The nodes' link
-// collections are filled on the way.
+// style sheets refer to, each once, in visiting order; a path written with
+// percent-escapes comes once more right after, decoded, as the browser asks
+// for it. The nodes' link collections are filled on the way.
 std::vector<std::string> ReferencedLocalFiles(TNode* top);
 
 } // namespace pavilo

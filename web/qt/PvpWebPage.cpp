@@ -137,6 +137,43 @@ void CancelScriptDialogs()
             d->reject();
 }
 
+QString FileAddressesSource()
+{
+    // The browser loads no file address into a document's page: the page's
+    // pictures, media, style sheets and frames named by one are asked for
+    // at the document's own address for that path, where the file rule
+    // decides what is read, as for a path written without the scheme.
+    return QStringLiteral(R"JS((function () {
+  if (location.protocol !== 'pvp:') return;
+  var names = ['src', 'background', 'poster'];
+  var own = location.protocol + '//' + location.host;
+  function route(element) {
+    if (element.nodeType !== Node.ELEMENT_NODE) return;
+    (element.tagName === 'LINK' ? names.concat('href') : names).forEach(function (name) {
+      var value = element.getAttribute(name);
+      if (value === null || !/^\s*file:/i.test(value)) return;
+      try {
+        var address = new URL(value.trim());
+        if (address.protocol === 'file:' && (address.hostname === '' || address.hostname === 'localhost'))
+          element.setAttribute(name, own + address.pathname + address.hash);
+      } catch (e) {}
+    });
+  }
+  function routeAll(root) {
+    if (root.nodeType !== Node.ELEMENT_NODE) return;
+    route(root);
+    var found = root.querySelectorAll('[src], [background], [poster], link[href]');
+    for (var i = 0; i < found.length; ++i) route(found[i]);
+  }
+  new MutationObserver(function (records) {
+    records.forEach(function (r) {
+      if (r.type === 'attributes') route(r.target); else r.addedNodes.forEach(routeAll);
+    });
+  }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: names.concat('href')});
+  if (document.documentElement) routeAll(document.documentElement);
+})();)JS");
+}
+
 QString NoPeerConnectionsSource()
 {
     // Frames made by script start as empty documents that no injected
@@ -228,6 +265,14 @@ TPvpWebPage::TPvpWebPage(TOleControlWithDocHostUIHandler* host) : QWebEnginePage
     // document's pages, from whatever frame, get no peer connections. Web
     // pages that link nodes open keep theirs.
     inject(QStringLiteral("pavilo-no-peer-connections"), NoPeerConnectionsSource());
+    // In a world of the program's own: the page's scripts cannot stop it.
+    QWebEngineScript files;
+    files.setName(QStringLiteral("pavilo-file-addresses"));
+    files.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    files.setWorldId(QWebEngineScript::ApplicationWorld);
+    files.setRunsOnSubFrames(true);
+    files.setSourceCode(FileAddressesSource());
+    scripts().insert(files);
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     // A local page may not read other files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);

@@ -54,6 +54,8 @@ inline constexpr int kRendererDataLimitMb = 4096;
 QByteArray PageHeapLimitArgument();
 // The script that takes WebRTC away from a document's pages.
 QString NoPeerConnectionsSource();
+// The script that sends a document's page's file addresses to the file rule.
+QString FileAddressesSource();
 
 class TPvpWebPage : public QWebEnginePage {
     Q_OBJECT

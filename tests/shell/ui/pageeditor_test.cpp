@@ -21,6 +21,7 @@
 #include "model/stream/StrmPers.h"
 #include "transactions/NodeFields.h"
 #include "notes/ui/NotesEditor.h"
+#include "playback/ui/BrowserView.h"
 #include "shell/ui/FileCommands.h"
 #include "tools/ui/PropertyDialog.h"
 #include "support/BrowserTestUtil.h"
@@ -105,13 +106,29 @@ TEST_F(MainFormTest, TheEditorWritesThePageAsOneUndoableStep)
     EXPECT_EQ(written.find("data-pavilo-notes"), std::string::npos) << "the editor's own policy stays out";
 
     TNodeTreeView* tree = form.NodeTreeView();
+    TBrowserView* preview = form.PresentationView()->Preview();
+    const QString previewText = QStringLiteral("document.body.innerText");
+    auto previewShows = [preview, &previewText](bool typed) {
+        return waitUntil([&] {
+            return preview->DocumentDone() && preview->HeldBrowser() &&
+                   testing::evaluate(preview->HeldBrowser(), previewText).toString().contains("zqx") == typed;
+        });
+    };
+    preview->NavigationTimerTimer();
+    EXPECT_TRUE(previewShows(true));
     tree->UpdateActions();
     ASSERT_TRUE(tree->Action(taUndo)->isEnabled());
     tree->Action(taUndo)->trigger();
     EXPECT_EQ(page->Source().Text(), before);
+    // The Preview shows the page as the undo left it.
+    ASSERT_TRUE(preview->NavigationTimer.isActive());
+    preview->NavigationTimerTimer();
+    EXPECT_TRUE(previewShows(false));
     tree->UpdateActions();
     tree->Action(taRedo)->trigger();
     EXPECT_EQ(page->Source().Text(), written);
+    preview->NavigationTimerTimer();
+    EXPECT_TRUE(previewShows(true));
 
     // Shown again after the undo's way back, the editor holds the page as it is.
     tree->Action(taUndo)->trigger();

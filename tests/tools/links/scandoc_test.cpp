@@ -508,6 +508,18 @@ TEST(ScanDoc, CollectListsLocalFilesOnce)
     EXPECT_EQ(again.Count(), 2);
 }
 
+// A page's references are addresses: a path written with escapes is listed
+// as written and as the browser asks for it.
+TEST(ScanDoc, ReferencedFilesAreListedAsTheBrowserAsksForThem)
+{
+    TTempDir dir;
+    TDocument doc(dir / "tour.pvp");
+    doc.AddPage("<img src=\"file:///pictures/my%20pic.png\"><img src=\"/pictures/plain.png\"><img src=in%20side.png>");
+    EXPECT_EQ(ReferencedLocalFiles(doc.File.get()),
+              (std::vector<std::string>{"/pictures/my%20pic.png", "/pictures/my pic.png", "/pictures/plain.png",
+                                        dir / "in%20side.png", dir / "in side.png"}));
+}
+
 // The window side of the dialog, recorded.
 class TRecordedWindow : public TLinkedFilesWindow {
 public:
