@@ -10,15 +10,22 @@
 //                              from the key until the page node holds it
 //                              (the editor's write included; goal: p95 at
 //                              most 50 ms)
+//   page_editor plain [KEYS]   the same key presses into a bare engine view
+//                              of the same pages in design mode, no editor
+//                              around it: what the engine itself takes
 //   page_editor source [RUNS]  a 1 MB page switched to its source view and,
-//                              with an edit, back to the page ready to edit
-//                              (goal: each under 300 ms)
+//                              with an edit of its text or of its head, back
+//                              to the page ready to edit (goal: each under
+//                              300 ms)
 //
 // Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -175,6 +182,57 @@ int TypeInto(size_t bytes, int keys, const char* what)
     return 0;
 }
 
+// The engine alone: a view of the page in design mode whose only script
+// tells of each change by the page's title.
+int PlainTypeInto(size_t bytes, int keys, const char* what)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.html"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        std::string html = PageOf(1, bytes);
+        html.insert(html.find("</body>"), "<script>var n = 0; document.designMode = 'on';"
+                                          "document.addEventListener('input', function () { document.title = 'k' + (++n); });"
+                                          "</script>");
+        out.write(html.data(), qint64(html.size()));
+    }
+    QWebEngineView view;
+    view.resize(1024, 768);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&loaded] { loaded = true; });
+    QElapsedTimer load;
+    load.start();
+    view.load(QUrl::fromLocalFile(file));
+    if (!testing::waitUntil([&loaded] { return loaded; }, 60000))
+        return 1;
+    const double loadMs = load.nsecsElapsed() / 1e6;
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    testing::waitUntil([&view] { return view.focusProxy() && view.focusProxy()->hasFocus(); }, 5000);
+    testing::evaluate(&view, "document.getElementById('end').scrollIntoView()");
+    testing::clickAfterText(&view);
+    QWidget* target = QApplication::focusWidget();
+    TFigures figures;
+    for (int i = 0; i < keys; ++i) {
+        const QString expected = QStringLiteral("k%1").arg(i + 1);
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(target, Qt::Key_A);
+        if (!testing::waitUntil([&] { return view.title() == expected; }, 5000)) {
+            std::fprintf(stderr, "key %d never changed the page\n", i + 1);
+            return 1;
+        }
+        figures.Times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("bare engine, %s: loaded in %.1f ms; %d keys; key until the page tells of the change: median %.1f ms, "
+                "p95 %.1f ms\n",
+                what, loadMs, keys, figures.At(0.5), figures.At(0.95));
+    return 0;
+}
+
 int Source(int runs)
 {
     TDocument doc(1, 1 << 20);
@@ -183,22 +241,35 @@ int Source(int runs)
     editor.show();
     if (!ShowPage(editor, doc.Pages.front()))
         return 1;
-    TFigures toSource, toPage;
-    for (int i = 0; i < runs; ++i) {
+    TFigures toSource, toPage, toLoaded;
+    for (int i = 0; i < runs * 2; ++i) {
+        // An edit of the text as authors make them, and one of the page's
+        // head, which loads the page anew.
+        const bool inBody = i % 2 == 0;
         QElapsedTimer t;
         t.start();
         editor.SetSourceShown(true);
         toSource.Times.push_back(t.nsecsElapsed() / 1e6);
-        editor.Source()->Text()->insertAt(QStringLiteral("x"), 0, 0);
+        QsciScintilla* text = editor.Source()->Text();
+        int line = 0, index = 0;
+        if (inBody)
+            text->lineIndexFromPosition(int(text->text().lastIndexOf(QStringLiteral("The end."))), &line, &index);
+        text->insertAt(QStringLiteral("x"), line, index);
+        const quint64 generation = editor.Editor()->Generation();
         t.restart();
         editor.SetSourceShown(false);
         if (!testing::waitUntil([&editor] { return editor.Editor()->DocumentReady(); }, 60000))
             return 1;
-        toPage.Times.push_back(t.nsecsElapsed() / 1e6);
+        (editor.Editor()->Generation() == generation ? toPage : toLoaded).Times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("1 MB page, %d runs: to the source %.1f ms, back to the page with an edit %.1f ms (median; max "
-                "%.1f and %.1f ms; goal: under 300 ms)\n",
-                runs, toSource.At(0.5), toPage.At(0.5), toSource.At(1.0), toPage.At(1.0));
+    if (toPage.Times.empty() || toLoaded.Times.empty()) {
+        std::fprintf(stderr, "the edits did not take their ways back\n");
+        return 1;
+    }
+    std::printf("1 MB page, %d runs each: to the source %.1f ms; back to the page with an edit of its text %.1f ms, of "
+                "its head (loaded anew) %.1f ms (median; max %.1f, %.1f and %.1f ms; goal: under 300 ms)\n",
+                runs, toSource.At(0.5), toPage.At(0.5), toLoaded.At(0.5), toSource.At(1.0), toPage.At(1.0),
+                toLoaded.At(1.0));
     return 0;
 }
 
@@ -218,8 +289,13 @@ int main(int argc, char** argv)
         const int small = TypeInto(10000, keys, "a 10 KB page");
         return small != 0 ? small : TypeInto(1 << 20, keys, "a 1 MB page");
     }
+    if (mode == "plain") {
+        const int keys = count > 0 ? count : 100;
+        const int small = PlainTypeInto(10000, keys, "a 10 KB page");
+        return small != 0 ? small : PlainTypeInto(1 << 20, keys, "a 1 MB page");
+    }
     if (mode == "source")
         return Source(count > 0 ? count : 5);
-    std::fprintf(stderr, "usage: page_editor open|type|source [N]\n");
+    std::fprintf(stderr, "usage: page_editor open|type|plain|source [N]\n");
     return 2;
 }

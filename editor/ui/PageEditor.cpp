@@ -316,17 +316,20 @@ void TPageEditor::SetSourceShown(bool shown)
     if (shown) {
         if (!m_editor->DocumentReady())
             return;
-        const QString html = m_editor->CurrentHTML();
+        m_sourceBase = m_editor->CurrentHTML();
         const int element = m_editor->ExecCommand(notescmd::CaretElement).toInt();
-        m_source->SetSource(html, element);
+        m_source->SetSource(m_sourceBase, element);
         showSourcePane(true);
         m_source->setFocus();
     } else {
         const int element = m_source->CaretElement();
         showSourcePane(false);
-        if (m_source->Edited()) {
-            // The page anew from its edited source; the edit stays the
+        if (m_source->Edited() && m_editor->ReplaceText(m_sourceBase, m_source->Source())) {
+            // The edit went into the page where it stands; it stays the
             // editor's until the page is left or saved.
+            Execute(notescmd::SelectElement, QString::number(element));
+        } else if (m_source->Edited()) {
+            // The page anew from its edited source.
             const QString text = m_source->Source();
             m_fromSource = true;
             m_edited = text;

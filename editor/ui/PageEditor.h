@@ -118,6 +118,8 @@ private:
     std::vector<std::pair<cmd::TCommandId, QAction*>> m_positions;
     TPageSource* m_source = nullptr;
     bool m_sourceShown = false;
+    // The page's text as the source view was given it.
+    QString m_sourceBase;
     // A load of what the source view held: its first answer is an edit,
     // and the caret goes to this element once it is ready.
     bool m_fromSource = false;

@@ -408,7 +408,8 @@ void TNotesEditor::Touched(quint64 generation, const QString& state)
     ++m_pushes;
     if (generation != m_generation)
         return;
-    applyState(state);
+    if (!state.isEmpty())
+        applyState(state);
     emit TextTouched(generation);
     emit StatusChanged();
 }
@@ -446,6 +447,33 @@ int TNotesEditor::QueryStatus(int command) const
     if (!m_ready)
         return 0;
     return m_status.value(command, 0);
+}
+
+bool TNotesEditor::ReplaceText(const QString& before, const QString& after, int timeoutMs)
+{
+    if (!m_ready || m_browseMode)
+        return false;
+    // The part that changed: what lies between the texts' common start and end.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype tail = 0;
+    while (tail < shorter - start && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const quint64 generation = m_generation;
+    const TScriptAnswer answer = RunScriptAndWait(
+        page(),
+        QStringLiteral("window.paviloNotes ? window.paviloNotes.replaceText(%1, %2, %3, '%4') : false")
+            .arg(start)
+            .arg(before.size() - tail)
+            .arg(before.size())
+            .arg(QString::fromStdString(ScriptStringEscaped(after.toStdString()))),
+        QWebEngineScript::ApplicationWorld, timeoutMs);
+    if (!answer.Answered || !answer.Value.toBool() || generation != m_generation)
+        return false;
+    takeText(generation, after);
+    return true;
 }
 
 QString TNotesEditor::ExecCommand(int command, const QString& argument)

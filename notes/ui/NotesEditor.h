@@ -67,6 +67,10 @@ public:
     // The document as the page holds it now, waiting at most timeoutMs for
     // it; the last pushed when the page does not answer.
     QString CurrentHTML(int timeoutMs = 1000);
+    // Puts an edit of the text (before, as the page holds it, become after)
+    // into the page where it stands, waiting at most timeoutMs; false when
+    // it cannot, and the page is then to be loaded from after.
+    bool ReplaceText(const QString& before, const QString& after, int timeoutMs = 5000);
     // Asks the page for its text without waiting; DisplayChanged follows
     // when it changed.
     void RefreshHTML();

@@ -203,15 +203,27 @@
     }
     function pushChange() {
         if (host && ready) {
-            if (light)
-                host.touched(generation, JSON.stringify(state()));
+            if (light) {
+                // The change first; the state, which asks the page's
+                // layout, a moment after.
+                host.touched(generation, '');
+                pushStateSoon();
+            }
             else
                 host.changed(generation, html(), JSON.stringify(state()));
         }
     }
     function pushState() {
+        stateDue = false;
         if (host && ready)
             host.state(generation, JSON.stringify(state()));
+    }
+    var stateDue = false;
+    function pushStateSoon() {
+        if (!stateDue) {
+            stateDue = true;
+            setTimeout(pushState, 0);
+        }
     }
 
     function run(command, argument) {
@@ -244,8 +256,85 @@
         return !!name && document.execCommand(name, false, argument === undefined ? null : argument);
     }
 
+    // A node as the page's text writes it; null for kinds a body does not hold.
+    function serialized(n) {
+        if (n.nodeType === Node.ELEMENT_NODE)
+            return n.outerHTML;
+        if (n.nodeType === Node.TEXT_NODE)
+            return n.data.replace(/&/g, '&amp;').replace(/\u00A0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+        if (n.nodeType === Node.COMMENT_NODE)
+            return '<!--' + n.data + '-->';
+        return null;
+    }
+    function startTag(e) {
+        var whole = e.cloneNode(false).outerHTML;
+        return whole.substring(0, whole.length - ('</' + e.localName + '>').length);
+    }
+    // The body's children that the edit of the text from start to oldEnd
+    // touches, parsed anew from the edited text; false when the edit
+    // reaches outside the body's children.
+    function replaceBodyPart(start, oldEnd, oldLength, text) {
+        var root = document.documentElement, body = document.body;
+        if (!body || body.parentNode !== root)
+            return false;
+        var pos = (document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\n' : '').length +
+                  startTag(root).length;
+        for (var n = root.firstChild; n && n !== body; n = n.nextSibling) {
+            var before = serialized(n);
+            if (before === null)
+                return false;
+            pos += before.length;
+        }
+        pos += startTag(body).length;
+        if (start < pos)
+            return false;
+        var first = null, last = null, from = 0, to = 0;
+        for (var c = body.firstChild; c && pos <= oldEnd; c = c.nextSibling) {
+            var own = serialized(c);
+            if (own === null)
+                return false;
+            var end = pos + own.length;
+            if (!first && end >= start) {
+                first = c;
+                from = pos;
+            }
+            if (first) {
+                last = c;
+                to = end;
+            }
+            pos = end;
+        }
+        if (!first || oldEnd > to)
+            return false;
+        var parsed = document.createElement('template');
+        parsed.innerHTML = text.substring(from, to + text.length - oldLength);
+        var after = last.nextSibling;
+        for (var r = first; r !== after;) {
+            var next = r.nextSibling;
+            body.removeChild(r);
+            r = next;
+        }
+        body.insertBefore(parsed.content, after);
+        return true;
+    }
+
     window.paviloNotes = {
         html: html,
+        // An edit of the page's text put into the page where it is, without
+        // loading the page again; false when the page does not come out as
+        // the text (the caller loads the text then).
+        replaceText: function (start, oldEnd, oldLength, text) {
+            if (!ready || browse)
+                return false;
+            extensions.forEach(function (x) { if (x.detach) x.detach(); });
+            var done = false;
+            try {
+                done = replaceBodyPart(start, oldEnd, oldLength, text);
+            } finally {
+                extensions.forEach(function (x) { if (x.attach) x.attach(); });
+            }
+            return done && html() === text;
+        },
         keysAndHtml: function () { return [keys, html()]; },
         extend: function (extension) { extensions.push(extension); },
         isEditable: function () { return ready && !browse; },
@@ -308,8 +397,8 @@
         document.designMode = browse ? 'off' : 'on';
         ready = true;
         document.addEventListener('input', pushChange, true);
-        document.addEventListener('selectionchange', pushState);
-        document.addEventListener('keyup', pushState, true);
+        document.addEventListener('selectionchange', pushStateSoon);
+        document.addEventListener('keyup', pushStateSoon, true);
         document.addEventListener('mouseup', pushState, true);
         host.ready(generation, html(), JSON.stringify(state()), window.paviloNotes.blockFormatNames());
     }

@@ -423,9 +423,12 @@ TEST_F(MainFormTest, TheSourceViewCarriesEditsBothWaysWithUndoInEach)
     source->Text()->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(text.left(last + 2).toUtf8().size()));
     const int element = source->CaretElement();
     ASSERT_GT(element, 0);
+    const quint64 generation = editor->Editor()->Generation();
     form.Action(cmd::ViewSource)->trigger();
     ASSERT_FALSE(editor->SourceShown());
     ASSERT_TRUE(waitUntil([editor] { return editor->Editor()->DocumentReady() && EditorText(editor).contains("qqsource"); }));
+    EXPECT_EQ(editor->Editor()->Generation(), generation) << "an edit of the text goes in where it stands, unloaded";
+    EXPECT_EQ(EditorText(editor), text);
     const QString caretInElement = QString("(function(){var e=document.getElementsByTagName('*')[%1];var s=getSelection();"
                                            "return !!e && e.tagName==='P' && s.rangeCount>0 && e.contains(s.anchorNode);})()")
                                        .arg(element);
