@@ -182,11 +182,16 @@ std::optional<QString> RunTextDialog(const QString& title, const QString& label,
 {
     if (g_answerer)
         return g_answerer->TextDialog(title, label);
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    // Wide enough for its title and a line of text.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 44);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<int> RunChoiceDialog(const QString& title, const QString& label, const QStringList& items, int current)

@@ -44,7 +44,9 @@ QString TableHtml(int rows, int columns)
 
 QString TextboxHtml(const QString& text)
 {
-    return QStringLiteral("<div style=\"position: absolute; left: 40px; top: 40px\">%1</div>").arg(text.toHtmlEscaped());
+    return QStringLiteral("<div style=\"position: absolute; left: 40px; top: 40px; padding: 8px 12px; border: 1px solid #c5ced8; "
+                          "border-radius: 4px; background: #fffbe6\">%1</div>")
+        .arg(text.toHtmlEscaped());
 }
 
 QString HyperlinkHtml(const QString& address, const QString& text)

@@ -246,7 +246,26 @@
         if (command === 5062) {
             // A positioned box belongs to the page, not to the text at the
             // caret: the browser's insertion would drop its position.
-            document.body.insertAdjacentHTML('beforeend', String(argument));
+            var holder = document.createElement('div');
+            holder.innerHTML = String(argument);
+            var box = holder.firstElementChild;
+            if (!box)
+                return false;
+            // Below what the page holds already, where it is seen and hides
+            // nothing; the caret stays where it was.
+            var bottom = 0, left = -1;
+            for (var c = document.body.firstElementChild; c; c = c.nextElementSibling) {
+                if (getComputedStyle(c).position === 'absolute')
+                    continue;
+                var rect = c.getBoundingClientRect();
+                bottom = Math.max(bottom, rect.bottom + window.scrollY);
+                if (left < 0)
+                    left = rect.left + window.scrollX;
+            }
+            box.style.left = Math.round(left < 0 ? 40 : left) + 'px';
+            box.style.top = Math.round(bottom > 0 ? bottom + 16 : 40) + 'px';
+            document.body.appendChild(box);
+            box.scrollIntoView({block: 'nearest'});
             return true;
         }
         if (command === 5049 || command === 5033)

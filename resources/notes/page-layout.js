@@ -170,7 +170,7 @@
     }
     function styleOverlay() {
         var css = '.pavilo-frame{position:absolute;display:none;outline:1px solid #2a6fdb;pointer-events:none;}' +
-                  '.pavilo-grip{position:absolute;left:-1px;right:-1px;top:-10px;height:9px;background:#2a6fdb;' +
+                  '.pavilo-grip{position:absolute;left:-1px;right:-1px;top:-18px;height:10px;background:#2a6fdb;' +
                   'cursor:move;pointer-events:auto;}' +
                   '.pavilo-handle{position:absolute;width:7px;height:7px;background:#fff;border:1px solid #2a6fdb;' +
                   'pointer-events:auto;}' +

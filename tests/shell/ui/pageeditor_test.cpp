@@ -488,7 +488,7 @@ TEST_F(MainFormTest, APositionedBoxMovesWithItsHandlesTheArrowsAndTheGrid)
         return form.Action(cmd::PositionSnapToGrid)->isChecked();
     }, 5000));
     const QVariantList grip = testing::evaluate(view, "(function(){var r=document.querySelector('.pavilo-grip')"
-                                                      ".getBoundingClientRect();return [r.left+12,r.top+r.height/2];})()")
+                                                      ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
                                   .toList();
     ASSERT_EQ(grip.size(), 2);
     const QPoint from(grip[0].toInt(), grip[1].toInt());
