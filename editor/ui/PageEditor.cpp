@@ -403,6 +403,7 @@ void TPageEditor::insertFile(cmd::TCommandId id)
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdOpen;
     request.Title = movie ? tr("Movie") : tr("Image");
+    request.Preview = !movie;
     request.Filter = movie ? tr("Movies (*.mp4;*.webm;*.ogv;*.ogg)|*.mp4;*.webm;*.ogv;*.ogg|All Files (*.*)|*.*")
                            : tr("Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg|"
                                 "All Files (*.*)|*.*");

@@ -268,6 +268,27 @@
             box.scrollIntoView({block: 'nearest'});
             return true;
         }
+        if (command === 5061) {
+            // The browser drops script addresses from inserted markup; a
+            // page's jumps are such addresses, so they are put back after.
+            var held = document.createElement('template');
+            held.innerHTML = String(argument);
+            var scripted = held.content.querySelectorAll('a[href^="javascript:" i]');
+            for (var k = 0; k < scripted.length; ++k) {
+                scripted[k].setAttribute('data-pavilo-href', scripted[k].getAttribute('href'));
+                scripted[k].removeAttribute('href');
+            }
+            if (!document.execCommand('insertHTML', false, held.innerHTML))
+                return false;
+            var placed = document.querySelectorAll('a[data-pavilo-href]');
+            for (var m = 0; m < placed.length; ++m) {
+                placed[m].setAttribute('href', placed[m].getAttribute('data-pavilo-href'));
+                placed[m].removeAttribute('data-pavilo-href');
+            }
+            if (placed.length)
+                pushChange();
+            return true;
+        }
         if (command === 5049 || command === 5033)
             return document.execCommand(command === 5049 ? 'undo' : 'redo');
         if (command === 'delete')

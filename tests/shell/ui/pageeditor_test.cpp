@@ -172,6 +172,8 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
     }
     ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("jumpTo('id="); }, 5000))
         << EditorText(editor).toStdString();
+    ASSERT_EQ(Answers.Requests.size(), 2u);
+    EXPECT_TRUE(Answers.Requests[0].Preview) << "a picture is chosen with a preview";
     EXPECT_TRUE(std::filesystem::exists(Dir / "pic.png")) << "copied beside the document";
     EXPECT_TRUE(std::filesystem::exists(Dir / "clip.webm")) << "copied beside the document";
     ASSERT_EQ(Answers.ChoiceItems.size(), 1u);
@@ -181,7 +183,7 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
     // The second in the tree's order: the first node's first child, or its next sibling.
     TNode* first = form.NodeTreeView()->RootNode()->Items(0);
     TNode* second = first->Count() > 0 ? first->Items(0) : form.NodeTreeView()->RootNode()->Items(1);
-    const std::string jump = "window.external.jumpTo('id=" + QString::number(quint32(second->ID()), 16).toStdString() + "')";
+    const std::string jump = "href=\"javascript:window.external.jumpTo('id=" + QString::number(quint32(second->ID()), 16).toStdString() + "')";
     form.PageControl()->setCurrentIndex(fpPreview);
     const std::string written = page->Source().Text();
     for (const std::string& part : {std::string("<table"), std::string("<td>"), std::string("href=\"http://example.org/\""),
