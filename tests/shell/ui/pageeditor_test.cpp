@@ -255,6 +255,7 @@ TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "kvj");
     form.Action(cmd::FileSave)->trigger();
+    EXPECT_TRUE(form.NodeTreeView()->ViewTransactions().CanUndo()) << "what the save wrote into the page is undone in the tree";
     std::unique_ptr<TNode> saved = LoadDocument(Dir / "Tour.pvp");
     ASSERT_TRUE(saved);
     bool found = false;
