@@ -31,7 +31,9 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
     m_main = new QToolBar(tr("Main Toolbar"), this);
     m_main->setObjectName(QStringLiteral("Main Toolbar"));
     constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
-    commands.Fill(m_main, {cmd::FileOpen, cmd::FileClose, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
+    // The presentation's own Close is not here: closing the document in
+    // front of the audience would leave them a notice page.
+    commands.Fill(m_main, {cmd::FileOpen, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
                            cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, cmd::FilePrintPDF, separator,
                            cmd::HelpContents,
                            separator, cmd::FileExit});

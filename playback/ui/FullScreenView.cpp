@@ -333,10 +333,16 @@ void TFullScreenView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     qApp->installEventFilter(this);
     stageResized();
-    // The show starts at the first node of the document.
+    // The show starts at the first node of the document, or where it was
+    // asked to; a window restored from its minimised state goes on where
+    // it stood.
     UpdateActions();
-    if (Action(cmd::WebHome)->isEnabled())
-        Action(cmd::WebHome)->trigger();
+    if (!event->spontaneous()) {
+        if (StartAtCurrent)
+            PendingUpdate = ukAll;
+        else if (Action(cmd::WebHome)->isEnabled())
+            Action(cmd::WebHome)->trigger();
+    }
     m_stage->ClockLabel()->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
     UpdateView(PendingUpdate == ukAll ? ukAll : ukCaptions);
     ToolbarTimer.setInterval(kEdgeSensingInterval);
@@ -369,6 +375,15 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
 
 bool TFullScreenView::handleKey(int key)
 {
+    if (key == Qt::Key_Escape) {
+        // A page still loading stops first; a shown one ends the show.
+        UpdateActions();
+        if (HeldBrowser() && !Revealed() && Action(cmd::WebStop)->isEnabled())
+            Action(cmd::WebStop)->trigger();
+        else
+            close();
+        return true;
+    }
     const std::optional<cmd::TCommandId> command = ShowCommandOfKey(key);
     if (!command)
         return false;
@@ -700,8 +715,10 @@ bool TFullScreenView::ShowHasBrowser()
 
 void TFullScreenView::ShowStop()
 {
-    if (m_stage->HeldBrowser())
+    if (m_stage->HeldBrowser()) {
         m_stage->HeldBrowser()->stop();
+        m_stage->Uncover();
+    }
 }
 
 void TFullScreenView::ShowRefresh()

@@ -91,6 +91,9 @@ public:
     std::function<void(TNode*)> OnGoToNode;
     void GoToUrl(const QString& text);
 
+    // The show starts at the node it follows instead of the first one.
+    bool StartAtCurrent = false;
+
     // Timers, named as the show knows them; tests fire them directly.
     QTimer NavigationTimer;
     QTimer ToolbarTimer;

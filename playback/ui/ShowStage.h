@@ -49,6 +49,8 @@ public:
     QLabel* ClockLabel() const { return m_clockLabel; }
     bool FullPage() const { return m_fullPage; }
     bool Revealed() const { return m_revealed; }
+    // Shows the page as far as it came: its load was stopped.
+    void Uncover() { reveal(); }
     TLayoutRect PageRect() const { return m_pageRect; }
 
     // Takes the picture of a page shortly after it showed; tests fire it.

@@ -74,7 +74,7 @@ void TFrameBars::createMenus(const TCommandFamilies& families)
                      cmd::PositionSnapToGrid, cmd::PositionShowDetails, separator, cmd::ViewSource});
 
     QMenu* window = menu(QMainWindow::tr("&Window"));
-    m_commands.Fill(window, {cmd::FullScreenBrowser});
+    m_commands.Fill(window, {cmd::FullScreenBrowser, cmd::PresentFromCurrent});
     window->addMenu(families.Show.ScreenMenu());
     m_commands.Fill(window, {separator, cmd::ShowPreview, cmd::ShowNotes, cmd::ShowEditor, separator,
                              cmd::ShowProperties, separator});

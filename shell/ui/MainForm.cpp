@@ -295,9 +295,15 @@ void TMainForm::FirstShowing()
     // 7. Enabled states again.
     UpdateActions();
 
-    // 9. "/run": the show, as the user would start it; the editor stays.
-    if (m_commandLine.RunMode != rmNormal && Action(cmd::FullScreenBrowser)->isEnabled())
-        Action(cmd::FullScreenBrowser)->trigger();
+    // 9. "/run": the show of the document named, as the user would start
+    // it, whatever the last run left open in front of it; the editor stays.
+    if (m_commandLine.RunMode != rmNormal) {
+        if (!m_commandLine.Documents.empty())
+            m_documents->Open(Q(m_commandLine.Documents.front()), true);
+        UpdateActions();
+        if (Action(cmd::FullScreenBrowser)->isEnabled())
+            Action(cmd::FullScreenBrowser)->trigger();
+    }
 }
 
 void TMainForm::restorePlacement()

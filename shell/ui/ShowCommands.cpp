@@ -44,6 +44,8 @@ TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
 {
     commands.Add(cmd::FullScreenBrowser, CommandText("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
         ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
+    commands.Add(cmd::PresentFromCurrent, CommandText("Present from Current Page"), QKeySequence(Qt::SHIFT | Qt::Key_F5),
+                 [this] { Present(true); });
     commands.Add(cmd::FileRun, CommandText("Start presentation..."), {}, [this] { StartViewer(); });
     commands.AddUpdate([this] { update(); });
     m_screenMenu = new QMenu(CommandText("Show on screen"), &form);
@@ -123,7 +125,7 @@ void TShowCommands::forgetDocumentBar()
     m_barConnections.clear();
 }
 
-TFullScreenView* TShowCommands::Present()
+TFullScreenView* TShowCommands::Present(bool fromCurrent)
 {
     if (m_player) {
         m_player->raise();
@@ -136,6 +138,7 @@ TFullScreenView* TShowCommands::Present()
     if (preview)
         preview->HideHandler();
     auto* player = new TFullScreenView;
+    player->StartAtCurrent = fromCurrent;
     player->setAttribute(Qt::WA_DeleteOnClose);
     player->setWindowModality(Qt::ApplicationModal);
     player->SetFileItem(m_form.ActiveFileItem());
@@ -241,6 +244,7 @@ void TShowCommands::StartViewer()
 void TShowCommands::update()
 {
     m_commands.Action(cmd::FullScreenBrowser)->setEnabled(m_form.ActiveNodeLink().GetNode() != nullptr);
+    m_commands.Action(cmd::PresentFromCurrent)->setEnabled(m_form.ActiveNodeLink().GetNode() != nullptr);
     TNodeTreeView* presentation = m_form.NodeTreeView();
     TNode* root = presentation ? presentation->RootNode() : nullptr;
     m_commands.Action(cmd::FileRun)->setEnabled(root && root->HasChildren());

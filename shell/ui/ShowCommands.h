@@ -26,8 +26,9 @@ public:
     TShowCommands(TMainForm& form, TCommandRegistry& commands);
     ~TShowCommands();
 
-    // The player on the active node; the one running when there is one.
-    TFullScreenView* Present();
+    // The show of the active document, from its first page or from the
+    // node the editor stands at; the player running when there is one.
+    TFullScreenView* Present(bool fromCurrent = false);
     // The player while a show runs, or none.
     TFullScreenView* Player() const;
     // Ends a running show at once, its document bar giving back what it

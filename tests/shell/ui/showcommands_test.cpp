@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "MainFormFixture.h"
 #include "gui/CommandIds.h"
@@ -50,6 +52,56 @@ TEST_F(MainFormTest, RunStartsTheShowAndTheEditorStaysWhenItEnds)
     EXPECT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(OpenCount(), 1);
+}
+
+// "/run FILE" plays FILE even when the last run left a toolbox open that
+// comes back in front of it.
+TEST_F(MainFormTest, RunPlaysTheDocumentNamedWhateverTheLastRunReopened)
+{
+    WriteFileEntry(0, Dir / "Toolbox.pvt", false);
+    TCommandLine commandLine;
+    commandLine.RunMode = rmRun;
+    commandLine.Documents = {Dir / "Tour.pvp"};
+    TMainForm& form = MakeForm(commandLine);
+    ASSERT_EQ(OpenCount(), 2) << "the toolbox came back";
+    TFullScreenView* player = form.ShowCommands().Player();
+    ASSERT_NE(player, nullptr);
+    if (player->NavigationTimer.isActive())
+        player->NavigationTimerFired();
+    EXPECT_EQ(player->windowTitle(), "Preview - Welcome");
+    player->close();
+}
+
+// Esc ends the show; a page still loading is stopped by the first Esc and
+// the show ends with the next. Present from the current page starts there.
+TEST_F(MainFormTest, EscEndsTheShowAndPresentFromCurrentStartsWhereTheEditorIs)
+{
+    TMainForm& form = MakeFormWithTour();
+    TNode* root = form.NodeTreeView()->RootNode();
+    ASSERT_GE(root->Count(), 3);
+    form.NodeTreeView()->MakeNodeCurrent(root->Items(2));
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(cmd::PresentFromCurrent)->isEnabled());
+    EXPECT_EQ(form.Action(cmd::PresentFromCurrent)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    form.Action(cmd::PresentFromCurrent)->trigger();
+    TFullScreenView* player = form.ShowCommands().Player();
+    ASSERT_NE(player, nullptr);
+    if (player->NavigationTimer.isActive())
+        player->NavigationTimerFired();
+    EXPECT_EQ(player->Node(), root->Items(2));
+    for (QAction* shown : player->Toolbar()->findChild<QToolBar*>(QStringLiteral("Main Toolbar"))->actions())
+        EXPECT_NE(shown, player->Action(cmd::FileClose)) << "the presentation's Close is not offered mid-show";
+
+    // A page on its way: the first Esc stops it, the show stays.
+    QTest::keyClick(player->Stage(), Qt::Key_Right);
+    player->NavigationTimerFired();
+    ASSERT_FALSE(player->Revealed());
+    QTest::keyClick(player->Stage(), Qt::Key_Escape);
+    EXPECT_EQ(form.ShowCommands().Player(), player);
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Revealed(); }, 5000));
+    QTest::keyClick(player->Stage(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
+    EXPECT_TRUE(form.isVisible());
 }
 
 // Present needs an active node; without a document it stays disabled and
