@@ -34,6 +34,11 @@ std::string ToolbarsKeyPath()
     return BaseKey() + "\\" + ToolbarsKey;
 }
 
+std::string ShowKeyPath()
+{
+    return BaseKey() + "\\Show";
+}
+
 std::string TypedUrlsKeyPath()
 {
     return BaseKey() + "\\" + TypedUrlsKey;

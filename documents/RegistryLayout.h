@@ -61,6 +61,8 @@ std::string ToolbarKeyPath(const std::string& toolbarName);
 // value of the Toolbars key: the editor's and the player's, whose bar names
 // ("Main Toolbar") would otherwise share one subkey.
 std::string ToolbarsKeyPath();
+// The show's own settings: its screen, its end page.
+std::string ShowKeyPath();
 inline constexpr const char* ToolbarArrangementValue = "Arrangement";
 inline constexpr const char* ShowToolbarArrangementValue = "Show Arrangement";
 

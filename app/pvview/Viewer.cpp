@@ -42,6 +42,8 @@ TFullScreenView* TViewer::Play()
     player->NodeLink().SetTarget(&m_current.Link());
     player->SetCurrentNodeSource([this] { return &m_current; });
     m_player = player;
+    // Before the audience sees anything.
+    player->AskAboutPrograms();
     player->showFullScreen();
     return player;
 }

@@ -109,6 +109,21 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_blank->setObjectName(QStringLiteral("BlankScreen"));
     m_blank->setAutoFillBackground(true);
     m_blank->hide();
+    // After the last page: the show has ended, and says how to leave.
+    m_endPage = new QLabel(tr("End of show. Press Esc to leave."), this);
+    m_endPage->setObjectName(QStringLiteral("EndPage"));
+    m_endPage->setAlignment(Qt::AlignCenter);
+    m_endPage->setAutoFillBackground(true);
+    {
+        QPalette p = m_endPage->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        p.setColor(QPalette::WindowText, QColor(0xc8, 0xc8, 0xc8));
+        m_endPage->setPalette(p);
+        QFont f = m_endPage->font();
+        f.setPointSizeF(f.pointSizeF() * 1.6);
+        m_endPage->setFont(f);
+    }
+    m_endPage->hide();
 
     createCommands();
     m_toolbar = new TBrowserToolbar(m_commands, this);
@@ -134,6 +149,8 @@ void TFullScreenView::SetSettingsStore(TSettingsStore* store)
     m_permission = std::make_unique<TLaunchPermission>(store);
     if (!store)
         return;
+    if (std::unique_ptr<TSettingsKey> key = store->OpenKey(registry::ShowKeyPath(), false))
+        EndPageShown = key->ReadBool(kEndPageValue).value_or(true);
     if (std::unique_ptr<TSettingsKey> key = store->OpenKey(registry::ToolbarsKeyPath(), false))
         if (std::optional<std::string> state = key->ReadString(registry::ShowToolbarArrangementValue))
             m_toolbar->SetArrangement(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
@@ -261,7 +278,13 @@ void TFullScreenView::UpdateView(int kind)
     }
     if (kind != ukAll)
         return;
+    m_endPage->hide();
     m_launcher->CloseCurrent();
+    // Moving on from a program's page: the show comes back above it.
+    if (m_launcher->Running() > 0 && !node->InheritsFrom(TNodeClass::ncApplicationNode) && isVisible()) {
+        raise();
+        activateWindow();
+    }
     TCustomWebBrowser* b = m_stage->Browser();
     if (!b)
         return;
@@ -283,14 +306,42 @@ void TFullScreenView::UpdateView(int kind)
         launch(static_cast<const TApplicationNode*>(node));
 }
 
-void TFullScreenView::launch(const TApplicationNode* node)
+namespace {
+
+// The program a launcher starts: a path of the document's own is read from
+// its folder, a bare name is a program on the PATH; none when blank.
+std::string ProgramOf(const TApplicationNode* node)
 {
     const std::string& name = node->FileName();
     if (name.find_first_not_of(" \t") == std::string::npos)
+        return {};
+    return name.find('/') == std::string::npos ? name : ResolveReference(node, name);
+}
+
+} // namespace
+
+void TFullScreenView::AskAboutPrograms()
+{
+    TNode* root = ShowRoot();
+    if (!root)
         return;
-    // A path of the document's own is read from its folder; a bare name is
-    // a program on the PATH.
-    const std::string program = name.find('/') == std::string::npos ? name : ResolveReference(node, name);
+    // Every launcher of the presentation: the show can reach each of them.
+    std::vector<std::string> programs;
+    root->ForEachNode([&](TNode* node) {
+        if (node->InheritsFrom(TNodeClass::ncApplicationNode)) {
+            std::string program = ProgramOf(static_cast<const TApplicationNode*>(node));
+            if (!program.empty())
+                programs.push_back(std::move(program));
+        }
+    });
+    m_permission->AskBeforeShow(DocumentOf(root), programs);
+}
+
+void TFullScreenView::launch(const TApplicationNode* node)
+{
+    const std::string program = ProgramOf(node);
+    if (program.empty())
+        return;
     const TFileNode* document = DocumentOf(const_cast<TApplicationNode*>(node));
     if (!m_permission->MayStart(document, program))
         return;
@@ -321,6 +372,7 @@ void TFullScreenView::stageResized()
     if (m_toolbar)
         m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
     m_blank->setGeometry(rect());
+    m_endPage->setGeometry(rect());
     if (m_documentBar && !m_pinned)
         m_documentBar->setGeometry(0, 0, m_documentBar->width(), height());
 }
@@ -378,7 +430,7 @@ bool TFullScreenView::handleKey(int key)
     if (key == Qt::Key_Escape) {
         // A page still loading stops first; a shown one ends the show.
         UpdateActions();
-        if (HeldBrowser() && !Revealed() && Action(cmd::WebStop)->isEnabled())
+        if (!m_endPage->isVisible() && HeldBrowser() && !Revealed() && Action(cmd::WebStop)->isEnabled())
             Action(cmd::WebStop)->trigger();
         else
             close();
@@ -389,9 +441,24 @@ bool TFullScreenView::handleKey(int key)
         return false;
     // A command whose rule fails does nothing.
     UpdateActions();
+    if (m_endPage->isVisible()) {
+        // Back from the end goes to the last page again.
+        if (*command == cmd::WebBack)
+            m_endPage->hide();
+        return true;
+    }
     if (QAction* a = Action(*command); a->isEnabled())
         a->trigger();
+    else if (*command == cmd::WebForward && EndPageShown && Node())
+        ShowEnd();
     return true;
+}
+
+void TFullScreenView::ShowEnd()
+{
+    m_endPage->setGeometry(rect());
+    m_endPage->show();
+    m_endPage->raise();
 }
 
 bool TFullScreenView::handlePresenterKey(int key, const QString& text)

@@ -91,6 +91,15 @@ public:
     std::function<void(TNode*)> OnGoToNode;
     void GoToUrl(const QString& text);
 
+    // Asks once, before the show, about every program its pages can start,
+    // so that no question comes up in front of the audience.
+    void AskAboutPrograms();
+    // After the last page the show says it has ended ("End of show. Press
+    // Esc to leave."), unless the "EndPage" setting of the show is off.
+    static constexpr const char* kEndPageValue = "EndPage";
+    bool EndPageShown = true;
+    void ShowEnd();
+    QLabel* EndPage() const { return m_endPage; }
     // The show starts at the node it follows instead of the first one.
     bool StartAtCurrent = false;
 
@@ -176,6 +185,7 @@ private:
     std::unique_ptr<TLaunchPermission> m_permission;
     TSettingsStore* m_store = nullptr;
     QWidget* m_blank = nullptr;
+    QLabel* m_endPage = nullptr;
     QString m_typedNumber;
     uint m_screenSaverCookie = 0;
 };

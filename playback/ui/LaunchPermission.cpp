@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "base/Sha256.h"
 #include "documents/RegistryLayout.h"
@@ -99,31 +100,76 @@ std::string AllowanceName(const std::string& documentPath, const std::string& do
 
 TLaunchPermission::TLaunchPermission(TSettingsStore* store) : m_store(store) {}
 
-bool TLaunchPermission::MayStart(const TFileNode* document, const std::string& program)
+bool TLaunchPermission::allowed(const std::string& name, const std::string& program, bool rememberable) const
 {
-    const std::string documentHash = document ? document->BytesHash() : std::string();
-    const std::string name = AllowanceName(document ? document->FileName() : std::string(), documentHash, program);
     if (m_allowedThisRun.count(name))
         return true;
-    const bool rememberable = m_store && !documentHash.empty();
     if (rememberable)
         if (std::unique_ptr<TSettingsKey> key = m_store->OpenKey(AllowedKeyPath(), false))
             if (key->ReadString(name).value_or("") == program)
                 return true;
-    const QString question = QCoreApplication::translate("TFullScreenView", "This presentation wants to start %1. Start it?")
-                                 .arg(ShownProgram(program));
+    return false;
+}
+
+bool TLaunchPermission::ask(const QString& question, const std::vector<std::pair<std::string, std::string>>& programs,
+                            bool rememberable, bool beforeShow)
+{
     switch (MessageDlg(question, mtConfirmation, mbStart | (rememberable ? mbAlways : 0) | mbDontStart)) {
     case mrAlways:
         if (rememberable)
             if (std::unique_ptr<TSettingsKey> key = m_store->OpenKey(AllowedKeyPath(), true))
-                key->WriteString(name, program);
+                for (const auto& [name, program] : programs)
+                    key->WriteString(name, program);
         [[fallthrough]];
     case mrStart:
-        m_allowedThisRun.insert(name);
+        for (const auto& [name, program] : programs)
+            m_allowedThisRun.insert(name);
         return true;
     default:
+        // Refused before the show: the show does not ask again. A question
+        // in the show itself is asked again the next time.
+        if (beforeShow)
+            for (const auto& [name, program] : programs)
+                m_refusedThisRun.insert(name);
         return false;
     }
+}
+
+bool TLaunchPermission::MayStart(const TFileNode* document, const std::string& program)
+{
+    const std::string documentHash = document ? document->BytesHash() : std::string();
+    const std::string name = AllowanceName(document ? document->FileName() : std::string(), documentHash, program);
+    const bool rememberable = m_store && !documentHash.empty();
+    if (allowed(name, program, rememberable))
+        return true;
+    // Refused before the show: not asked again in front of the audience.
+    if (m_refusedThisRun.count(name))
+        return false;
+    const QString question = QCoreApplication::translate("TFullScreenView", "This presentation wants to start %1. Start it?")
+                                 .arg(ShownProgram(program));
+    return ask(question, {{name, program}}, rememberable, false);
+}
+
+void TLaunchPermission::AskBeforeShow(const TFileNode* document, const std::vector<std::string>& programs)
+{
+    const std::string documentHash = document ? document->BytesHash() : std::string();
+    const bool rememberable = m_store && !documentHash.empty();
+    std::vector<std::pair<std::string, std::string>> asked;
+    QStringList shown;
+    for (const std::string& program : programs) {
+        const std::string name = AllowanceName(document ? document->FileName() : std::string(), documentHash, program);
+        if (allowed(name, program, rememberable) || m_refusedThisRun.count(name))
+            continue;
+        if (std::find_if(asked.begin(), asked.end(), [&name](const auto& a) { return a.first == name; }) != asked.end())
+            continue;
+        asked.emplace_back(name, program);
+        shown << ShownProgram(program);
+    }
+    if (asked.empty())
+        return;
+    ask(QCoreApplication::translate("TFullScreenView", "This presentation starts these programs: %1. Start them?")
+            .arg(shown.join(QStringLiteral(", "))),
+        asked, rememberable, true);
 }
 
 } // namespace pavilo

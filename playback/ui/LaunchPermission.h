@@ -13,6 +13,10 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+class QString;
 
 namespace pavilo {
 
@@ -26,10 +30,21 @@ public:
 
     // Asks unless allowed before; document none is a tree without one.
     bool MayStart(const TFileNode* document, const std::string& program);
+    // Asks once, before a show, about every program it can start that is
+    // not allowed yet; the answer holds for each of them for the run, so
+    // that no question comes in front of the audience.
+    void AskBeforeShow(const TFileNode* document, const std::vector<std::string>& programs);
 
 private:
+    // Whether allowed this run or remembered for the document.
+    bool allowed(const std::string& name, const std::string& program, bool rememberable) const;
+    // Runs the question; true when the programs may start.
+    bool ask(const QString& question, const std::vector<std::pair<std::string, std::string>>& programs, bool rememberable,
+             bool beforeShow);
+
     TSettingsStore* m_store;
     std::set<std::string> m_allowedThisRun;
+    std::set<std::string> m_refusedThisRun;
 };
 
 } // namespace pavilo

@@ -152,6 +152,8 @@ void TExecutionControl::Run(const std::string& fileName, bool reuse, bool closeA
             const std::vector<desktop::TWindowId> windows = desktop::WindowsOfProcess(program->ProcessId);
             if (!windows.empty()) {
                 program->MainWindow = windows.back();
+                // Started from a show, it comes above the show.
+                desktop::BringToFront(program->MainWindow);
                 break;
             }
             std::this_thread::sleep_for(kWindowPoll);

@@ -32,10 +32,6 @@ namespace pavilo {
 namespace {
 
 // Where the screen of the show is remembered.
-std::string kShowKeyPath()
-{
-    return registry::BaseKey() + "\\Show";
-}
 constexpr const char* kShowScreenValue = "Screen";
 
 } // namespace
@@ -60,7 +56,7 @@ TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
             item->setChecked(screen == current);
             const QString name = screen->name();
             QObject::connect(item, &QAction::triggered, &m_form, [this, name] {
-                if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(kShowKeyPath(), true))
+                if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(registry::ShowKeyPath(), true))
                     key->WriteString(kShowScreenValue, name.toStdString());
             });
         }
@@ -72,7 +68,7 @@ QScreen* TShowCommands::ShowScreen() const
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return nullptr;
-    if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(kShowKeyPath(), false))
+    if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(registry::ShowKeyPath(), false))
         if (const std::optional<std::string> chosen = key->ReadString(kShowScreenValue))
             for (QScreen* screen : screens)
                 if (screen->name().toStdString() == *chosen)
@@ -181,6 +177,10 @@ TFullScreenView* TShowCommands::Present(bool fromCurrent)
     });
     player->OnGoToNode = [this, watched](TNode* node) { goToNode(node, watched); };
     m_player = player;
+    // On the presenter's screen, before the audience sees anything.
+    player->AskAboutPrograms();
+    if (!m_player)
+        return nullptr;
     if (QScreen* screen = ShowScreen()) {
         player->setScreen(screen);
         player->setGeometry(screen->geometry());

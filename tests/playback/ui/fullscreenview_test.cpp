@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "documents/SettingsStore.h"
 #include "model/PVPObjModel.h"
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/Launcher.h"
@@ -203,17 +204,19 @@ TEST_F(PlayerTest, KeysStepThroughTheShowAndStopAtItsEnds)
         int Key;
         const char* Title;
     } steps[] = {
-        {Qt::Key_Right, "B"}, {Qt::Key_Space, "C"}, {Qt::Key_N, "C"},     // at the end: nothing
-        {Qt::Key_Right, "C"}, {Qt::Key_Backspace, "B"}, {Qt::Key_Home, "A"},
+        {Qt::Key_Right, "B"}, {Qt::Key_Space, "C"}, {Qt::Key_N, "C"},     // at the end: the end page
+        {Qt::Key_Right, "C"}, {Qt::Key_Backspace, "C"}, {Qt::Key_Backspace, "B"}, {Qt::Key_Home, "A"},
         {Qt::Key_Left, "A"},  {Qt::Key_Down, "B"},   {Qt::Key_P, "A"},
     };
     for (const auto& s : steps) {
         key(s.Key);
         EXPECT_EQ(player->windowTitle(), QString("Preview - ") + s.Title) << s.Key;
     }
-    // Esc stops loading and leaves the player open.
+    EXPECT_FALSE(player->EndPage()->isVisible());
+    // Esc on a shown page ends the show.
+    ASSERT_TRUE(waitRevealed());
     key(Qt::Key_Escape);
-    EXPECT_TRUE(player->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player.isNull() || !player->isVisible(); }, 5000));
 }
 
 TEST_F(PlayerTest, TheRightQuarterAtTheLastNodeKeepsTheDefaultCursor)
@@ -363,6 +366,63 @@ TEST_F(PlayerTest, PresenterKeysBlankTheStageAndJumpByNumber)
     key(Qt::Key_Right);
     EXPECT_TRUE(player->TypedNumber().isEmpty());
     EXPECT_EQ(player->windowTitle(), "Preview - B");
+}
+
+// Past the last page the show says it has ended; Back returns to the last
+// page, Esc leaves; a setting turns the end page off.
+TEST_F(PlayerTest, AfterTheLastPageTheShowSaysItHasEnded)
+{
+    tree->MakeNodeCurrent(pages[2]);
+    settle();
+    key(Qt::Key_Right);
+    ASSERT_TRUE(player->EndPage()->isVisible());
+    EXPECT_EQ(player->EndPage()->text(), "End of show. Press Esc to leave.");
+    EXPECT_EQ(player->EndPage()->geometry(), player->rect());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(player->EndPage()->isVisible()) << "nothing lies beyond";
+    key(Qt::Key_Left);
+    EXPECT_FALSE(player->EndPage()->isVisible());
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+    key(Qt::Key_Right);
+    ASSERT_TRUE(player->EndPage()->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player.isNull() || !player->isVisible(); }, 5000)) << "Esc leaves";
+}
+
+TEST_F(PlayerTest, TheEndPageCanBeTurnedOff)
+{
+    TMemorySettingsStore store;
+    store.OpenKey(registry::ShowKeyPath(), true)->WriteBool(TFullScreenView::kEndPageValue, false);
+    player->SetSettingsStore(&store);
+    tree->MakeNodeCurrent(pages[2]);
+    settle();
+    key(Qt::Key_Right);
+    EXPECT_FALSE(player->EndPage()->isVisible());
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+}
+
+// Before the show, one question about every program it can start; the
+// show itself then asks nothing.
+TEST_F(PlayerTest, TheProgramsAreAskedAboutBeforeTheShow)
+{
+    TRecordingAnswerer answerer;
+    TAnswererScope scope(&answerer);
+    for (const char* program : {"no-such-program-a", "no-such-program-b"}) {
+        auto* launcher = new TApplicationNode;
+        launcher->SetTitle(program);
+        launcher->SetFileName(program);
+        launcher->Source().SetText(page(program));
+        launcher->SetParent(doc->Root);
+    }
+    answerer.Answers = {mrDontStart};
+    player->AskAboutPrograms();
+    ASSERT_EQ(answerer.Messages.size(), 1u);
+    EXPECT_EQ(answerer.Messages[0].Text,
+              "This presentation starts these programs: no-such-program-a, no-such-program-b. Start them?");
+    tree->MakeNodeCurrent(doc->Root->Items(3));
+    settle();
+    EXPECT_EQ(answerer.Messages.size(), 1u) << "no question in front of the audience";
+    EXPECT_EQ(player->Launcher().Running(), 0);
 }
 
 // A launcher node asks before it starts anything; the page shows whatever

@@ -91,6 +91,37 @@ TEST(LaunchPermission, TheUserIsAskedOnceAndAlwaysIsRemembered)
     EXPECT_EQ(answerer.Messages[4].Buttons, mbStart | mbDontStart);
 }
 
+// Before a show, one question lists the programs not allowed yet; its answer
+// holds for each of them, so that the show itself asks nothing.
+TEST(LaunchPermission, OneQuestionBeforeTheShowAnswersForEveryProgram)
+{
+    TTempDir dir;
+    WritePresentation(dir / "talks/Tour.pvp", "Tour");
+    TFileCollection files;
+    const TFileNode* tour = Opened(files, dir / "talks/Tour.pvp");
+    ASSERT_TRUE(tour);
+    TMemorySettingsStore store;
+    TRecordingAnswerer answerer;
+    TAnswererScope scope(&answerer);
+    for (const TModalResult answer : {mrDontStart, mrStart}) {
+        answerer.Messages.clear();
+        TLaunchPermission permission(&store);
+        answerer.Answers = {mrStart};
+        ASSERT_TRUE(permission.MayStart(tour, "xclock"));
+        answerer.Answers = {answer};
+        permission.AskBeforeShow(tour, {"xlogo", "xeyes", "xlogo", "xclock"});
+        ASSERT_EQ(answerer.Messages.size(), 2u);
+        EXPECT_EQ(answerer.Messages[1].Text, "This presentation starts these programs: xlogo, xeyes. Start them?")
+            << "each once, and none allowed already";
+        EXPECT_EQ(answerer.Messages[1].Buttons, mbStart | mbAlways | mbDontStart);
+        EXPECT_EQ(permission.MayStart(tour, "xlogo"), answer == mrStart);
+        EXPECT_EQ(permission.MayStart(tour, "xeyes"), answer == mrStart);
+        EXPECT_EQ(answerer.Messages.size(), 2u) << "nothing asked in the show";
+        permission.AskBeforeShow(tour, {"xlogo", "xeyes"});
+        EXPECT_EQ(answerer.Messages.size(), 2u) << "answered already";
+    }
+}
+
 // "Always" is given for ./tool.sh of talk/always.pvp; between that run and the
 // next one something changes on disk.
 TEST(LaunchPermission, AlwaysHoldsForTheSameDocumentBytesAndProgramFileOnly)
