@@ -12,6 +12,7 @@
 #include "playback/ui/FullScreenView.h"
 #include "model/stream/StrmPers.h"
 #include "support/BrowserTestUtil.h"
+#include "support/DialogAnswerer.h"
 #include "support/LoopbackServer.h"
 #include "support/TestDocument.h"
 #include "web/qt/CustomWebBrowser.h"
@@ -23,12 +24,18 @@ using namespace pavilo::testing;
 // the editor's player does.
 TEST(Viewer, PlaysTheSampleFromItsFirstPage)
 {
+    // The sample's launcher is asked about before the show, once.
+    TRecordingAnswerer answerer;
+    TAnswererScope scope(&answerer);
+    answerer.Answers = {mrDontStart};
     TMemorySettingsStore store;
     TViewer viewer(store);
     QString error;
     ASSERT_TRUE(viewer.Open(QStringLiteral(PAVILO_SAMPLES "/Tour.pvp"), error)) << error.toStdString();
     TFullScreenView* player = viewer.Play();
     ASSERT_NE(player, nullptr);
+    ASSERT_EQ(answerer.Messages.size(), 1u);
+    EXPECT_EQ(answerer.Messages[0].Text, "This presentation starts these programs: /usr/bin/xdg-open. Start them?");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
     EXPECT_TRUE(QTest::qWaitFor([player] { return player->Revealed(); }, kBrowserTimeoutMs));
     EXPECT_EQ(player->windowTitle(), "Preview - Welcome");

@@ -253,6 +253,9 @@ TEST_F(MainFormTest, AHistoryNodeOfADocumentWithoutAViewGetsItsViewOrIsRefused)
     ASSERT_NE(welcome, nullptr);
     TFullScreenView* player = form.ShowCommands().Present();
     ASSERT_NE(player, nullptr);
+    // Only the question about the sample's program came before the show.
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    Answers.Messages.clear();
     player->Action(cmd::FileShowTree)->trigger();
     auto* bar = qobject_cast<TFileView*>(player->DocumentBar());
     ASSERT_NE(bar, nullptr);
