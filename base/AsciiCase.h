@@ -1,6 +1,7 @@
 #pragma once
 // Letter case of the ASCII range, for names, tags, schemes and keys that the
-// program compares without regard to case. Bytes above 0x7F stay as they are.
+// program compares without regard to case, and the ASCII hexadecimal digits.
+// Bytes above 0x7F stay as they are.
 
 #include <string>
 #include <string_view>
@@ -33,6 +34,18 @@ constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view pr
 constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && StartsWithIgnoringCase(a, b);
+}
+
+// The value of a hexadecimal digit in either case; -1 for any other byte.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 } // namespace pavilo

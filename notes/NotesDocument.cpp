@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/Markup.h"
 #include "base/TextCodec.h"
 
@@ -21,17 +22,6 @@ bool IsDestination(std::string_view word)
         if (word == d)
             return true;
     return false;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsLetter(char c)
@@ -121,8 +111,8 @@ std::string RichTextToPlainText(std::string_view rtf)
                 continue;
             }
             if (next == '\'') {
-                const int hi = i + 2 < rtf.size() ? HexValue(rtf[i + 2]) : -1;
-                const int lo = i + 3 < rtf.size() ? HexValue(rtf[i + 3]) : -1;
+                const int hi = i + 2 < rtf.size() ? HexDigitValue(rtf[i + 2]) : -1;
+                const int lo = i + 3 < rtf.size() ? HexDigitValue(rtf[i + 3]) : -1;
                 if (hi >= 0 && lo >= 0) {
                     if (!skipped())
                         AppendCodePageByte(out, static_cast<unsigned char>(hi * 16 + lo));

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "MainFormFixture.h"
+#include "PageEditorTab.h"
 #include "editor/ui/PageEditor.h"
 #include "editor/ui/PageSource.h"
 
@@ -35,29 +36,6 @@ namespace {
 using testing::CurrentPage;
 using testing::Screenshot;
 using testing::waitUntil;
-
-// The presentation's editor shown through its command, ready, and holding
-// the focus (keys typed next go to it).
-TPageEditor* ShowEditorTab(TMainForm& form)
-{
-    form.Action(cmd::ShowEditor)->trigger();
-    TPageEditor* editor = form.PresentationView()->Editor();
-    if (!editor || !waitUntil([editor] { return editor->Editor()->DocumentReady(); }))
-        return nullptr;
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        return nullptr;
-    editor->Editor()->setFocus();
-    if (!waitUntil([editor] { return editor->Editor()->focusProxy() &&
-                                     QApplication::focusWidget() == editor->Editor()->focusProxy(); }, 5000))
-        return nullptr;
-    // The caret where a user puts it, by a click: the focus alone travels
-    // to the page apart from the keys and may come after them.
-    if (!testing::clickAfterText(editor->Editor()))
-        return nullptr;
-    form.UpdateActions();
-    return editor;
-}
 
 // The page's content as the editor holds it now.
 QString EditorText(TPageEditor* editor)

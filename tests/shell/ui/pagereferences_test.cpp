@@ -18,6 +18,7 @@
 #include <string>
 
 #include "MainFormFixture.h"
+#include "PageEditorTab.h"
 #include "editor/ui/PageEditor.h"
 #include "gui/CommandIds.h"
 #include "model/stream/StrmPers.h"
@@ -34,26 +35,6 @@ namespace {
 using testing::CurrentPage;
 using testing::evaluate;
 using testing::waitUntil;
-
-// The presentation's editor shown, ready, with the caret after the text.
-TPageEditor* ShowEditor(TMainForm& form)
-{
-    form.Action(cmd::ShowEditor)->trigger();
-    TPageEditor* editor = form.PresentationView()->Editor();
-    if (!editor || !waitUntil([editor] { return editor->Editor()->DocumentReady(); }))
-        return nullptr;
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        return nullptr;
-    editor->Editor()->setFocus();
-    if (!waitUntil([editor] { return editor->Editor()->focusProxy() &&
-                                     QApplication::focusWidget() == editor->Editor()->focusProxy(); }, 5000))
-        return nullptr;
-    if (!testing::clickAfterText(editor->Editor()))
-        return nullptr;
-    form.UpdateActions();
-    return editor;
-}
 
 void WritePicture(const std::string& path, int width)
 {
@@ -132,7 +113,7 @@ TEST_F(MainFormTest, AnUntitledPresentationsPicturesShowAtOnceAndItsFirstSaveRef
     // A picture the page names that nobody picked for it.
     const std::string secret = FileAddress(pictures + "/secret.png").toStdString();
     page->Source().SetText("<html><body><p>Pictures</p><img src=\"" + secret + "\"></body></html>");
-    TPageEditor* editor = ShowEditor(form);
+    TPageEditor* editor = ShowEditorTab(form);
     ASSERT_NE(editor, nullptr);
 
     // Both picked in an untitled presentation, so both referred to where they are.
