@@ -116,7 +116,7 @@ public:
             if (!folder.empty())
                 local = folder + path.toStdString();
         }
-        if (local.empty() || LocalFileAccess(node, local) == TLocalFileAccess::lfRefused) {
+        if (local.empty() || !MayServeLocalFile(node, local)) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }

@@ -218,12 +218,14 @@ void TBrowserView::UpdateView(int kind)
     const TFileNode* document = DocumentOf(node);
     const uint64_t scriptBytes = document ? document->ScriptBytesWritten() : 0;
     const bool shownBefore = document == m_shownDocument && node->ID() == m_shownId;
-    if (kind == ukCaptions &&
-        (!shownBefore || scriptBytes != m_scriptBytesAtLoad || shownContent(node) == m_shownContent))
+    if (kind == ukCaptions && (!shownBefore || scriptBytes != m_scriptBytesAtLoad))
+        return;
+    std::string content = shownContent(node);
+    if (kind == ukCaptions && content == m_shownContent)
         return;
     m_shownDocument = document;
     m_shownId = node->ID();
-    m_shownContent = shownContent(node);
+    m_shownContent = std::move(content);
     m_scriptBytesAtLoad = scriptBytes;
     m_external->NodeLink().SetTarget(&NodeLink());
     m_documentDone = false;

@@ -8,14 +8,29 @@
 #include <QApplication>
 #include <QTest>
 
+#include "MainFormFixture.h"
 #include "editor/ui/PageEditor.h"
 #include "gui/CommandIds.h"
 #include "notes/ui/NotesEditor.h"
 #include "shell/ui/MainForm.h"
 #include "support/BrowserTestUtil.h"
 #include "tools/ui/SplitterView.h"
+#include "tree/ui/NodeTreeView.h"
 
 namespace pavilo {
+
+// A new presentation with one blank page, made through the commands with the
+// tree active; the page.
+inline TPageNode* NewPresentationPage(TMainForm& form)
+{
+    form.Action(cmd::FileNew)->trigger();
+    if (!form.NodeTreeView())
+        return nullptr;
+    form.NodeTreeView()->Tree()->setFocus();
+    form.UpdateActions();
+    form.Action(cmd::InsertPage)->trigger();
+    return testing::CurrentPage(form);
+}
 
 inline TPageEditor* ShowEditorTab(TMainForm& form)
 {

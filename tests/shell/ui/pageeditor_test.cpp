@@ -178,12 +178,7 @@ TEST_F(MainFormTest, TheInsertCommandsPutTheirHtmlAtTheCaret)
 TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
 {
     TMainForm& form = MakeForm();
-    form.Action(cmd::FileNew)->trigger();
-    ASSERT_NE(form.NodeTreeView(), nullptr);
-    form.NodeTreeView()->Tree()->setFocus();
-    form.UpdateActions();
-    form.Action(cmd::InsertPage)->trigger();
-    TPageNode* page = CurrentPage(form);
+    TPageNode* page = NewPresentationPage(form);
     ASSERT_NE(page, nullptr);
     const std::string blank = page->Source().Text();
     TPageEditor* editor = ShowEditorTab(form);

@@ -103,12 +103,7 @@ TEST_F(MainFormTest, AnUntitledPresentationsPicturesShowAtOnceAndItsFirstSaveRef
     WritePicture(pictures + "/secret.png", 23);
 
     TMainForm& form = MakeForm();
-    form.Action(cmd::FileNew)->trigger();
-    ASSERT_NE(form.NodeTreeView(), nullptr);
-    form.NodeTreeView()->Tree()->setFocus();
-    form.UpdateActions();
-    form.Action(cmd::InsertPage)->trigger();
-    TPageNode* page = CurrentPage(form);
+    TPageNode* page = NewPresentationPage(form);
     ASSERT_NE(page, nullptr);
     // A picture the page names that nobody picked for it.
     const std::string secret = FileAddress(pictures + "/secret.png").toStdString();
