@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -27,6 +28,9 @@ namespace {
 // How much of a program its identity hashes: enough to tell another
 // program of the same size, cheap for a large one.
 constexpr size_t kHashedPrefix = 1 << 20;
+
+// The most programs one question before a show names.
+constexpr size_t kProgramsAskedBeforeShow = 20;
 
 std::string AllowedKeyPath()
 {
@@ -156,11 +160,17 @@ void TLaunchPermission::AskBeforeShow(const TFileNode* document, const std::vect
     const bool rememberable = m_store && !documentHash.empty();
     std::vector<std::pair<std::string, std::string>> asked;
     QStringList shown;
+    // Each program once; a document naming more than a question can list
+    // (each name costs a look at its program file) has the rest asked
+    // about when the show reaches them.
+    std::set<std::string> seen;
     for (const std::string& program : programs) {
+        if (seen.size() >= kProgramsAskedBeforeShow)
+            break;
+        if (!seen.insert(program).second)
+            continue;
         const std::string name = AllowanceName(document ? document->FileName() : std::string(), documentHash, program);
         if (allowed(name, program, rememberable) || m_refusedThisRun.count(name))
-            continue;
-        if (std::find_if(asked.begin(), asked.end(), [&name](const auto& a) { return a.first == name; }) != asked.end())
             continue;
         asked.emplace_back(name, program);
         shown << ShownProgram(program);

@@ -120,6 +120,23 @@ TEST(LaunchPermission, OneQuestionBeforeTheShowAnswersForEveryProgram)
         permission.AskBeforeShow(tour, {"xlogo", "xeyes"});
         EXPECT_EQ(answerer.Messages.size(), 2u) << "answered already";
     }
+
+    // A document naming a great many programs: the question names twenty,
+    // each program file looked at once; the rest are asked about in the show.
+    answerer.Messages.clear();
+    answerer.Answers = {mrDontStart};
+    TLaunchPermission permission(&store);
+    std::vector<std::string> many;
+    for (int i = 0; i < 200000; ++i)
+        many.push_back("program-" + std::to_string(i % 1000));
+    permission.AskBeforeShow(tour, many);
+    ASSERT_EQ(answerer.Messages.size(), 1u);
+    EXPECT_EQ(answerer.Messages[0].Text.count(QStringLiteral("program-")), 20);
+    EXPECT_FALSE(permission.MayStart(tour, "program-19"));
+    EXPECT_EQ(answerer.Messages.size(), 1u);
+    answerer.Answers = {mrDontStart};
+    EXPECT_FALSE(permission.MayStart(tour, "program-20"));
+    EXPECT_EQ(answerer.Messages.size(), 2u) << "beyond the list: asked when reached";
 }
 
 // "Always" is given for ./tool.sh of talk/always.pvp; between that run and the
