@@ -19,17 +19,28 @@
 //                           resident memory after 20, 200, 500 and 1,000
 //                           turns (goal: the last within 10% of the first)
 //
+//   show painted [TURNS]    key to the next page painted on the screen (a
+//                           pixel of the screen read back until it takes the
+//                           page's colour), over TURNS turns (40 by default)
+//                           of a full-screen show, first with every page
+//                           loaded as it is shown (cold), then with the next
+//                           one prepared ahead (goal: prepared at most 0.2x
+//                           cold)
+//
 // Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 as root;
 // turns wants the stage of a lecture hall's projector:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/show turns
 
 #include <QApplication>
+#include <QColor>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +168,6 @@ int Turns(int turns)
             std::fprintf(stderr, "turn %d: the page never showed\n", i);
             return 1;
         }
-        player->SnapshotTimerFired();
         if (std::find(marks.begin(), marks.end(), i) != marks.end() || i == turns) {
             last = ResidentMB();
             if (first == 0)
@@ -237,6 +247,70 @@ int Engine(int pages)
     return 0;
 }
 
+// A page of about 10 KB in a colour of its own.
+QColor PageColour(int n)
+{
+    return QColor::fromHsv((n * 67) % 360, 200, 200);
+}
+
+int Painted(int turns)
+{
+    // Forward only: every turn's page is the next one in show order.
+    TShowDocument doc(turns + 1);
+    for (size_t i = 0; i < doc.Pages.size(); ++i) {
+        std::string text = TenKilobytePage(static_cast<int>(i) + 1);
+        text.insert(text.find("<body") + 5, " style=\"background:" + PageColour(static_cast<int>(i)).name().toStdString() + "\"");
+        doc.Pages[i]->Source().SetText(text);
+    }
+    auto run = [&](bool ahead) {
+        TNodeTreeView tree;
+        tree.SetRootNode(doc.Root);
+        tree.MakeNodeCurrent(doc.Pages.front());
+        auto* player = new TFullScreenView;
+        player->PrepareAhead = ahead;
+        player->NodeLink().SetTarget(&tree.CurrentNodeLink());
+        player->showFullScreen();
+        testing::waitUntil([player] { return player->Revealed(); }, 60000);
+        QScreen* screen = player->screen();
+        // Inside the page, clear of its text.
+        const QPoint probe = player->mapToGlobal(QPoint(player->width() / 2, player->height() - 12));
+        auto pixel = [&] { return screen->grabWindow(0, probe.x(), probe.y(), 1, 1).toImage().pixelColor(0, 0); };
+        std::vector<double> times;
+        for (int i = 0; i < turns; ++i) {
+            const QColor want = PageColour(i + 1);
+            // Let the pages ahead load, as a presenter talks before turning.
+            testing::waitUntil([&] { return !ahead || player->Stage()->AheadCount(true) >= (i == 0 ? 1 : 2); }, 10000);
+            QTest::qWait(200);
+            QElapsedTimer t;
+            t.start();
+            TCustomWebBrowser* leaving = player->HeldBrowser();
+            QTest::keyClick(player->Stage(), Qt::Key_Right);
+            double swapped = 0;
+            while (pixel().rgb() != want.rgb() && t.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                if (!swapped && player->HeldBrowser() != leaving)
+                    swapped = t.nsecsElapsed() / 1e6;
+            }
+            if (getenv("SHOW_BENCH_TRACE"))
+                std::fprintf(stderr, "turn %d: swapped %.1f ms, painted %.1f ms\n", i, swapped, t.nsecsElapsed() / 1e6);
+            if (t.elapsed() >= 10000)
+                std::fprintf(stderr, "turn %d: the screen shows %s, not %s\n", i, qPrintable(pixel().name()),
+                             qPrintable(want.name()));
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        delete player;
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    const std::vector<double> cold = run(false);
+    const std::vector<double> prepared = run(true);
+    std::printf("%d turns, key to the next page painted: cold median %.1f ms (90th %.1f), prepared ahead median "
+                "%.1f ms (90th %.1f); prepared / cold %.2f (goal: at most 0.20)\n",
+                turns, bench::Median(cold), cold[cold.size() * 9 / 10], bench::Median(prepared),
+                prepared[prepared.size() * 9 / 10], bench::Median(prepared) / bench::Median(cold));
+    return 0;
+}
+
 int Print(int sheets)
 {
     TShowDocument doc(1);
@@ -307,10 +381,12 @@ int main(int argc, char** argv)
         rc = Print(count > 0 ? count : 5);
     else if (mode == "turns")
         rc = Turns(count > 0 ? count : 1000);
+    else if (mode == "painted")
+        rc = Painted(count > 0 ? count : 40);
     else if (mode == "handout")
         rc = Handout(count > 0 ? count : 50);
     else
-        std::fprintf(stderr, "usage: show navigate|preview|print|handout|turns [N]\n");
+        std::fprintf(stderr, "usage: show navigate|preview|print|handout|turns|painted [N]\n");
     StopDocumentProtocol();
     return rc;
 }

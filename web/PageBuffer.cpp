@@ -1,7 +1,9 @@
 #include "web/PageBuffer.h"
 
+#include <deque>
 #include <memory>
 
+#include "base/ParseInteger.h"
 #include "model/Node.h"
 
 namespace pavilo {
@@ -14,6 +16,13 @@ struct TProtocolState {
     // destruction retargets it to none.
     TNodeLink Current{TLinkOwnerKind::lokOther, this};
     std::string Base;
+    struct TAhead {
+        uint64_t Number;
+        bool Sealed;
+        std::string Bytes;
+    };
+    std::deque<TAhead> Ahead;
+    uint64_t NextAhead = 1;
 };
 
 std::unique_ptr<TProtocolState>& state()
@@ -66,6 +75,33 @@ TPageBuffer& BeginComposition(TNode* node, std::string base)
     s.Current.SetTarget(node ? &node->NodeLink() : nullptr);
     s.Base = std::move(base);
     return s.Buffer;
+}
+
+uint64_t AddAheadPage(std::string bytes, bool sealed)
+{
+    if (!state())
+        StartDocumentProtocol();
+    TProtocolState& s = *state();
+    if (s.Ahead.size() >= kMaxAheadPages)
+        s.Ahead.pop_front();
+    s.Ahead.push_back({s.NextAhead, sealed, std::move(bytes)});
+    return s.NextAhead++;
+}
+
+bool TakeAheadPage(std::string_view number, bool sealed, std::string& bytes)
+{
+    uint64_t n = 0;
+    if (!state() || !ParseInteger(number, n))
+        return false;
+    auto& ahead = state()->Ahead;
+    for (auto it = ahead.begin(); it != ahead.end(); ++it) {
+        if (it->Number == n && it->Sealed == sealed) {
+            bytes = std::move(it->Bytes);
+            ahead.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace pavilo

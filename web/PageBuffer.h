@@ -9,7 +9,9 @@
 // subtree is removed from the tree.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pavilo {
 
@@ -34,5 +36,15 @@ const std::string& CurrentBase();
 // Records a composition: the node (or none) and its base; starts the
 // protocol state when it was not started. Used by ComposePage.
 TPageBuffer& BeginComposition(TNode* node, std::string base);
+
+// Pages the show composed ahead, each served once at its own address (the
+// root URL with "?ahead=" and its number), apart from the page buffer, so
+// that preparing the next page never changes what the page shown reads.
+// Only the newest kMaxAheadPages are kept. Returns the number.
+inline constexpr size_t kMaxAheadPages = 4;
+uint64_t AddAheadPage(std::string bytes, bool sealed);
+// Takes the page of that number (the query's value) for a root of that
+// trust: false when there is none, it was served, or its trust differs.
+bool TakeAheadPage(std::string_view number, bool sealed, std::string& bytes);
 
 } // namespace pavilo

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "app/pvview/DocumentTreeBar.h"
 #include "documents/PVPStore.h"
 #include "model/DocumentNodes.h"
 #include "playback/ui/FullScreenView.h"
@@ -41,6 +42,8 @@ TFullScreenView* TViewer::Play()
     player->SetSettingsStore(m_store);
     player->NodeLink().SetTarget(&m_current.Link());
     player->SetCurrentNodeSource([this] { return &m_current; });
+    // No editor lends a tree: the bar shows the document's own.
+    player->SetDocumentBar(new TDocumentTreeBar(m_document->Node()->FirstChild(), m_current));
     m_player = player;
     // Before the audience sees anything.
     player->AskAboutPrograms();

@@ -2,7 +2,7 @@
 // TViewer: the separate viewer's show. One document opened by the document
 // manager (which gives it no views), its current node (no structure tree:
 // the player moves the current node and follows it), and the player from
-// the first page on.
+// the first page on, with a document bar of the document's own tree.
 
 #include <QPointer>
 #include <QString>

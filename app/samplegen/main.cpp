@@ -65,6 +65,27 @@ TPageNode* addPage(TNode* parent, const std::string& title, const std::string& b
     return p;
 }
 
+// A link that moves the show to node, as the page editor's Jump writes it:
+// by id, so that a retitled node keeps its links.
+std::string jump(const TNode* node, const std::string& text)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "id=%x", static_cast<uint32_t>(node->ID()));
+    return "<a href=\"javascript:window.external.jumpTo('" + std::string(id) + "')\">" + text + "</a>";
+}
+
+// The way on from a chapter's page and the way back to the menu.
+std::string onward(const TNode* next, const std::string& nextText, const TNode* menu)
+{
+    return "<p>" + jump(next, nextText) + " &middot; " + jump(menu, "Back to the menu") + "</p>";
+}
+
+// A page's text once the nodes it links to exist.
+void setBody(TPageNode* p, const std::string& body)
+{
+    p->Source().SetText(page(p->Title(), body));
+}
+
 TRootNode* newRoot(TFileNode* file, const std::string& title, uint8_t defaultView)
 {
     auto* root = add<TRootNode>(file, title);
@@ -89,39 +110,64 @@ std::unique_ptr<TFileNode> presentation()
     root->SetParticipants("Everyone");
     root->SetNotes(u"Notes of the whole presentation: one sample of every kind of node.");
 
-    auto* welcome = addPage(root, "Welcome",
-        "<p>This tour shows what a presentation can hold.</p>\r\n"
-        "<p><a href=\"javascript:window.external.jumpTo(window.external.nextNode)\">Start</a></p>",
-        "Greet the audience and say what the tour covers.");
+    // The nodes first, so that every page can link to any of them.
+    auto* welcome = addPage(root, "Welcome", {}, "Greet the audience and say what the tour covers.");
     welcome->Icon().SetBitmap(iconBitmap(0xE0, 0xA0, 0x20));
-
-    auto* menu = addPage(root, "Main menu",
-        "<ul>\r\n<li>Basics</li>\r\n<li>Details</li>\r\n<li>Outside</li>\r\n</ul>",
-        "The show comes back here after each chapter.");
+    auto* menu = addPage(root, "Main menu", {}, "The show comes back here after each chapter.");
     menu->SetHasMenu(true);
 
-    auto* basics = addPage(menu, "Basics", "<p>The first chapter.</p>", "Keep it short.");
-    addPage(basics, "Pages", "<p>Every page is HTML composed in memory.</p>");
-    addPage(basics, "Styles", "<p>Pages may share a style sheet.</p>")->SetCSSFileName("tour.css");
-    auto* sized = addPage(basics, "Fixed size", "<p>A page of 640 by 480 pixels.</p>");
+    auto* basics = addPage(menu, "Basics", {}, "Keep it short.");
+    auto* pages = addPage(basics, "Pages", {});
+    auto* styles = addPage(basics, "Styles", {});
+    styles->SetCSSFileName("tour.css");
+    auto* sized = addPage(basics, "Fixed size", {});
     sized->SetWidth(640);
     sized->SetHeight(480);
     sized->SetScrollbars(false); // as a fixed-size page always reads back
 
-    auto* details = addPage(menu, "Details", "<p>The second chapter.</p>");
-    addPage(details, "Notes", "<p>Each page carries notes for the speaker.</p>",
-            "Notes are <b>HTML</b> too.");
-    addPage(details, "Scripts", "<p>Pages steer the show through window.external.</p>");
+    auto* details = addPage(menu, "Details", {});
+    auto* notes = addPage(details, "Notes", {}, "Notes are <b>HTML</b> too.");
+    auto* scripts = addPage(details, "Scripts", {});
 
-    auto* outside = addPage(menu, "Outside", "<p>The third chapter.</p>");
+    auto* outside = addPage(menu, "Outside", {});
     auto* url = add<TURLNode>(outside, "Project site");
     url->SetUrl("http://localhost/");
     auto* launcher = add<TApplicationNode>(outside, "Text editor");
     launcher->SetFileName("/usr/bin/xdg-open");
-    launcher->Source().SetText(page("Text editor", "<p>The launcher starts a program beside the show.</p>"));
 
-    addPage(root, "Questions", "<p>Questions?</p>");
-    addPage(root, "Thank you", "<p>Thank you for watching.</p>", "Close the show with Esc.");
+    auto* questions = addPage(root, "Questions", {});
+    auto* thanks = addPage(root, "Thank you", {}, "Close the show with Esc.");
+
+    setBody(welcome,
+        "<p>This tour shows what a presentation can hold: pages, a menu with chapters, a web address and a "
+        "program.</p>\r\n"
+        "<p>Space, Enter or the right arrow move the show on, the left arrow goes back, Home comes back here; "
+        "the links on the pages jump. Rest the pointer at the left edge for the list of every page. Esc ends "
+        "the show.</p>\r\n"
+        "<p><a href=\"javascript:window.external.jumpTo(window.external.nextNode)\">Start</a></p>");
+    setBody(menu,
+        "<p>Choose a chapter; each one ends back here.</p>\r\n<ul>\r\n"
+        "<li>" + jump(basics, "Basics") + ": pages, style sheets and sizes</li>\r\n"
+        "<li>" + jump(details, "Details") + ": notes and scripts</li>\r\n"
+        "<li>" + jump(outside, "Outside") + ": a web address and a program</li>\r\n</ul>\r\n"
+        "<p>Done with the chapters? " + jump(questions, "On to the questions") + "</p>");
+    setBody(basics, "<p>The first chapter: what a page is.</p>\r\n" + onward(pages, "Next: Pages", menu));
+    setBody(pages, "<p>Every page is HTML composed in memory.</p>\r\n" + onward(styles, "Next: Styles", menu));
+    setBody(styles, "<p>Pages may share a style sheet.</p>\r\n" + onward(sized, "Next: Fixed size", menu));
+    setBody(sized, "<p>A page of 640 by 480 pixels.</p>\r\n" + onward(details, "Next chapter: Details", menu));
+    setBody(details, "<p>The second chapter: what goes with a page.</p>\r\n" + onward(notes, "Next: Notes", menu));
+    setBody(notes, "<p>Each page carries notes for the speaker.</p>\r\n" + onward(scripts, "Next: Scripts", menu));
+    setBody(scripts,
+        "<p>Pages steer the show through window.external: every link of this tour is such a script.</p>\r\n" +
+            onward(outside, "Next chapter: Outside", menu));
+    setBody(outside,
+        "<p>The third chapter: what lies outside the presentation. The show moves on to a web address, then "
+        "to a program.</p>\r\n" + onward(url, "Next: Project site", menu));
+    launcher->Source().SetText(page("Text editor",
+        "<p>The launcher starts a program beside the show.</p>\r\n" +
+            onward(questions, "On to the questions", menu)));
+    setBody(questions, "<p>Questions?</p>\r\n<p>" + jump(menu, "Back to the menu") + "</p>");
+    setBody(thanks, "<p>Thank you for watching.</p>\r\n<p>" + jump(welcome, "Back to the start") + "</p>");
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMetaObject>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -39,6 +40,10 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
                            separator, cmd::FileExit});
     if (auto* exit = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileExit))))
         exit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_openButton = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileOpen)));
+    for (QAction* action : m_main->actions())
+        if (QWidget* button = m_main->widgetForAction(action))
+            button->installEventFilter(this);
     m_historyBar = new QToolBar(tr("History Toolbar"), this);
     m_historyBar->setObjectName(QStringLiteral("History Toolbar"));
     auto* label = new QLabel(tr("&History:  "), m_historyBar);
@@ -71,6 +76,20 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
     m_history->view()->installEventFilter(this);
     if (m_history->lineEdit())
         m_history->lineEdit()->installEventFilter(this);
+}
+
+void TBrowserToolbar::SetOpenDropDown(QMenu* menu)
+{
+    if (!m_openButton || m_openMenu == menu)
+        return;
+    if (m_openMenu)
+        m_openMenu->removeEventFilter(this);
+    m_menuDroppedDown = false;
+    m_openMenu = menu;
+    m_openButton->setMenu(menu);
+    m_openButton->setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    if (menu)
+        menu->installEventFilter(this);
 }
 
 QByteArray TBrowserToolbar::Arrangement() const
@@ -147,7 +166,15 @@ void TBrowserToolbar::removeGoneNodes()
 
 bool TBrowserToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_history->view()) {
+    if (event->type() == QEvent::ToolTip && watched->parent() == m_main) {
+        emit HintWanted();
+    } else if (watched == m_openMenu) {
+        // The toolbar stays while the presenter picks from the drop-down.
+        if (event->type() == QEvent::Show)
+            m_menuDroppedDown = true;
+        else if (event->type() == QEvent::Hide)
+            m_menuDroppedDown = false;
+    } else if (watched == m_history->view()) {
         if (event->type() == QEvent::Show)
             m_droppedDown = true;
         else if (event->type() == QEvent::Hide)

@@ -2,6 +2,7 @@
 // TBrowserToolbar: the show player's toolbar window along the top edge.
 
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -12,7 +13,9 @@
 
 class QComboBox;
 class QMainWindow;
+class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace pavilo {
 
@@ -34,7 +37,10 @@ public:
     // Moves the item to the top, or puts a new one there (with node, or
     // without for an address), and selects it.
     void PutOnTop(TNode* node, const QString& text);
-    bool ListDroppedDown() const { return m_droppedDown; }
+    // A list of the toolbar is dropped down (the history, or Open's drop-down).
+    bool ListDroppedDown() const { return m_droppedDown || m_menuDroppedDown; }
+    // Open's drop-down (the recent documents); none takes it away.
+    void SetOpenDropDown(QMenu* menu);
     // Where the bars sit (order and rows), as kept under "Toolbars".
     QByteArray Arrangement() const;
     bool SetArrangement(const QByteArray& state);
@@ -42,6 +48,9 @@ public:
 signals:
     // An item was chosen, or the box was left (which chooses its top item).
     void ItemChosen(int index);
+    // A button of the main bar is about to show its hint: the hints name
+    // where the show stands, which may have moved since the bar showed.
+    void HintWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,8 +62,11 @@ private:
     QToolBar* m_main = nullptr;
     QToolBar* m_historyBar = nullptr;
     QComboBox* m_history = nullptr;
+    QToolButton* m_openButton = nullptr;
+    QPointer<QMenu> m_openMenu;
     std::vector<std::unique_ptr<TNodeLink>> m_links;
     bool m_droppedDown = false;
+    bool m_menuDroppedDown = false;
 };
 
 } // namespace pavilo

@@ -1,6 +1,8 @@
 #include "playback/ui/FullScreenView.h"
 
 #include "playback/EdgeSensing.h"
+#include "playback/ShowAhead.h"
+#include "playback/ShowableNodes.h"
 #include "playback/ui/ShowKeys.h"
 #include "playback/ui/ShowStage.h"
 
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
@@ -42,6 +45,7 @@
 #include "web/ComposePage.h"
 #include "web/External.h"
 #include "web/MonikerName.h"
+#include "web/PageBuffer.h"
 #include "web/ShowOrder.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
@@ -86,6 +90,7 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_external->OnJumpTo = [this](TNode* target) { ShowGoTo(target); };
 
     m_stage = new TShowStage(m_external, this);
+    connect(m_stage, &TShowStage::PageRevealed, this, &TFullScreenView::prepareAhead);
     m_stage->installEventFilter(this);
     m_stage->ScreenPanel()->installEventFilter(this);
     // The left pane takes the pinned document bar; closed while unpinned.
@@ -129,6 +134,7 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_toolbar = new TBrowserToolbar(m_commands, this);
     m_toolbar->hide();
     connect(m_toolbar, &TBrowserToolbar::ItemChosen, this, &TFullScreenView::historyChosen);
+    connect(m_toolbar, &TBrowserToolbar::HintWanted, this, &TFullScreenView::UpdateActions);
 
     NavigationTimer.setInterval(100);
     NavigationTimer.setSingleShot(true);
@@ -215,16 +221,49 @@ void TFullScreenView::createCommands()
     m_commands.Add(cmd::FilePinTree, tr("Pin documents"), {}, [this] {
         SetDocumentBarPinned(Action(cmd::FilePinTree)->isChecked());
     })->setCheckable(true);
-    QAction* exit = m_commands.Add(cmd::FileExit, tr("&Close"), {}, [this] { close(); });
-    exit->setToolTip(tr("Close full screen view"));
-    m_commands.AddUpdate([this] {
+    // The toolbar's Close ends the show; its hint names the show by its
+    // document.
+    m_commands.Add(cmd::FileExit, tr("&Close"), {}, [this] { close(); });
+    // Open's drop-down, filled from the owner's list as it drops down.
+    auto* recent = new QMenu(this);
+    recent->setObjectName(QStringLiteral("RecentDocuments"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        const TReopenList list = RecentDocuments ? RecentDocuments() : TReopenList{};
+        auto add = [this, recent](const TReopenEntry& entry) {
+            connect(recent->addAction(ShownText(entry.Caption)), &QAction::triggered, this,
+                    [this, id = entry.DocumentId] {
+                        if (OnOpenRecent)
+                            OnOpenRecent(id);
+                    });
+        };
+        for (const TReopenEntry& entry : list.Presentations)
+            add(entry);
+        recent->addSeparator()->setVisible(!list.Presentations.empty() && !list.Toolboxes.empty());
+        for (const TReopenEntry& entry : list.Toolboxes)
+            add(entry);
+        if (list.Empty())
+            recent->addAction(tr("No recent documents"))->setEnabled(false);
+    });
+    m_commands.AddUpdate([this, recent] {
         m_commands.Action(cmd::FileOpen)->setEnabled(bool(OnOpen));
+        if (m_toolbar)
+            m_toolbar->SetOpenDropDown(RecentDocuments ? recent : nullptr);
         m_commands.Action(cmd::FileClose)->setEnabled(OnClose && (!CloseEnabled || CloseEnabled()));
-        const TNode* node = Node();
+        TNode* node = Node();
         const bool printable = node && (node->InheritsFrom(TNodeClass::ncPageNode) ||
                                         node->InheritsFrom(TNodeClass::ncURLNode));
         m_commands.Action(cmd::FilePrint)->setEnabled(OnPrint && printable && (!PrintEnabled || PrintEnabled()));
         m_commands.Action(cmd::FilePrintPDF)->setEnabled(OnPrintPdf && printable && (!PrintEnabled || PrintEnabled()));
+        // The hints name what the buttons act on where the show stands: the
+        // page by the title its print carries, the show by its document.
+        const TPVNode* pv = printable ? AsPVNode(node) : nullptr;
+        const QString page = pv ? ShownText(pv->Title()) : QString();
+        m_commands.Action(cmd::FilePrint)->setToolTip(page.isEmpty() ? tr("Print") : tr("Print (%1)").arg(page));
+        const TFileNode* document = DocumentOf(node);
+        m_commands.Action(cmd::FileExit)
+            ->setToolTip(document ? tr("Close %1").arg(ShownText(DocumentDisplayName(document->FileName())))
+                                  : tr("Close"));
     });
 }
 
@@ -244,8 +283,10 @@ void TFullScreenView::NodeLinkChanged()
     } else {
         return;
     }
-    // A burst of selections within the interval shows the last one once.
+    // A burst of selections within the interval shows the last one once; a
+    // page waiting ready shows at once.
     NavigationTimer.stop();
+    NavigationTimer.setInterval(PendingUpdate == ukAll && m_stage->HasAhead(aheadKey(node), true) ? 0 : 100);
     NavigationTimer.start();
 }
 
@@ -285,13 +326,18 @@ void TFullScreenView::UpdateView(int kind)
         raise();
         activateWindow();
     }
+    if (m_toolbar)
+        m_toolbar->PutOnTop(node, ShownText(pv->Title()));
+    if (const std::string key = aheadKey(node); !key.empty() && m_stage->ShowAhead(key)) {
+        // What the protocol holds is as if the page had loaded here.
+        ComposePage(node);
+        return;
+    }
     TCustomWebBrowser* b = m_stage->Browser();
     if (!b)
         return;
     b->SetScrollBars(pv->Scrollbars());
     m_stage->PreparePage(pv->Width(), pv->Height());
-    if (m_toolbar)
-        m_toolbar->PutOnTop(node, ShownText(pv->Title()));
 
     b->SetRestricted(IsRestricted(node));
     if (node->InheritsFrom(TNodeClass::ncPageNode)) {
@@ -304,6 +350,56 @@ void TFullScreenView::UpdateView(int kind)
     }
     if (node->InheritsFrom(TNodeClass::ncApplicationNode))
         launch(static_cast<const TApplicationNode*>(node));
+}
+
+std::string TFullScreenView::aheadKey(TNode* node, std::string* composed) const
+{
+    if (!PrepareAhead || !node || !node->InheritsFrom(TNodeClass::ncPageNode) || !IsShowableNode(node))
+        return {};
+    const auto* page = static_cast<const TPageNode*>(node);
+    const std::string& text = page->Source().Text();
+    // Its files are read by the rule of the page shown: only a page of the
+    // same document is prepared.
+    if (text.empty() || DocumentOf(node) != DocumentOf(CurrentPageNode()) || !MayPrepareAhead(text))
+        return {};
+    std::string bytes = ComposedPage(node, PageBase(node));
+    std::string key = bytes;
+    key += '\0';
+    key += std::to_string(page->Width()) + 'x' + std::to_string(page->Height()) + (page->Scrollbars() ? "s" : "") +
+           (IsRestricted(node) ? "r" : "");
+    if (composed)
+        *composed = std::move(bytes);
+    return key;
+}
+
+void TFullScreenView::prepareAhead()
+{
+    TNode* node = Node();
+    if (!PrepareAhead || !isVisible() || !node || NavigationTimer.isActive())
+        return;
+    struct TWanted {
+        const TPageNode* Page;
+        std::string Key, Composed;
+    };
+    std::vector<TWanted> wanted;
+    std::vector<std::string> keys;
+    for (TShowStep step : {ssForward, ssBack}) {
+        TNode* target = ShowStepTarget(step, node, ShowRoot());
+        std::string composed;
+        std::string key = aheadKey(target, &composed);
+        if (key.empty())
+            continue;
+        keys.push_back(key);
+        if (!m_stage->HasAhead(key))
+            wanted.push_back({static_cast<const TPageNode*>(target), std::move(key), std::move(composed)});
+    }
+    m_stage->KeepAhead(keys);
+    for (TWanted& w : wanted) {
+        const bool sealed = IsRestricted(const_cast<TPageNode*>(w.Page));
+        const uint64_t number = AddAheadPage(std::move(w.Composed), sealed);
+        const QString url = QString::fromStdString(RootUrlFor(sealed)) + QStringLiteral("?ahead=%1").arg(number);
+        m_stage->PrepareAhead(w.Key, url, sealed, w.Page->Scrollbars(), w.Page->Width(), w.Page->Height());
+    }
 }
 
 namespace {

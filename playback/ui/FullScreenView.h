@@ -4,12 +4,13 @@
 // node, or the viewer's own tree) and moves through the show: keys, the
 // stage's left and right quarters, the auto-hiding toolbar with its history
 // list, and page scripts (window.external) all end in the tree selecting a
-// node, which the player follows after its 100 ms navigation timer.
+// node, which the player follows after its 100 ms navigation timer, or at
+// once to a page prepared ahead.
 //
 // Page nodes are composed and served through the document protocol, URL
 // nodes load their address, every other kind shows the program's notice
-// page. While the next page loads, a snapshot of the one being left stays
-// on the stage.
+// page. While the next page loads, a picture of the one being left, taken
+// as it is left, stays on the stage.
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +21,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "documents/ReopenList.h"
 #include "playback/print/PrintLayout.h"
 #include "playback/ui/NavigationCommands.h"
 #include "gui/CommandRegistry.h"
@@ -63,6 +66,11 @@ public:
     // closing documents and printing. Without them those commands do nothing.
     std::function<void()> OnOpen, OnClose, OnPrint, OnPrintPdf;
     std::function<bool()> CloseEnabled, PrintEnabled;
+    // Open's drop-down: the owner's recent documents (its File menu's reopen
+    // list, asked each time it drops down) and how a chosen one opens, as
+    // that menu would open it. Without RecentDocuments Open has no drop-down.
+    std::function<TReopenList()> RecentDocuments;
+    std::function<void(int documentId)> OnOpenRecent;
 
     // Where allowances of programs are remembered ("Always for this
     // presentation"); none keeps them for the run only.
@@ -102,13 +110,15 @@ public:
     QLabel* EndPage() const { return m_endPage; }
     // The show starts at the node it follows instead of the first one.
     bool StartAtCurrent = false;
+    // The next and the previous page in show order wait ready out of sight,
+    // when nothing in them acts unseen, and a key to them swaps them in.
+    bool PrepareAhead = true;
 
     // Timers, named as the show knows them; tests fire them directly.
     QTimer NavigationTimer;
     QTimer ToolbarTimer;
     void NavigationTimerFired();
     void ToolbarTimerFired();
-    void SnapshotTimerFired() { m_stage->SnapshotTimerFired(); }
     // The pointer position ToolbarTimer reads; the real one unless a test
     // sets it.
     std::function<QPoint()> PointerPosition;
@@ -168,6 +178,11 @@ private:
     // The help book on the show's topic.
     void showHelp();
     void launch(const class TApplicationNode* node);
+    // The pages next to the one shown, prepared ahead where they may be.
+    void prepareAhead();
+    // What a page prepared ahead is known by: its composed text and how it
+    // is shown; empty for a node that is not prepared ahead.
+    std::string aheadKey(TNode* node, std::string* composed = nullptr) const;
     void createCommands();
 
     TCommandRegistry m_commands{this};

@@ -3,6 +3,8 @@
 #include <QRegion>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 #include "web/External.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
@@ -52,9 +54,6 @@ TShowStage::TShowStage(std::shared_ptr<TExternal> external, QWidget* parent)
     m_clockLabel = new QLabel(m_screenPanel);
     m_clockLabel->hide();
 
-    SnapshotTimer.setInterval(60);
-    SnapshotTimer.setSingleShot(true);
-    connect(&SnapshotTimer, &QTimer::timeout, this, &TShowStage::SnapshotTimerFired);
 }
 
 TShowStage::~TShowStage()
@@ -65,11 +64,17 @@ TShowStage::~TShowStage()
 void TShowStage::Close()
 {
     m_closing = true;
-    SnapshotTimer.stop();
-    if (TCustomWebBrowser* b = m_browser) {
-        m_browser = nullptr;
-        b->disconnect(this);
-        TCustomWebBrowser::Discard(b);
+    std::vector<TCustomWebBrowser*> going{m_browser, m_spare};
+    for (TAhead& ahead : m_ahead)
+        going.push_back(ahead.Browser);
+    m_ahead.clear();
+    m_browser = nullptr;
+    m_spare = nullptr;
+    for (TCustomWebBrowser* b : going) {
+        if (b) {
+            b->disconnect(this);
+            TCustomWebBrowser::Discard(b);
+        }
     }
 }
 
@@ -78,10 +83,8 @@ TCustomWebBrowser* TShowStage::HeldBrowser() const
     return m_browser;
 }
 
-TCustomWebBrowser* TShowStage::Browser()
+TCustomWebBrowser* TShowStage::makeBrowser()
 {
-    if (m_browser || m_closing)
-        return m_browser;
     auto* b = new TCustomWebBrowser(this);
     b->setObjectName(QStringLiteral("Browser"));
     b->SetExternal(m_external);
@@ -91,14 +94,108 @@ TCustomWebBrowser* TShowStage::Browser()
         if (m_browser == closing)
             m_browser = nullptr;
     };
-    connect(b, &QWebEngineView::loadFinished, this, [this, b] {
-        if (b == m_browser)
+    connect(b, &QWebEngineView::loadFinished, this, [this, b](bool ok) {
+        if (b == m_browser) {
             reveal();
+            return;
+        }
+        for (TAhead& ahead : m_ahead)
+            if (ahead.Browser == b)
+                ahead.Loaded = ok;
     });
+    return b;
+}
+
+TCustomWebBrowser* TShowStage::Browser()
+{
+    if (m_browser || m_closing)
+        return m_browser;
+    TCustomWebBrowser* b = makeBrowser();
     b->stackUnder(m_screenPanel);
     b->show();
     m_browser = b;
     return b;
+}
+
+void TShowStage::retire(TCustomWebBrowser* browser)
+{
+    if (!browser)
+        return;
+    if (m_spare || m_closing) {
+        browser->disconnect(this);
+        TCustomWebBrowser::Discard(browser);
+        return;
+    }
+    browser->hide();
+    browser->Navigate(QStringLiteral("about:blank"));
+    m_spare = browser;
+}
+
+void TShowStage::PrepareAhead(const std::string& key, const QString& url, bool restricted, bool scrollbars,
+                              int width, int height)
+{
+    if (m_closing || HasAhead(key))
+        return;
+    TCustomWebBrowser* b = m_spare;
+    m_spare = nullptr;
+    if (!b)
+        b = makeBrowser();
+    // Out of sight, yet drawn: under the page shown and the panel.
+    const TStagePlacement placement = PlacePageOnStage(this->width(), this->height(), width, height);
+    b->setGeometry(ToQRect(placement.Page));
+    b->stackUnder(m_browser ? static_cast<QWidget*>(m_browser) : m_screenPanel);
+    b->SetScrollBars(scrollbars);
+    b->SetRestricted(restricted);
+    m_ahead.push_back({b, key, width, height, false});
+    b->Navigate(url);
+    b->show();
+}
+
+void TShowStage::KeepAhead(const std::vector<std::string>& keys)
+{
+    for (auto it = m_ahead.begin(); it != m_ahead.end();) {
+        if (std::find(keys.begin(), keys.end(), it->Key) == keys.end()) {
+            TCustomWebBrowser* b = it->Browser;
+            it = m_ahead.erase(it);
+            retire(b);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool TShowStage::HasAhead(const std::string& key, bool loaded) const
+{
+    return std::any_of(m_ahead.begin(), m_ahead.end(), [&](const TAhead& ahead) {
+        return ahead.Browser && ahead.Key == key && (ahead.Loaded || !loaded);
+    });
+}
+
+int TShowStage::AheadCount(bool loaded) const
+{
+    return static_cast<int>(std::count_if(m_ahead.begin(), m_ahead.end(), [&](const TAhead& ahead) {
+        return ahead.Browser && (ahead.Loaded || !loaded);
+    }));
+}
+
+bool TShowStage::ShowAhead(const std::string& key)
+{
+    const auto it = std::find_if(m_ahead.begin(), m_ahead.end(),
+                                 [&](const TAhead& ahead) { return ahead.Browser && ahead.Loaded && ahead.Key == key; });
+    if (it == m_ahead.end() || m_closing)
+        return false;
+    TCustomWebBrowser* leaving = m_browser;
+    TCustomWebBrowser* b = it->Browser;
+    const TStagePlacement placement = PlacePageOnStage(width(), height(), it->Width, it->Height);
+    m_ahead.erase(it);
+    m_browser = b;
+    m_fullPage = placement.FullPage;
+    placeBrowser(placement.Page);
+    // Above the page being left, which goes in the same paint.
+    b->stackUnder(m_screenPanel);
+    reveal();
+    retire(leaving);
+    return true;
 }
 
 void TShowStage::PreparePage(int width, int height)
@@ -137,19 +234,13 @@ void TShowStage::Relayout()
             reveal();
         m_screenImage->setGeometry(ToQRect(m_pageRect));
     }
+    for (const TAhead& ahead : m_ahead)
+        if (ahead.Browser)
+            ahead.Browser->setGeometry(ToQRect(PlacePageOnStage(width(), height(), ahead.Width, ahead.Height).Page));
     m_titleLabel->move(8, 8);
     m_clockLabel->adjustSize();
     m_clockLabel->move(m_screenPanel->width() - 8 - m_clockLabel->width(),
                        m_screenPanel->height() - 8 - m_clockLabel->height());
-}
-
-void TShowStage::SnapshotTimerFired()
-{
-    SnapshotTimer.stop();
-    if (m_revealed && m_browser && m_browser->isVisible() && m_pageRect.Width() > 0) {
-        m_snapshot = m_browser->grab();
-        m_snapshotReady = logicalSize(m_snapshot) == ToQRect(m_pageRect).size();
-    }
 }
 
 void TShowStage::placeBrowser(const TLayoutRect& rect)
@@ -162,9 +253,8 @@ void TShowStage::placeBrowser(const TLayoutRect& rect)
 void TShowStage::takeSnapshot()
 {
     const QRect rect = ToQRect(m_pageRect);
-    // A picture taken once the page showed saves reading the frame back
-    // while the audience waits for the next one.
-    if (m_browser && m_browser->isVisible() && !rect.isEmpty() && !(m_revealed && m_snapshotReady))
+    // The page as it is when left, scrolled or changed by its scripts.
+    if (m_browser && m_browser->isVisible() && !rect.isEmpty() && m_revealed)
         m_snapshot = m_browser->grab();
     if (m_snapshot.isNull() || logicalSize(m_snapshot) != rect.size()) {
         m_snapshot = QPixmap(rect.size().expandedTo(QSize(1, 1)));
@@ -178,7 +268,6 @@ void TShowStage::takeSnapshot()
 void TShowStage::cover()
 {
     m_revealed = false;
-    m_snapshotReady = false;
     m_screenPanel->clearMask();
     m_screenPanel->raise();
 }
@@ -188,10 +277,9 @@ void TShowStage::reveal()
     // The page shows through a hole in the panel, 1 pixel inside the stage.
     m_revealed = true;
     m_screenImage->hide();
-    // The picture of this page for the change to the next, once it is drawn.
-    SnapshotTimer.start();
     const TLayoutRect hole = RevealedPart(m_pageRect, width(), height());
     m_screenPanel->setMask(QRegion(m_screenPanel->rect()).subtracted(QRegion(ToQRect(hole))));
+    emit PageRevealed();
 }
 
 } // namespace pavilo

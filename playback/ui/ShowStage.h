@@ -4,6 +4,9 @@
 // "Preparing next page..." and holds the picture of the page being left
 // while the next one loads, and lets the new page show through a hole once
 // it has loaded. What has no page shows the notice page in a box.
+//
+// Pages prepared ahead wait out of sight, each in a browser of its own under
+// the page shown, loaded and drawn; showing one swaps it in at once.
 
 #include <QLabel>
 #include <QPixmap>
@@ -12,6 +15,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "playback/print/PrintLayout.h"
 
@@ -53,11 +58,35 @@ public:
     void Uncover() { reveal(); }
     TLayoutRect PageRect() const { return m_pageRect; }
 
-    // Takes the picture of a page shortly after it showed; tests fire it.
-    QTimer SnapshotTimer;
-    void SnapshotTimerFired();
+    // Loads the page at url out of sight, known by key, to be shown as a
+    // page of width by height (0 by 0: the whole stage).
+    void PrepareAhead(const std::string& key, const QString& url, bool restricted, bool scrollbars, int width,
+                      int height);
+    // Lets go of the pages prepared under other keys.
+    void KeepAhead(const std::vector<std::string>& keys);
+    // Whether a page is prepared under key (and has loaded, if asked).
+    bool HasAhead(const std::string& key, bool loaded = false) const;
+    // How many wait (that have loaded, if asked).
+    int AheadCount(bool loaded = false) const;
+    // Shows the page prepared under key in place of the page shown; false
+    // when none has loaded.
+    bool ShowAhead(const std::string& key);
+
+signals:
+    // The page shown has loaded and shows (or its load was stopped).
+    void PageRevealed();
 
 private:
+    struct TAhead {
+        QPointer<TCustomWebBrowser> Browser;
+        std::string Key;
+        int Width = 0, Height = 0;
+        bool Loaded = false;
+    };
+    TCustomWebBrowser* makeBrowser();
+    // A browser done with: blank and out of sight for the next page ahead,
+    // or gone when one waits already.
+    void retire(TCustomWebBrowser* browser);
     void placeBrowser(const TLayoutRect& rect);
     void takeSnapshot();
     void cover();
@@ -69,11 +98,12 @@ private:
     QLabel* m_screenImage = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_clockLabel = nullptr;
+    std::vector<TAhead> m_ahead;
+    QPointer<TCustomWebBrowser> m_spare;
     QPixmap m_snapshot;
     TLayoutRect m_pageRect;
     bool m_fullPage = false;
     bool m_revealed = false;
-    bool m_snapshotReady = false;
     bool m_closing = false;
 };
 

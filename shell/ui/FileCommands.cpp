@@ -158,10 +158,7 @@ void TFileCommands::FillReopenMenu(QMenu* menu)
     auto add = [this, menu](const TReopenEntry& entry) {
         QAction* a = menu->addAction(Q(entry.Caption));
         a->setData(entry.DocumentId);
-        QObject::connect(a, &QAction::triggered, &m_form, [this, id = entry.DocumentId] {
-            if (TFileCollectionItem* item = m_form.Files().FindItemID(id))
-                m_form.OpenDocument(Q(item->FileName()));
-        });
+        QObject::connect(a, &QAction::triggered, &m_form, [this, id = entry.DocumentId] { OpenRecent(id); });
     };
     for (const TReopenEntry& entry : list.Presentations)
         add(entry);
@@ -170,6 +167,12 @@ void TFileCommands::FillReopenMenu(QMenu* menu)
         add(entry);
     if (menu == m_reopenMenu)
         m_reopenMenu->menuAction()->setEnabled(!list.Empty());
+}
+
+void TFileCommands::OpenRecent(int documentId)
+{
+    if (TFileCollectionItem* item = m_form.Files().FindItemID(documentId))
+        m_form.OpenDocument(Q(item->FileName()));
 }
 
 QList<QAction*> TFileCommands::ReopenActions()

@@ -48,6 +48,9 @@ public:
     QMenu* ReopenMenu() const { return m_reopenMenu; }
     QMenu* OpenDropDown() const { return m_openDropDown; }
     void FillReopenMenu(QMenu* menu);
+    // Opens the reopen list's entry of that document, as its menu item does
+    // (the show's Open drop-down too).
+    void OpenRecent(int documentId);
     // The reopen list as the File menu shows it, for callers that look.
     QList<QAction*> ReopenActions();
 

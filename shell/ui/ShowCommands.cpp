@@ -9,6 +9,7 @@
 
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
+#include "documents/ReopenList.h"
 #include "documents/SettingsStore.h"
 #include "model/ContentNodes.h"
 #include "model/DocumentNodes.h"
@@ -140,6 +141,9 @@ TFullScreenView* TShowCommands::Present(bool fromCurrent)
     player->SetFileItem(m_form.ActiveFileItem());
     player->SetSettingsStore(&m_form.Store());
     player->OnOpen = [this] { m_commands.Action(cmd::FileOpen)->trigger(); };
+    // Open's drop-down is the File menu's reopen list, and opens as it does.
+    player->RecentDocuments = [this] { return ReopenList(m_form.Files()); };
+    player->OnOpenRecent = [this](int documentId) { m_form.FileCommands().OpenRecent(documentId); };
     player->OnClose = [this] { m_commands.Action(cmd::FileClose)->trigger(); };
     player->CloseEnabled = [this] { return m_commands.Action(cmd::FileClose)->isEnabled(); };
     // The show prints the page it shows, whichever view the editor had active.

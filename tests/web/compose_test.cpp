@@ -291,3 +291,28 @@ TEST(MonikerName, FreshGuidForm)
     EXPECT_EQ(RootUrl(), "pvp://" + MonikerName() + "/");
     EXPECT_EQ(MonikerName(), MonikerName());
 }
+
+// Pages the show composed ahead: each served once, on the root of its own
+// trust, beside the page buffer; only the newest few are kept.
+TEST_F(ComposeTest, PagesComposedAheadAreServedOnceOnTheirOwnTrust)
+{
+    ComposePage(nullptr);
+    const uint64_t trusted = AddAheadPage("<p>next</p>", false);
+    const uint64_t sealed = AddAheadPage("<p>sealed</p>", true);
+    std::string bytes;
+    EXPECT_FALSE(TakeAheadPage(std::to_string(trusted), true, bytes)) << "not on the sealed root";
+    EXPECT_FALSE(TakeAheadPage(std::to_string(sealed), false, bytes)) << "not on the trusted root";
+    for (const char* number : {"", "-1", "+", "1x", "99999999999999999999999", " 1"})
+        EXPECT_FALSE(TakeAheadPage(number, false, bytes)) << number;
+    ASSERT_TRUE(TakeAheadPage(std::to_string(trusted), false, bytes));
+    EXPECT_EQ(bytes, "<p>next</p>");
+    EXPECT_FALSE(TakeAheadPage(std::to_string(trusted), false, bytes)) << "served once";
+    EXPECT_EQ(buffer(), kBlackPage) << "the page buffer is not touched";
+
+    std::vector<uint64_t> numbers;
+    for (size_t i = 0; i < kMaxAheadPages + 2; ++i)
+        numbers.push_back(AddAheadPage("page " + std::to_string(i), false));
+    EXPECT_FALSE(TakeAheadPage(std::to_string(numbers[0]), false, bytes)) << "the oldest went";
+    ASSERT_TRUE(TakeAheadPage(std::to_string(numbers.back()), false, bytes));
+    EXPECT_EQ(bytes, "page " + std::to_string(kMaxAheadPages + 1));
+}

@@ -77,6 +77,14 @@ void replyBytes(QWebEngineUrlRequestJob* job, const QByteArray& type, const std:
     job->reply(type, device);
 }
 
+// A composed page. The program writes UTF-8; other pages keep their own
+// declaration, else the browser's default encoding (Windows-1252) applies.
+void replyPage(QWebEngineUrlRequestJob* job, const std::string& bytes, bool sealed)
+{
+    replyBytes(job, text::IsValidUtf8(bytes) ? QByteArrayLiteral("text/html;charset=utf-8") : QByteArrayLiteral("text/html"),
+               sealed ? sealedPage(bytes) : bytes);
+}
+
 // Streams a file the rule serves, so that a large one is never held whole;
 // a page for a sealed origin is read whole to carry its policy.
 void replyFile(QWebEngineUrlRequestJob* job, const std::string& realPath, bool sealed)
@@ -245,6 +253,15 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
+    // A page the show composed ahead, once, on the root of its own trust.
+    if (const QString query = url.query(QUrl::FullyDecoded); path == "/" && query.startsWith(QLatin1String("ahead="))) {
+        std::string bytes;
+        if (!TakeAheadPage(query.mid(6).toStdString(), sealed, bytes))
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        else
+            replyPage(job, bytes, sealed);
+        return;
+    }
     // The trusted name serves no restricted document's content: a page
     // loaded while its document was trusted must not fetch what arrived
     // since from a restricted one.
@@ -275,12 +292,7 @@ void TPvpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     const std::unique_ptr<TMyStream> stream = moniker.OpenContent();
-    const std::string& bytes = stream->Bytes();
-    // The program writes UTF-8; other pages keep their own declaration,
-    // else the browser's default encoding (Windows-1252) applies.
-    replyBytes(job,
-               text::IsValidUtf8(bytes) ? QByteArrayLiteral("text/html;charset=utf-8") : QByteArrayLiteral("text/html"),
-               sealed ? sealedPage(bytes) : bytes);
+    replyPage(job, stream->Bytes(), sealed);
 }
 
 } // namespace pavilo

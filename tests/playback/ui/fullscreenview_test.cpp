@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <signal.h>
@@ -25,6 +27,7 @@
 #include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
+#include "documents/ReopenList.h"
 #include "support/NoDocuments.h"
 #include "tools/ui/FileView.h"
 #include "gui/HelpWindow.h"
@@ -70,6 +73,8 @@ protected:
         tree->SetRootNode(doc->Root);
         tree->MakeNodeCurrent(pages[0]);
         player = new TFullScreenView;
+        // Every page loads as it is shown, unless a test prepares ahead.
+        player->PrepareAhead = PreparesAhead;
         player->NodeLink().SetTarget(&tree->CurrentNodeLink());
         player->resize(1024, 768);
         player->show();
@@ -111,6 +116,7 @@ protected:
         settle();
     }
 
+    bool PreparesAhead = false;
     QTemporaryDir folder;
     std::unique_ptr<TTestDocument> doc;
     std::vector<TPageNode*> pages;
@@ -151,7 +157,6 @@ TEST_F(PlayerTest, PageTurnsKeepTheProcessMemoryFlat)
         ASSERT_FALSE(player->Revealed()) << "turn " << turn;
         // In a running event loop: the engine's loads keep their pace.
         ASSERT_TRUE(waitUntil([this] { return player->Revealed(); })) << "turn " << turn;
-        player->SnapshotTimerFired();
         if (turn == 20)
             afterFirstTurns = residentMB();
     }
@@ -174,7 +179,6 @@ TEST_F(PlayerTest, TheChangeShowsThePageBeingLeftAtEveryScale)
     settle();
     ASSERT_TRUE(waitRevealed());
     ASSERT_TRUE(waitUntil([this] {
-        player->SnapshotTimerFired();
         const QImage shot = player->HeldBrowser()->grab().toImage();
         return shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(0xc0, 0, 0);
     }));
@@ -184,6 +188,94 @@ TEST_F(PlayerTest, TheChangeShowsThePageBeingLeftAtEveryScale)
     const QImage leaving = player->ScreenImage()->pixmap().toImage();
     EXPECT_EQ(leaving.pixelColor(leaving.width() / 2, leaving.height() / 2), QColor(0xc0, 0, 0))
         << "device pixel ratio " << player->devicePixelRatioF();
+}
+
+// The page as it is when left: scrolled by the presenter, changed by its
+// script, not as it first showed.
+TEST_F(PlayerTest, TheChangeShowsThePageAsItIsWhenLeft)
+{
+    ASSERT_TRUE(waitRevealed());
+    ASSERT_TRUE(waitUntil([this] { return !player->HeldBrowser()->grab().isNull(); }));
+    evaluate(player->HeldBrowser(), "document.body.style.background = '#00c000'; 1");
+    ASSERT_TRUE(waitUntil([this] {
+        const QImage shot = player->HeldBrowser()->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(0, 0xc0, 0);
+    }));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(player->ScreenImage()->isVisible());
+    const QImage leaving = player->ScreenImage()->pixmap().toImage();
+    EXPECT_EQ(leaving.pixelColor(leaving.width() / 2, leaving.height() / 2), QColor(0, 0xc0, 0));
+}
+
+// A player that prepares the pages next to the one shown.
+class PlayerAheadTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PreparesAhead = true;
+        PlayerTest::SetUp();
+    }
+    // That many pages wait loaded out of sight.
+    bool waitAhead(int count)
+    {
+        return QTest::qWaitFor([&] { return player->Stage()->AheadCount(true) == count; }, kBrowserTimeoutMs);
+    }
+};
+
+TEST_F(PlayerAheadTest, TheNextAndThePreviousPageWaitReadyAndAKeySwapsThemIn)
+{
+    ASSERT_TRUE(waitRevealed());
+    // At the first page only the next one is prepared.
+    ASSERT_TRUE(waitAhead(1));
+    TCustomWebBrowser* shownFirst = player->HeldBrowser();
+    QTest::keyClick(player->Stage(), Qt::Key_Right);
+    EXPECT_EQ(player->NavigationTimer.interval(), 0) << "a page waiting ready shows at once";
+    settle();
+    EXPECT_TRUE(player->Revealed());
+    EXPECT_NE(player->HeldBrowser(), shownFirst);
+    EXPECT_EQ(shownText(), "B");
+    EXPECT_EQ(player->windowTitle(), "Preview - B");
+    // Both neighbours of the middle page, the one left among them.
+    for (int k : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}) {
+        ASSERT_TRUE(waitAhead(player->Node() == pages[1] ? 2 : 1)) << k;
+        key(k);
+        EXPECT_TRUE(player->Revealed()) << k;
+    }
+    EXPECT_EQ(shownText(), "A");
+    // Nothing but the shown page, two waiting and one spare: no browser per turn.
+    EXPECT_LE(player->Stage()->findChildren<TCustomWebBrowser*>().size(), 4);
+}
+
+TEST_F(PlayerAheadTest, APageThatActsUnseenOrChangedSinceLoadsWhenShown)
+{
+    const std::string scripted = "<html><body><p id=\"t\">B</p><script>document.title='run'</script></body></html>";
+    const struct {
+        const char* Name;
+        std::string Before, After;
+    } cases[] = {
+        {"a script on load", scripted, ""},
+        {"changed after it was prepared", page("B"), page("B again")},
+    };
+    for (const auto& c : cases) {
+        tree->MakeNodeCurrent(pages[2]);
+        settle();
+        pages[1]->Source().SetText(c.Before);
+        tree->MakeNodeCurrent(pages[0]);
+        settle();
+        ASSERT_TRUE(waitRevealed()) << c.Name;
+        if (c.After.empty()) {
+            QTest::qWait(300);
+            EXPECT_EQ(player->Stage()->AheadCount(), 0) << c.Name;
+        } else {
+            ASSERT_TRUE(waitAhead(1)) << c.Name;
+            pages[1]->Source().SetText(c.After);
+        }
+        key(Qt::Key_Right);
+        EXPECT_FALSE(player->Revealed()) << c.Name << ": loads as it is shown";
+        ASSERT_TRUE(waitRevealed()) << c.Name;
+        EXPECT_TRUE(shownText().startsWith("B")) << c.Name;
+        EXPECT_EQ(shownText() == "B again", !c.After.empty()) << c.Name;
+    }
 }
 
 TEST_F(PlayerTest, TheHelpCommandOpensTheShowsTopic)
@@ -557,4 +649,125 @@ TEST_F(PlayerTest, TheToolbarsKeepWhereTheyWereMovedToUnderToolbars)
     // Neither bar can be closed or floated.
     EXPECT_FALSE(main->toggleViewAction()->isEnabled());
     EXPECT_FALSE(history->isFloatable());
+}
+
+// The toolbar's hints name what its buttons act on where the show stands:
+// Print the page by the title its print carries, Close the show by its
+// document. A hint asked for after the show moved names where it is now.
+TEST_F(PlayerTest, TheToolbarsHintsFollowTheShow)
+{
+    player->OnPrint = [] {};
+    auto* element = doc->Add<TElementNode>(pages[0]);
+    element->SetTitle("Picture");
+    TPageNode* untitled = doc->AddPage(page("D"));
+    untitled->SetTitle("");
+    QPoint pointer(500, 0);
+    player->PointerPosition = [&pointer] { return pointer; };
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    ASSERT_TRUE(player->Toolbar()->isVisible());
+    QToolBar* bar = player->Toolbar()->MainBar();
+    QWidget* printButton = bar->widgetForAction(player->Action(cmd::FilePrint));
+    QWidget* closeButton = bar->widgetForAction(player->Action(cmd::FileExit));
+    // The hint a button shows when the pointer rests on it.
+    auto hint = [](QWidget* button) {
+        QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &rest);
+        return button->toolTip();
+    };
+    EXPECT_EQ(hint(printButton), "Print (A)");
+    EXPECT_EQ(hint(closeButton), "Close Show");
+
+    const struct {
+        TNode* Node;
+        const char* Print;
+    } cases[] = {
+        {pages[1], "Print (B)"},
+        {element, "Print"},  // nothing of it prints
+        {untitled, "Print"}, // a page without a title
+        {pages[2], "Print (C)"},
+    };
+    for (const auto& c : cases) {
+        tree->MakeNodeCurrent(c.Node);
+        settle();
+        EXPECT_EQ(hint(printButton), c.Print);
+        EXPECT_EQ(hint(closeButton), "Close Show");
+    }
+    // Moved by the bar's own Back, the bar still up.
+    QTest::mouseClick(bar->widgetForAction(player->Action(cmd::WebBack)), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(player->Node(), pages[1]);
+    EXPECT_EQ(hint(printButton), "Print (B)");
+    // Saved under another name, the document names the show anew.
+    doc->File->SetFileName((folder.path() + "/Talk.pvp").toStdString());
+    EXPECT_EQ(hint(closeButton), "Close Talk");
+}
+
+// Open drops down the owner's recent documents, asked each time it drops
+// down, and hands the chosen one to the owner; the toolbar stays while the
+// list is down. Without a list, as in the viewer, Open has no drop-down.
+TEST_F(PlayerTest, OpenDropsDownTheOwnersRecentDocuments)
+{
+    player->OnOpen = [] {};
+    player->UpdateActions();
+    auto* open = qobject_cast<QToolButton*>(player->Toolbar()->MainBar()->widgetForAction(player->Action(cmd::FileOpen)));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->menu(), nullptr);
+    EXPECT_NE(open->popupMode(), QToolButton::MenuButtonPopup);
+
+    TFileCollection files;
+    auto remember = [&files](const std::string& name) {
+        TFileCollectionItem* item = files.Add();
+        item->SetFileName(name);
+        return item->ID();
+    };
+    remember("/docs/Tour.pvp");
+    remember("?Untitled.pvp");
+    remember("/docs/Tools.pvt");
+    const int talk = remember("/docs/Talk.pvp");
+    std::vector<int> chosen;
+    player->RecentDocuments = [&files] { return ReopenList(files); };
+    player->OnOpenRecent = [&chosen](int id) { chosen.push_back(id); };
+    QPoint pointer(500, 0);
+    player->PointerPosition = [&pointer] { return pointer; };
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    ASSERT_TRUE(player->Toolbar()->isVisible());
+    ASSERT_EQ(open->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu* menu = open->menu();
+    ASSERT_NE(menu, nullptr);
+    auto dropDown = [&] {
+        menu->popup(open->mapToGlobal(QPoint(0, open->height())));
+        QStringList shown;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
+        return shown;
+    };
+    EXPECT_EQ(dropDown(), (QStringList{"&1 /docs/Tour.pvp", "&2 /docs/Talk.pvp", "-", "&3 /docs/Tools.pvt"}));
+    EXPECT_TRUE(player->Toolbar()->ListDroppedDown());
+    pointer = QPoint(500, 400);
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_TRUE(player->Toolbar()->isVisible());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(chosen, std::vector<int>{talk});
+    menu->hide();
+    EXPECT_FALSE(player->Toolbar()->ListDroppedDown());
+    player->ToolbarTimerFired();
+    player->ToolbarTimerFired();
+    EXPECT_FALSE(player->Toolbar()->isVisible());
+
+    // The list as it is now, each time; with nothing to reopen it says so.
+    files.MoveToFront(files.FindItemID(talk));
+    EXPECT_EQ(dropDown(), (QStringList{"&1 /docs/Talk.pvp", "&2 /docs/Tour.pvp", "-", "&3 /docs/Tools.pvt"}));
+    menu->hide();
+    for (int i = 0; i < files.Count(); ++i)
+        files.Items(i)->SetClosed(false);
+    EXPECT_EQ(dropDown(), (QStringList{"(No recent documents)"}));
+    menu->hide();
+
+    player->RecentDocuments = nullptr;
+    player->UpdateActions();
+    EXPECT_EQ(open->menu(), nullptr);
 }

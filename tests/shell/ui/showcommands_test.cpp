@@ -15,6 +15,7 @@
 #include "gui/CommandIds.h"
 #include "gui/ShownText.h"
 #include "playback/ui/FullScreenView.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/ShowCommands.h"
 #include "support/NoDocuments.h"
 #include "support/TestDocument.h"
@@ -93,6 +94,7 @@ TEST_F(MainFormTest, EscEndsTheShowAndPresentFromCurrentStartsWhereTheEditorIs)
         EXPECT_NE(shown, player->Action(cmd::FileClose)) << "the presentation's Close is not offered mid-show";
 
     // A page on its way: the first Esc stops it, the show stays.
+    player->PrepareAhead = false;
     QTest::keyClick(player->Stage(), Qt::Key_Right);
     player->NavigationTimerFired();
     ASSERT_FALSE(player->Revealed());
@@ -354,6 +356,47 @@ TEST_F(MainFormTest, TheDocumentBarLendsOnceWhileItShowsAndGivesBackWhenItHides)
     toolbox->removeEventFilter(&moves);
     EXPECT_TRUE(toolbox->isVisible());
     EXPECT_TRUE(host->Tree()->Editable());
+}
+
+// The show's Open drops down the File menu's own reopen list; an entry
+// chosen there opens its document as the menu's entry does. Close's hint
+// names the show by the document it plays.
+TEST_F(MainFormTest, TheShowsOpenDropsDownTheReopenList)
+{
+    WriteFileEntry(0, Dir / "Toolbox.pvt", true);
+    TMainForm& form = MakeFormWithTour();
+    ASSERT_EQ(OpenCount(), 1);
+    TFullScreenView* player = form.ShowCommands().Present();
+    ASSERT_NE(player, nullptr);
+    if (player->NavigationTimer.isActive())
+        player->NavigationTimerFired();
+    player->UpdateActions();
+    EXPECT_EQ(player->Action(cmd::FileExit)->toolTip(), "Close Tour");
+    auto* open = qobject_cast<QToolButton*>(
+        player->Toolbar()->MainBar()->widgetForAction(player->Action(cmd::FileOpen)));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->menu(), nullptr);
+    emit open->menu()->aboutToShow();
+    QStringList shown, reopen;
+    QAction* entry = nullptr;
+    for (QAction* a : open->menu()->actions())
+        if (a->isVisible()) {
+            shown << a->text();
+            entry = a;
+        }
+    const QList<QAction*> items = form.FileCommands().ReopenActions();
+    for (QAction* a : items)
+        if (a->isVisible())
+            reopen << a->text();
+    qDeleteAll(items);
+    EXPECT_EQ(shown, reopen);
+    ASSERT_EQ(shown, QStringList{"&1 " + Toolbox()});
+
+    entry->trigger();
+    EXPECT_EQ(OpenCount(), 2);
+    EXPECT_NE(OpenToolbox(), nullptr);
+    player->close();
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.ShowCommands().Player() == nullptr; }, 5000));
 }
 
 } // namespace
