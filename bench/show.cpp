@@ -15,7 +15,8 @@
 //                           50: under 20 s)
 //   show turns [TURNS]      a presentation of 5 pages played full screen for
 //                           TURNS page turns (1,000 by default), each to the
-//                           page shown and its picture taken; the process's
+//                           page shown, with the pages next to it prepared
+//                           ahead before the next turn; the process's
 //                           resident memory after 20, 200, 500 and 1,000
 //                           turns (goal: the last within 10% of the first)
 //
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -162,6 +164,8 @@ int Turns(int turns)
     double first = 0, last = 0;
     for (int i = 1; i <= turns; ++i) {
         const bool atEnd = player->Node() == doc.Pages.back();
+        // The pages ahead ready, as between a presenter's turns.
+        testing::waitUntil([player] { return player->Stage()->AheadCount(true) >= 1; }, 5000);
         QTest::keyClick(player->Stage(), atEnd ? Qt::Key_Home : Qt::Key_Right);
         player->NavigationTimerFired();
         if (!testing::waitUntil([player] { return player->Revealed(); }, 60000)) {
@@ -291,7 +295,7 @@ int Painted(int turns)
                 if (!swapped && player->HeldBrowser() != leaving)
                     swapped = t.nsecsElapsed() / 1e6;
             }
-            if (getenv("SHOW_BENCH_TRACE"))
+            if (std::getenv("SHOW_BENCH_TRACE"))
                 std::fprintf(stderr, "turn %d: swapped %.1f ms, painted %.1f ms\n", i, swapped, t.nsecsElapsed() / 1e6);
             if (t.elapsed() >= 10000)
                 std::fprintf(stderr, "turn %d: the screen shows %s, not %s\n", i, qPrintable(pixel().name()),

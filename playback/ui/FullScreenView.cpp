@@ -90,7 +90,11 @@ TFullScreenView::TFullScreenView(QWidget* parent)
     m_external->OnJumpTo = [this](TNode* target) { ShowGoTo(target); };
 
     m_stage = new TShowStage(m_external, this);
-    connect(m_stage, &TShowStage::PageRevealed, this, &TFullScreenView::prepareAhead);
+    // The pages ahead load once the page shown has been painted and settled.
+    AheadTimer.setInterval(200);
+    AheadTimer.setSingleShot(true);
+    connect(&AheadTimer, &QTimer::timeout, this, &TFullScreenView::prepareAhead);
+    connect(m_stage, &TShowStage::PageRevealed, &AheadTimer, qOverload<>(&QTimer::start));
     m_stage->installEventFilter(this);
     m_stage->ScreenPanel()->installEventFilter(this);
     // The left pane takes the pinned document bar; closed while unpinned.
@@ -181,6 +185,7 @@ TFullScreenView::~TFullScreenView()
     delete m_documentBar.data();
     NavigationTimer.stop();
     ToolbarTimer.stop();
+    AheadTimer.stop();
     qApp->removeEventFilter(this);
     m_external->OnCloseRequest = nullptr;
     m_external->NodeLink().SetTarget(nullptr);
@@ -503,6 +508,7 @@ void TFullScreenView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     NavigationTimer.stop();
     ToolbarTimer.stop();
+    AheadTimer.stop();
     qApp->removeEventFilter(this);
     holdScreenSaver(false);
 }
@@ -511,6 +517,7 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
 {
     NavigationTimer.stop();
     ToolbarTimer.stop();
+    AheadTimer.stop();
     m_launcher->CloseAll();
     if (m_stage->HeldBrowser())
         m_stage->HeldBrowser()->Navigate(QString::fromLatin1(kBlank));

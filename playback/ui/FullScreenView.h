@@ -117,6 +117,7 @@ public:
     // Timers, named as the show knows them; tests fire them directly.
     QTimer NavigationTimer;
     QTimer ToolbarTimer;
+    QTimer AheadTimer;
     void NavigationTimerFired();
     void ToolbarTimerFired();
     // The pointer position ToolbarTimer reads; the real one unless a test

@@ -117,6 +117,8 @@ protected:
     }
 
     bool PreparesAhead = false;
+    // Outlives the player, which writes its toolbars' places as it goes.
+    TMemorySettingsStore store;
     QTemporaryDir folder;
     std::unique_ptr<TTestDocument> doc;
     std::vector<TPageNode*> pages;
@@ -215,10 +217,12 @@ protected:
         PreparesAhead = true;
         PlayerTest::SetUp();
     }
-    // That many pages wait loaded out of sight.
+    // That many pages wait loaded out of sight, for the page shown.
     bool waitAhead(int count)
     {
-        return QTest::qWaitFor([&] { return player->Stage()->AheadCount(true) == count; }, kBrowserTimeoutMs);
+        return QTest::qWaitFor(
+            [&] { return !player->AheadTimer.isActive() && player->Stage()->AheadCount(true) == count; },
+            kBrowserTimeoutMs);
     }
 };
 
@@ -483,7 +487,6 @@ TEST_F(PlayerTest, AfterTheLastPageTheShowSaysItHasEnded)
 
 TEST_F(PlayerTest, TheEndPageCanBeTurnedOff)
 {
-    TMemorySettingsStore store;
     store.OpenKey(registry::ShowKeyPath(), true)->WriteBool(TFullScreenView::kEndPageValue, false);
     player->SetSettingsStore(&store);
     tree->MakeNodeCurrent(pages[2]);
@@ -615,7 +618,6 @@ TEST_F(PlayerTest, TheHistoryBoxLoadsATypedAddressAndKeepsTheToolbarWhileOpen)
 
 TEST_F(PlayerTest, TheToolbarsKeepWhereTheyWereMovedToUnderToolbars)
 {
-    TMemorySettingsStore store;
     player->SetSettingsStore(&store);
     TBrowserToolbar* toolbar = player->Toolbar();
     auto* dock = qobject_cast<QMainWindow*>(toolbar->MainBar()->parentWidget());

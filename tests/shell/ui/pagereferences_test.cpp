@@ -34,6 +34,7 @@ namespace {
 
 using testing::CurrentPage;
 using testing::evaluate;
+using testing::kBrowserTimeoutMs;
 using testing::waitUntil;
 
 void WritePicture(const std::string& path, int width)
@@ -123,7 +124,7 @@ TEST_F(MainFormTest, AnUntitledPresentationsPicturesShowAtOnceAndItsFirstSaveRef
     ASSERT_TRUE(waitUntil([&] {
         const QString text = editor->Editor()->CurrentHTML();
         return text.contains("src=\"" + inside + "\"") && text.contains("src=\"" + outside + "\"");
-    }, 10000)) << editor->Editor()->CurrentHTML().toStdString();
+    }, kBrowserTimeoutMs)) << editor->Editor()->CurrentHTML().toStdString();
     EXPECT_TRUE(Answers.Messages.empty()) << "no question: an untitled presentation has no folder to copy into";
     EXPECT_FALSE(editor->Editor()->CurrentHTML().contains("pvnotes")) << "the page's text keeps its addresses";
     EXPECT_EQ(ShownWidth(editor, "in side.png"), 37);
@@ -160,7 +161,7 @@ TEST_F(MainFormTest, AnUntitledPresentationsPicturesShowAtOnceAndItsFirstSaveRef
     // The editor follows the page, and both pictures still show.
     ASSERT_TRUE(waitUntil([&] {
         return editor->Editor()->DocumentReady() && editor->Editor()->CurrentHTML().contains("src=\"in%20side.png\"");
-    }, 10000));
+    }, kBrowserTimeoutMs)) << editor->Editor()->CurrentHTML().toStdString();
     EXPECT_EQ(ShownWidth(editor, "in side.png"), 37);
     EXPECT_EQ(ShownWidth(editor, "out side.png"), 19);
 
