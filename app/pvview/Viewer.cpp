@@ -47,7 +47,7 @@ TFullScreenView* TViewer::Play()
     m_player = player;
     // Before the audience sees anything.
     player->AskAboutPrograms();
-    player->showFullScreen();
+    player->ShowOn(nullptr);
     return player;
 }
 

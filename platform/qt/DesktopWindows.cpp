@@ -69,10 +69,14 @@ public:
         return std::vector<uint32_t>(data, data + count);
     }
 
-    // Whether a window manager runs: it names its own window on the root.
+    // Whether a window manager runs: it names its own window on the root,
+    // and that window names itself. One that was killed leaves the root's
+    // name behind, pointing at a window that is gone.
     bool WindowManager() const
     {
-        return !Values(m_root, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+        const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+        const std::vector<uint32_t> named = Values(m_root, check, XCB_ATOM_WINDOW);
+        return !named.empty() && Values(named.front(), check, XCB_ATOM_WINDOW) == named;
     }
 
     void Sync() const
@@ -100,9 +104,12 @@ private:
 
 std::vector<xcb_window_t> TopLevels(const TConnection& x)
 {
-    std::vector<uint32_t> list = x.Values(x.Root(), x.Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
-    if (!list.empty())
-        return list;
+    // A window manager gone leaves its last list behind.
+    if (x.WindowManager()) {
+        std::vector<uint32_t> list = x.Values(x.Root(), x.Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        if (!list.empty())
+            return list;
+    }
     auto tree = Reply(xcb_query_tree_reply(x.C(), xcb_query_tree(x.C(), x.Root()), nullptr));
     if (!tree)
         return {};
@@ -138,6 +145,19 @@ bool IsApplicationWindow(const TConnection& x, xcb_window_t window)
     return x.Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
 }
 
+// ICCCM's "no input" window: its hints refuse the input focus and it does
+// not take the focus itself on WM_TAKE_FOCUS either, so a window manager
+// never gives it the focus.
+bool RefusesFocus(const TConnection& x, xcb_window_t window)
+{
+    constexpr uint32_t kInputHint = 1; // WM_HINTS flags: the input field counts
+    const std::vector<uint32_t> hints = x.Values(window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    if (hints.size() < 2 || !(hints[0] & kInputHint) || hints[1] != 0)
+        return false;
+    const std::vector<uint32_t> protocols = x.Values(window, x.Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM);
+    return std::find(protocols.begin(), protocols.end(), x.Atom("WM_TAKE_FOCUS")) == protocols.end();
+}
+
 } // namespace
 
 std::vector<TWindowId> WindowsOfProcess(uint32_t pid)
@@ -155,7 +175,7 @@ std::vector<TWindowId> WindowsOfProcess(uint32_t pid)
 TWindowId ActiveWindow()
 {
     TConnection x;
-    if (!x)
+    if (!x || !x.WindowManager())
         return 0;
     const std::vector<uint32_t> active = x.Values(x.Root(), x.Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     return active.empty() ? 0 : active.front();
@@ -167,6 +187,13 @@ void BringToFront(TWindowId window)
     if (!x || window == 0)
         return;
     if (x.WindowManager()) {
+        // A window manager keeps a focused full-screen window above every
+        // other, and cannot hand the focus to a window that refuses it: such
+        // a window would stay behind the show. The ICCCM lets a client set
+        // the focus on any viewable window itself; the show, unfocused, then
+        // falls back among the ordinary windows.
+        if (RefusesFocus(x, window))
+            xcb_set_input_focus(x.C(), XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         // Source 2: a pager, which the window manager obeys at once.
         x.SendToRoot(window, x.Atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
     } else {

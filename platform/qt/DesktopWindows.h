@@ -22,7 +22,8 @@ std::vector<TWindowId> WindowsOfProcess(uint32_t pid);
 TWindowId ActiveWindow();
 
 // Raises the window and gives it the focus (through the window manager when
-// one runs).
+// one runs), even a window whose hints refuse the focus: a full-screen
+// window that keeps the focus stays above every other.
 void BringToFront(TWindowId window);
 
 // Asks the window to close as its close button would: WM_DELETE_WINDOW

@@ -36,7 +36,7 @@ TBrowserToolbar::TBrowserToolbar(const TCommandRegistry& commands, QWidget* pare
     // front of the audience would leave them a notice page.
     commands.Fill(m_main, {cmd::FileOpen, separator, cmd::WebBack, cmd::WebForward, cmd::WebStop,
                            cmd::WebRefresh, cmd::WebHome, separator, cmd::FilePrint, cmd::FilePrintPDF, separator,
-                           cmd::HelpContents,
+                           cmd::PresenterConsole, cmd::HelpContents,
                            separator, cmd::FileExit});
     if (auto* exit = qobject_cast<QToolButton*>(m_main->widgetForAction(commands.Action(cmd::FileExit))))
         exit->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -1,9 +1,12 @@
 #include "playback/ui/FullScreenView.h"
 
+#include <chrono>
+
 #include "playback/EdgeSensing.h"
 #include "playback/ShowAhead.h"
 #include "playback/ShowableNodes.h"
 #include "playback/ui/ShowKeys.h"
+#include "playback/ui/ShowOverview.h"
 #include "playback/ui/ShowStage.h"
 
 #include <QAbstractItemView>
@@ -22,6 +25,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTime>
 #include <QToolBar>
@@ -37,6 +41,7 @@
 #include "model/LinkResolver.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/LaunchPermission.h"
+#include "playback/ui/PresenterConsole.h"
 #include "playback/ui/Launcher.h"
 #include "gui/Colors.h"
 #include "gui/HelpWindow.h"
@@ -133,6 +138,9 @@ TFullScreenView::TFullScreenView(QWidget* parent)
         m_endPage->setFont(f);
     }
     m_endPage->hide();
+    // The show's pages at a glance; a tile chosen past the end shows its page.
+    m_overview = new TShowOverview(*this, m_stage, this);
+    connect(m_overview, &TShowOverview::Chosen, m_endPage, &QWidget::hide);
 
     createCommands();
     m_toolbar = new TBrowserToolbar(m_commands, this);
@@ -226,6 +234,9 @@ void TFullScreenView::createCommands()
     m_commands.Add(cmd::FilePinTree, tr("Pin documents"), {}, [this] {
         SetDocumentBarPinned(Action(cmd::FilePinTree)->isChecked());
     })->setCheckable(true);
+    m_commands.Add(cmd::PresenterConsole, tr("Presenter Console"), {}, [this] { ToggleConsole(); })
+        ->setIcon(ThemeIcon("video-display", QStyle::SP_ComputerIcon));
+    m_commands.Action(cmd::PresenterConsole)->setToolTip(tr("Presenter Console (C)"));
     // The toolbar's Close ends the show; its hint names the show by its
     // document.
     m_commands.Add(cmd::FileExit, tr("&Close"), {}, [this] { close(); });
@@ -324,6 +335,8 @@ void TFullScreenView::UpdateView(int kind)
     }
     if (kind != ukAll)
         return;
+    if (m_console)
+        m_console->Follow();
     m_endPage->hide();
     m_launcher->CloseCurrent();
     // Moving on from a program's page: the show comes back above it.
@@ -336,6 +349,9 @@ void TFullScreenView::UpdateView(int kind)
     if (const std::string key = aheadKey(node); !key.empty() && m_stage->ShowAhead(key)) {
         // What the protocol holds is as if the page had loaded here.
         ComposePage(node);
+        // A launcher page waiting ready starts its program all the same.
+        if (node->InheritsFrom(TNodeClass::ncApplicationNode))
+            launch(static_cast<const TApplicationNode*>(node));
         return;
     }
     TCustomWebBrowser* b = m_stage->Browser();
@@ -491,6 +507,9 @@ void TFullScreenView::showEvent(QShowEvent* event)
     // it stood.
     UpdateActions();
     if (!event->spontaneous()) {
+        m_startedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
         if (StartAtCurrent)
             PendingUpdate = ukAll;
         else if (Action(cmd::WebHome)->isEnabled())
@@ -518,6 +537,8 @@ void TFullScreenView::closeEvent(QCloseEvent* event)
     NavigationTimer.stop();
     ToolbarTimer.stop();
     AheadTimer.stop();
+    if (m_console)
+        m_console->hide();
     m_launcher->CloseAll();
     if (m_stage->HeldBrowser())
         m_stage->HeldBrowser()->Navigate(QString::fromLatin1(kBlank));
@@ -571,6 +592,16 @@ bool TFullScreenView::handlePresenterKey(int key, const QString& text)
         m_blank->hide();
         return true;
     }
+    // The overview takes every key while open (Esc closes it, not the
+    // show); O opens it with the page as it shows now.
+    if (m_overview->HandleKey(key))
+        return true;
+    if (key == Qt::Key_O) {
+        m_typedNumber.clear();
+        const bool shown = !NavigationTimer.isActive() && Revealed() && ShowHasBrowser();
+        m_overview->Open(shown ? HeldBrowser()->grab() : QPixmap());
+        return true;
+    }
     const bool black = key == Qt::Key_B || key == Qt::Key_Period;
     const bool white = key == Qt::Key_W || key == Qt::Key_Comma;
     if (black || white) {
@@ -581,6 +612,11 @@ bool TFullScreenView::handlePresenterKey(int key, const QString& text)
         m_blank->setGeometry(rect());
         m_blank->show();
         m_blank->raise();
+        return true;
+    }
+    if (key == Qt::Key_C) {
+        m_typedNumber.clear();
+        ToggleConsole();
         return true;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9 && text.size() == 1 && text[0].isDigit()) {
@@ -597,6 +633,92 @@ bool TFullScreenView::handlePresenterKey(int key, const QString& text)
     }
     m_typedNumber.clear();
     return false;
+}
+
+void TFullScreenView::ShowOn(QScreen* audience)
+{
+    if (audience) {
+        setScreen(audience);
+        setGeometry(audience->geometry());
+    }
+    showFullScreen();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* other : screens) {
+        if (other != screen()) {
+            TPresenterConsole* c = Console();
+            c->setScreen(other);
+            c->setGeometry(other->geometry());
+            c->showFullScreen();
+            break;
+        }
+    }
+}
+
+TPresenterConsole* TFullScreenView::Console()
+{
+    if (!m_console) {
+        m_console = new TPresenterConsole(*this);
+        m_console->SetSettingsStore(m_store);
+        connect(m_console, &TPresenterConsole::SwapRequested, this, &TFullScreenView::SwapScreens);
+        connect(m_console, &TPresenterConsole::ShowRequested, this, &TFullScreenView::ToggleConsole);
+    }
+    return m_console;
+}
+
+TPresenterConsole* TFullScreenView::HeldConsole() const
+{
+    return m_console;
+}
+
+void TFullScreenView::ToggleConsole()
+{
+    TPresenterConsole* c = Console();
+    if (c->isVisible() && c->screen() == screen()) {
+        // One screen: back to the show.
+        c->hide();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (c->isVisible()) {
+        c->raise();
+        c->activateWindow();
+        return;
+    }
+    c->setScreen(screen());
+    c->setGeometry(geometry());
+    c->showFullScreen();
+    c->raise();
+    c->activateWindow();
+}
+
+void TFullScreenView::SwapScreens()
+{
+    TPresenterConsole* c = Console();
+    QScreen* audience = screen();
+    QScreen* presenter = c->isVisible() ? c->screen() : nullptr;
+    if (!presenter || presenter == audience)
+        return;
+    for (auto [window, target] : {std::pair<QWidget*, QScreen*>{this, presenter}, {c, audience}}) {
+        window->showNormal();
+        window->setScreen(target);
+        window->setGeometry(target->geometry());
+        window->showFullScreen();
+    }
+    if (m_store)
+        if (std::unique_ptr<TSettingsKey> key = m_store->OpenKey(registry::ShowKeyPath(), true))
+            key->WriteString(kScreenValue, presenter->name().toStdString());
+}
+
+QPixmap TFullScreenView::AudiencePicture()
+{
+    return isVisible() ? grab() : QPixmap();
+}
+
+QPixmap TFullScreenView::NextPagePicture()
+{
+    const std::string key = aheadKey(ShowStepTarget(ssForward, Node(), ShowRoot()));
+    return key.empty() ? QPixmap() : m_stage->AheadPicture(key);
 }
 
 TNode* TFullScreenView::NodeAtShowPosition(int n)
@@ -651,9 +773,13 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != this || !isVisible())
+        const bool console = m_console && widget && widget->window() == m_console;
+        if (!widget || (widget->window() != this && !console) || !isVisible())
             return false;
         QWidget* focus = QApplication::focusWidget();
+        // The console's target duration takes its own digits.
+        if (console && focus && (focus == m_console->Target() || m_console->Target()->isAncestorOf(focus)))
+            return false;
         if (focus && m_toolbar && (focus == m_toolbar->HistoryBox() || m_toolbar->HistoryBox()->isAncestorOf(focus)))
             return false;
         // The bar's tree keeps its arrow and page keys.

@@ -35,6 +35,7 @@
 
 class QMainWindow;
 class QSplitter;
+class QScreen;
 class QToolBar;
 
 namespace pavilo {
@@ -45,6 +46,8 @@ class TExternal;
 class TLaunchPermission;
 class TSettingsStore;
 class TNavigationCommands;
+class TPresenterConsole;
+class TShowOverview;
 
 
 class TFullScreenView : public QWidget, public TNodeLinkForm, public INavigationHost {
@@ -105,11 +108,30 @@ public:
     // After the last page the show says it has ended ("End of show. Press
     // Esc to leave."), unless the "EndPage" setting of the show is off.
     static constexpr const char* kEndPageValue = "EndPage";
+    // The audience's screen, by name, under the show's key.
+    static constexpr const char* kScreenValue = "Screen";
     bool EndPageShown = true;
     void ShowEnd();
     QLabel* EndPage() const { return m_endPage; }
     // The show starts at the node it follows instead of the first one.
     bool StartAtCurrent = false;
+    // Plays the show full screen on the audience's screen; with another
+    // screen the presenter console fills that one.
+    void ShowOn(QScreen* audience);
+    // The presenter console, made on first use. The key C and the toolbar's
+    // Presenter Console switch between it and the show on one screen.
+    TPresenterConsole* Console();
+    TPresenterConsole* HeldConsole() const;
+    // When the show started, in milliseconds of the steady clock; 0 before.
+    qint64 ShowStartedAt() const { return m_startedAt; }
+    void ToggleConsole();
+    // The show and the console trade screens.
+    void SwapScreens();
+    // What the audience sees, and the next page prepared ahead (none when
+    // it is not).
+    QPixmap AudiencePicture();
+    QPixmap NextPagePicture();
+
     // The next and the previous page in show order wait ready out of sight,
     // when nothing in them acts unseen, and a key to them swaps them in.
     bool PrepareAhead = true;
@@ -139,6 +161,8 @@ public:
     QWidget* BlankScreen() const { return m_blank; }
     // The digits typed so far for a jump ("12" then Enter: the twelfth page).
     QString TypedNumber() const { return m_typedNumber; }
+    // The overview of the show's pages the key O opens over the stage.
+    TShowOverview* Overview() const { return m_overview; }
     // The n-th node of the show from its first (1), or none.
     TNode* NodeAtShowPosition(int n);
 
@@ -202,6 +226,9 @@ private:
     TSettingsStore* m_store = nullptr;
     QWidget* m_blank = nullptr;
     QLabel* m_endPage = nullptr;
+    TShowOverview* m_overview = nullptr;
+    QPointer<TPresenterConsole> m_console;
+    qint64 m_startedAt = 0;
     QString m_typedNumber;
     uint m_screenSaverCookie = 0;
 };

@@ -171,6 +171,14 @@ bool TShowStage::HasAhead(const std::string& key, bool loaded) const
     });
 }
 
+QPixmap TShowStage::AheadPicture(const std::string& key) const
+{
+    for (const TAhead& ahead : m_ahead)
+        if (ahead.Browser && ahead.Loaded && ahead.Key == key)
+            return ahead.Browser->grab();
+    return {};
+}
+
 int TShowStage::AheadCount(bool loaded) const
 {
     return static_cast<int>(std::count_if(m_ahead.begin(), m_ahead.end(), [&](const TAhead& ahead) {

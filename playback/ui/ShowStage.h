@@ -66,6 +66,8 @@ public:
     void KeepAhead(const std::vector<std::string>& keys);
     // Whether a page is prepared under key (and has loaded, if asked).
     bool HasAhead(const std::string& key, bool loaded = false) const;
+    // A picture of the page prepared under key, once it has loaded.
+    QPixmap AheadPicture(const std::string& key) const;
     // How many wait (that have loaded, if asked).
     int AheadCount(bool loaded = false) const;
     // Shows the page prepared under key in place of the page shown; false

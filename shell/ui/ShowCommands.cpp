@@ -30,13 +30,6 @@
 
 namespace pavilo {
 
-namespace {
-
-// Where the screen of the show is remembered.
-constexpr const char* kShowScreenValue = "Screen";
-
-} // namespace
-
 TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
     commands.Add(cmd::FullScreenBrowser, CommandText("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
@@ -58,7 +51,7 @@ TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
             const QString name = screen->name();
             QObject::connect(item, &QAction::triggered, &m_form, [this, name] {
                 if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(registry::ShowKeyPath(), true))
-                    key->WriteString(kShowScreenValue, name.toStdString());
+                    key->WriteString(TFullScreenView::kScreenValue, name.toStdString());
             });
         }
     });
@@ -70,7 +63,7 @@ QScreen* TShowCommands::ShowScreen() const
     if (screens.isEmpty())
         return nullptr;
     if (std::unique_ptr<TSettingsKey> key = m_form.Store().OpenKey(registry::ShowKeyPath(), false))
-        if (const std::optional<std::string> chosen = key->ReadString(kShowScreenValue))
+        if (const std::optional<std::string> chosen = key->ReadString(TFullScreenView::kScreenValue))
             for (QScreen* screen : screens)
                 if (screen->name().toStdString() == *chosen)
                     return screen;
@@ -185,11 +178,7 @@ TFullScreenView* TShowCommands::Present(bool fromCurrent)
     player->AskAboutPrograms();
     if (!m_player)
         return nullptr;
-    if (QScreen* screen = ShowScreen()) {
-        player->setScreen(screen);
-        player->setGeometry(screen->geometry());
-    }
-    player->showFullScreen();
+    player->ShowOn(ShowScreen());
     return player;
 }
 

@@ -23,7 +23,10 @@
 #include "model/PVPObjModel.h"
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/Launcher.h"
+#include "playback/ui/PresenterConsole.h"
+#include "playback/ui/ShowOverview.h"
 #include "support/DialogAnswerer.h"
+#include "support/LoopbackServer.h"
 #include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
@@ -772,4 +775,226 @@ TEST_F(PlayerTest, OpenDropsDownTheOwnersRecentDocuments)
     player->RecentDocuments = nullptr;
     player->UpdateActions();
     EXPECT_EQ(open->menu(), nullptr);
+}
+
+// The overview: O opens it over the stage with a tile per page in show
+// order, the page shown highlighted; the keys move the highlight, Enter
+// takes the show there, Esc and O close it where the show stands.
+TEST_F(PlayerTest, TheOverviewShowsThePagesInShowOrderAndJumpsByKeys)
+{
+    // A menu's own pages are reached from it: they have no tiles.
+    pages[1]->SetHasMenu(true);
+    TPageNode* sub = doc->AddPage(page("B1"), pages[1]);
+    sub->SetTitle("B1");
+    TShowOverview* overview = player->Overview();
+    // Two to a row: A B / C.
+    const struct {
+        const char* Name;
+        TNode* From;
+        std::vector<int> Keys;
+        int Highlighted;
+        const char* Title;
+    } cases[] = {
+        {"Right goes on to the next row", pages[1], {Qt::Key_Right, Qt::Key_Return}, 1, "C"},
+        {"Up", pages[2], {Qt::Key_Up, Qt::Key_Enter}, 2, "A"},
+        {"Down, Left", pages[0], {Qt::Key_Down, Qt::Key_Left, Qt::Key_Return}, 0, "B"},
+        {"Esc closes where the show stands", pages[1], {Qt::Key_End, Qt::Key_Escape}, 1, "B"},
+        {"O closes it too", pages[0], {Qt::Key_Right, Qt::Key_O}, 0, "A"},
+        {"a menu's page highlights its menu", sub, {Qt::Key_Home, Qt::Key_Return}, 1, "A"},
+        {"the show's keys do nothing meanwhile", pages[0],
+         {Qt::Key_Space, Qt::Key_N, Qt::Key_B, Qt::Key_3, Qt::Key_Escape}, 0, "A"},
+    };
+    for (const auto& c : cases) {
+        tree->MakeNodeCurrent(c.From);
+        settle();
+        ASSERT_TRUE(waitRevealed()) << c.Name;
+        key(Qt::Key_O);
+        ASSERT_TRUE(overview->IsOpen()) << c.Name;
+        EXPECT_EQ(overview->geometry(), player->rect()) << c.Name;
+        ASSERT_EQ(overview->TileCount(), 3) << c.Name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(overview->TileNode(i), pages[i]) << c.Name;
+            EXPECT_EQ(overview->TileNode(i), player->NodeAtShowPosition(i + 1)) << c.Name;
+            EXPECT_FALSE(overview->TileRect(i).isEmpty()) << c.Name;
+        }
+        EXPECT_EQ(overview->Highlighted(), c.Highlighted) << c.Name;
+        for (int k : c.Keys)
+            key(k);
+        EXPECT_FALSE(overview->IsOpen()) << c.Name;
+        EXPECT_TRUE(player->isVisible()) << c.Name << ": the show goes on";
+        EXPECT_FALSE(player->BlankScreen()->isVisible()) << c.Name;
+        EXPECT_TRUE(player->TypedNumber().isEmpty()) << c.Name;
+        EXPECT_EQ(player->windowTitle(), QString("Preview - ") + c.Title) << c.Name;
+    }
+    ASSERT_TRUE(waitRevealed());
+    EXPECT_EQ(shownText(), "A");
+}
+
+// A click on a tile takes the show there; between tiles nothing happens.
+// Past the last page the overview opens over the end, and a tile chosen
+// shows its page.
+TEST_F(PlayerTest, AClickOnAnOverviewTileTakesTheShowThere)
+{
+    ASSERT_TRUE(waitRevealed());
+    TShowOverview* overview = player->Overview();
+    key(Qt::Key_O);
+    ASSERT_TRUE(overview->IsOpen());
+    const QRect a = overview->TileRect(0), b = overview->TileRect(1);
+    QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint((a.right() + b.left()) / 2, a.center().y()));
+    EXPECT_TRUE(overview->IsOpen());
+    QTest::mouseClick(overview, Qt::LeftButton, {}, overview->TileRect(2).center());
+    EXPECT_FALSE(overview->IsOpen());
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+    ASSERT_TRUE(waitRevealed());
+    EXPECT_EQ(shownText(), "C");
+
+    key(Qt::Key_Right);
+    ASSERT_TRUE(player->EndPage()->isVisible());
+    key(Qt::Key_O);
+    EXPECT_EQ(overview->Highlighted(), 2);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(player->EndPage()->isVisible()) << "nothing moved";
+    EXPECT_TRUE(player->isVisible());
+    key(Qt::Key_O);
+    QTest::mouseClick(overview, Qt::LeftButton, {}, overview->TileRect(2).center());
+    settle();
+    EXPECT_FALSE(player->EndPage()->isVisible());
+    EXPECT_EQ(player->windowTitle(), "Preview - C");
+}
+
+namespace {
+
+QColor middleOf(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
+} // namespace
+
+// Tiles fill in with miniatures of the stage. A page in which nothing acts
+// unseen is loaded for its miniature, out of sight; the page shown is
+// pictured as it shows. A page with a script or a frame is never loaded:
+// what it would request never arrives until the show shows it. A page
+// pictured once is not loaded again.
+TEST_F(PlayerTest, TheOverviewPicturesPlainPagesAndNeverLoadsOnesThatActUnseen)
+{
+    TLoopbackServer server;
+    auto coloured = [](const char* colour, const std::string& more = {}) {
+        return "<html><body style=\"margin:0;background:" + std::string(colour) + "\">" + more + "</body></html>";
+    };
+    pages[0]->Source().SetText(coloured("#c00000"));
+    pages[1]->Source().SetText(coloured("#00c000", "<script>new Image().src='http://" + server.Address().toStdString() +
+                                                       "/ran'</script>"));
+    pages[2]->Source().SetText(
+        coloured("#00c000", "<iframe src=\"http://" + server.Address().toStdString() + "/framed\"></iframe>"));
+    TPageNode* last = doc->AddPage(coloured("#0000c0"));
+    last->SetTitle("D");
+    tree->MakeNodeCurrent(last);
+    settle();
+    tree->MakeNodeCurrent(pages[0]);
+    settle();
+    ASSERT_TRUE(waitRevealed());
+    ASSERT_TRUE(waitUntil([this] { return near(middleOf(player->HeldBrowser()->grab()), QColor(0xc0, 0, 0)); }));
+
+    TShowOverview* overview = player->Overview();
+    key(Qt::Key_O);
+    ASSERT_EQ(overview->TileCount(), 4);
+    // The page shown at once, from the stage.
+    ASSERT_FALSE(overview->TilePicture(0).isNull());
+    EXPECT_TRUE(near(middleOf(overview->TilePicture(0)), QColor(0xc0, 0, 0)));
+    EXPECT_LE(overview->TilePicture(0).width(), overview->TileRect(0).width() * overview->devicePixelRatioF() + 1);
+    ASSERT_TRUE(waitUntil([&] { return !overview->TilePicture(3).isNull() && !overview->Loading(); }));
+    EXPECT_TRUE(near(middleOf(overview->TilePicture(3)), QColor(0, 0, 0xc0)));
+    EXPECT_EQ(overview->PagesLoaded(), 1);
+    EXPECT_TRUE(overview->TilePicture(1).isNull());
+    EXPECT_TRUE(overview->TilePicture(2).isNull());
+    EXPECT_TRUE(server.Log.isEmpty()) << server.Log.constData();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(overview->PictureBrowser(), nullptr) << "its renderer goes as it closes";
+
+    // Shown, the scripted page acts; the overview then pictures it as it
+    // shows, and loads nothing again.
+    key(Qt::Key_Right);
+    ASSERT_TRUE(waitRevealed());
+    ASSERT_TRUE(waitUntil([&] { return server.Log.contains("GET /ran"); }));
+    ASSERT_TRUE(waitUntil([this] { return near(middleOf(player->HeldBrowser()->grab()), QColor(0, 0xc0, 0)); }));
+    key(Qt::Key_O);
+    EXPECT_EQ(overview->Highlighted(), 1);
+    ASSERT_FALSE(overview->TilePicture(1).isNull());
+    EXPECT_TRUE(near(middleOf(overview->TilePicture(1)), QColor(0, 0xc0, 0)));
+    EXPECT_FALSE(overview->TilePicture(0).isNull());
+    EXPECT_FALSE(overview->TilePicture(3).isNull());
+    EXPECT_TRUE(overview->TilePicture(2).isNull());
+    EXPECT_FALSE(overview->Loading());
+    EXPECT_EQ(overview->PagesLoaded(), 1);
+    EXPECT_FALSE(server.Log.contains("framed"));
+    key(Qt::Key_Escape);
+}
+
+// A show of hundreds of pages: only the tiles in view (and a row on each
+// side) are loaded, moving the highlight loads those it brings into view,
+// and the miniatures kept stay within their budget.
+TEST_F(PlayerTest, TheOverviewOfALongShowLoadsWhatIsInViewWithinItsBudget)
+{
+    for (int i = 4; i <= 300; ++i)
+        doc->AddPage(page(std::to_string(i)))->SetTitle("Page " + std::to_string(i));
+    ASSERT_TRUE(waitRevealed());
+    TShowOverview* overview = player->Overview();
+    key(Qt::Key_O);
+    ASSERT_EQ(overview->TileCount(), 300);
+    ASSERT_TRUE(waitUntil([&] { return !overview->Loading(); }));
+    const int firstView = overview->PagesLoaded();
+    EXPECT_GT(firstView, 4);
+    EXPECT_LT(firstView, 40);
+    EXPECT_FALSE(overview->TilePicture(1).isNull());
+    EXPECT_TRUE(overview->TileRect(299).isEmpty());
+    EXPECT_TRUE(overview->TilePicture(299).isNull());
+
+    // Room for a dozen miniatures more than the view holds.
+    const qint64 one = qint64(overview->TilePicture(1).width()) * overview->TilePicture(1).height() * 4;
+    overview->PictureBudget = one * (firstView + 12);
+    key(Qt::Key_End);
+    EXPECT_EQ(overview->Highlighted(), 299);
+    EXPECT_FALSE(overview->TileRect(299).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !overview->TilePicture(299).isNull() && !overview->Loading(); }));
+    EXPECT_LT(overview->PagesLoaded(), 2 * firstView + 4) << "not the pages between";
+    EXPECT_LE(overview->PictureBytes(), overview->PictureBudget);
+    EXPECT_FALSE(overview->TilePicture(298).isNull());
+    key(Qt::Key_Return);
+    EXPECT_EQ(player->windowTitle(), "Preview - Page 300");
+}
+
+// With one screen the presenter switches between the show and the console
+// with C (or the toolbar's button); the show's keys work from the console.
+TEST_F(PlayerTest, OnOneScreenCSwitchesBetweenTheShowAndTheConsole)
+{
+    ASSERT_TRUE(waitRevealed());
+    key(Qt::Key_C);
+    TPresenterConsole* console = player->HeldConsole();
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->screen(), player->screen());
+    EXPECT_EQ(console->Position()->text(), "Page 1 of 3");
+    QTest::keyClick(console, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(player->windowTitle(), "Preview - B");
+    EXPECT_EQ(console->Position()->text(), "Page 2 of 3");
+    EXPECT_EQ(console->NextTitle()->text(), "C");
+    QTest::keyClick(console, Qt::Key_C);
+    EXPECT_FALSE(console->isVisible());
+    player->Action(cmd::PresenterConsole)->trigger();
+    EXPECT_TRUE(console->isVisible());
+    // Esc in the console ends the show, console and all.
+    ASSERT_TRUE(waitRevealed());
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player.isNull() || !player->isVisible(); }, 5000));
+    EXPECT_TRUE(player.isNull() || !player->HeldConsole()->isVisible());
 }
