@@ -20,6 +20,7 @@
 #include "model/PVPObjModel.h"
 #include "playback/ui/FullScreenView.h"
 #include "playback/ui/PresenterConsole.h"
+#include "playback/ui/ShowOverview.h"
 #include "support/BrowserTestUtil.h"
 #include "support/TestDocument.h"
 #include "tree/ui/NodeTreeView.h"
@@ -137,6 +138,17 @@ TEST_F(ConsoleTest, TheConsoleFollowsEveryWayTheShowMoves)
     player->Toolbar()->HistoryBox()->activated(player->Toolbar()->HistoryBox()->findText("D"));
     settle();
     expectAt("D", "Page 4 of 4", "End of show", "the history list");
+    QWidget* panel = player->ScreenPanel();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, panel->height() / 2));
+    settle();
+    expectAt("C", "Page 3 of 4", "D", "a click in the stage's left quarter");
+    key(Qt::Key_O);
+    ASSERT_TRUE(player->Overview()->IsOpen());
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(player->Overview()->IsOpen());
+    expectAt("B", "Page 2 of 4", "C", "the overview");
 
     // The next page's picture, once it waits ready; the page shown pictured.
     key(Qt::Key_Home);
