@@ -1,6 +1,7 @@
 #include "playback/ui/FullScreenView.h"
 
 #include <chrono>
+#include <utility>
 
 #include "playback/EdgeSensing.h"
 #include "playback/ShowAhead.h"
@@ -346,7 +347,9 @@ void TFullScreenView::UpdateView(int kind)
     }
     if (m_toolbar)
         m_toolbar->PutOnTop(node, ShownText(pv->Title()));
-    if (const std::string key = aheadKey(node); !key.empty() && m_stage->ShowAhead(key)) {
+    const std::string key = aheadKey(node);
+    const std::string leavingKey = std::exchange(m_shownKey, key);
+    if (!key.empty() && m_stage->ShowAhead(key, leavingKey)) {
         // What the protocol holds is as if the page had loaded here.
         ComposePage(node);
         // A launcher page waiting ready starts its program all the same.
@@ -474,6 +477,7 @@ void TFullScreenView::launch(const TApplicationNode* node)
 
 void TFullScreenView::webDefault()
 {
+    m_shownKey.clear();
     m_stage->ShowNotice();
 }
 
@@ -970,6 +974,7 @@ void TFullScreenView::GoToUrl(const QString& text)
     if (!b)
         return;
     // The page being left stays on the stage until the address has loaded.
+    m_shownKey.clear();
     b->SetScrollBars(true);
     m_stage->PreparePage(0, 0);
     // An address the user typed is the user's own: it may reach the network.

@@ -229,6 +229,8 @@ private:
     TShowOverview* m_overview = nullptr;
     QPointer<TPresenterConsole> m_console;
     qint64 m_startedAt = 0;
+    // What the page shown is known by as a page ahead; empty when it is not.
+    std::string m_shownKey;
     QString m_typedNumber;
     uint m_screenSaverCookie = 0;
 };

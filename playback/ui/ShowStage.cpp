@@ -1,6 +1,7 @@
 #include "playback/ui/ShowStage.h"
 
 #include <QRegion>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -64,12 +65,14 @@ TShowStage::~TShowStage()
 void TShowStage::Close()
 {
     m_closing = true;
-    std::vector<TCustomWebBrowser*> going{m_browser, m_spare};
+    std::vector<TCustomWebBrowser*> going{m_browser};
     for (TAhead& ahead : m_ahead)
         going.push_back(ahead.Browser);
+    for (TCustomWebBrowser* spare : m_spares)
+        going.push_back(spare);
     m_ahead.clear();
+    m_spares.clear();
     m_browser = nullptr;
-    m_spare = nullptr;
     for (TCustomWebBrowser* b : going) {
         if (b) {
             b->disconnect(this);
@@ -121,14 +124,17 @@ void TShowStage::retire(TCustomWebBrowser* browser)
 {
     if (!browser)
         return;
-    if (m_spare || m_closing) {
+    std::erase_if(m_spares, [](const QPointer<TCustomWebBrowser>& spare) { return spare.isNull(); });
+    if (m_spares.size() >= 2 || m_closing) {
         browser->disconnect(this);
         TCustomWebBrowser::Discard(browser);
         return;
     }
     browser->hide();
     browser->Navigate(QStringLiteral("about:blank"));
-    m_spare = browser;
+    // A browser used turn after turn keeps no list of the pages it held.
+    browser->history()->clear();
+    m_spares.push_back(browser);
 }
 
 void TShowStage::PrepareAhead(const std::string& key, const QString& url, bool restricted, bool scrollbars,
@@ -136,8 +142,11 @@ void TShowStage::PrepareAhead(const std::string& key, const QString& url, bool r
 {
     if (m_closing || HasAhead(key))
         return;
-    TCustomWebBrowser* b = m_spare;
-    m_spare = nullptr;
+    TCustomWebBrowser* b = nullptr;
+    while (!b && !m_spares.empty()) {
+        b = m_spares.back();
+        m_spares.pop_back();
+    }
     if (!b)
         b = makeBrowser();
     // Out of sight, yet drawn: under the page shown and the panel.
@@ -186,7 +195,7 @@ int TShowStage::AheadCount(bool loaded) const
     }));
 }
 
-bool TShowStage::ShowAhead(const std::string& key)
+bool TShowStage::ShowAhead(const std::string& key, const std::string& leavingKey)
 {
     const auto it = std::find_if(m_ahead.begin(), m_ahead.end(),
                                  [&](const TAhead& ahead) { return ahead.Browser && ahead.Loaded && ahead.Key == key; });
@@ -195,19 +204,31 @@ bool TShowStage::ShowAhead(const std::string& key)
     TCustomWebBrowser* leaving = m_browser;
     TCustomWebBrowser* b = it->Browser;
     const TStagePlacement placement = PlacePageOnStage(width(), height(), it->Width, it->Height);
+    const int leftWidth = m_shownWidth, leftHeight = m_shownHeight;
+    m_shownWidth = it->Width;
+    m_shownHeight = it->Height;
     m_ahead.erase(it);
+    // The page left, wholly shown, waits for the way back as it is.
+    const bool keepLeaving = leaving && m_revealed && !leavingKey.empty() && leaving->isVisible();
     m_browser = b;
     m_fullPage = placement.FullPage;
     placeBrowser(placement.Page);
     // Above the page being left, which goes in the same paint.
     b->stackUnder(m_screenPanel);
     reveal();
-    retire(leaving);
+    if (keepLeaving) {
+        m_ahead.push_back({leaving, leavingKey, leftWidth, leftHeight, true});
+        leaving->stackUnder(b);
+    } else {
+        retire(leaving);
+    }
     return true;
 }
 
 void TShowStage::PreparePage(int width, int height)
 {
+    m_shownWidth = width;
+    m_shownHeight = height;
     takeSnapshot();
     cover();
     const TStagePlacement placement = PlacePageOnStage(this->width(), this->height(), width, height);

@@ -71,8 +71,9 @@ public:
     // How many wait (that have loaded, if asked).
     int AheadCount(bool loaded = false) const;
     // Shows the page prepared under key in place of the page shown; false
-    // when none has loaded.
-    bool ShowAhead(const std::string& key);
+    // when none has loaded. The page left waits on under leavingKey (the
+    // page it shows, as it is), unless that is empty.
+    bool ShowAhead(const std::string& key, const std::string& leavingKey = {});
 
 signals:
     // The page shown has loaded and shows (or its load was stopped).
@@ -86,8 +87,8 @@ private:
         bool Loaded = false;
     };
     TCustomWebBrowser* makeBrowser();
-    // A browser done with: blank and out of sight for the next page ahead,
-    // or gone when one waits already.
+    // A browser done with: blank and out of sight for a next page ahead, or
+    // gone when enough wait already.
     void retire(TCustomWebBrowser* browser);
     void placeBrowser(const TLayoutRect& rect);
     void takeSnapshot();
@@ -101,7 +102,11 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_clockLabel = nullptr;
     std::vector<TAhead> m_ahead;
-    QPointer<TCustomWebBrowser> m_spare;
+    // Blank browsers for the next pages ahead: the show makes no browser per
+    // turn.
+    std::vector<QPointer<TCustomWebBrowser>> m_spares;
+    // The size the page shown asked for.
+    int m_shownWidth = 0, m_shownHeight = 0;
     QPixmap m_snapshot;
     TLayoutRect m_pageRect;
     bool m_fullPage = false;

@@ -84,6 +84,9 @@ protected:
         ASSERT_TRUE(viewer.Open(QStringLiteral(PAVILO_SAMPLES "/Tour.pvp"), error)) << error.toStdString();
         player = viewer.Play();
         ASSERT_NE(player, nullptr);
+        // Each page loads afresh, so its links are followed as it first shows
+        // (a page left waits on as it was, marks and all).
+        player->PrepareAhead = false;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
         ASSERT_TRUE(waitUntil([this] { return player->Revealed(); }));
         first = current();

@@ -249,8 +249,8 @@ TEST_F(PlayerAheadTest, TheNextAndThePreviousPageWaitReadyAndAKeySwapsThemIn)
         EXPECT_TRUE(player->Revealed()) << k;
     }
     EXPECT_EQ(shownText(), "A");
-    // Nothing but the shown page, two waiting and one spare: no browser per turn.
-    EXPECT_LE(player->Stage()->findChildren<TCustomWebBrowser*>().size(), 4);
+    // The shown page, two waiting and two spare at most: no browser per turn.
+    EXPECT_LE(player->Stage()->findChildren<TCustomWebBrowser*>().size(), 5);
 }
 
 TEST_F(PlayerAheadTest, APageThatActsUnseenOrChangedSinceLoadsWhenShown)
