@@ -165,7 +165,7 @@ int Turns(int turns)
     for (int i = 1; i <= turns; ++i) {
         const bool atEnd = player->Node() == doc.Pages.back();
         // The pages ahead ready, as between a presenter's turns.
-        testing::waitUntil([player] { return player->Stage()->AheadCount(true) >= 1; }, 5000);
+        testing::waitUntil([player] { return !player->AheadTimer.isActive() && player->Stage()->AheadCount(true) >= 1; }, 5000);
         QTest::keyClick(player->Stage(), atEnd ? Qt::Key_Home : Qt::Key_Right);
         player->NavigationTimerFired();
         if (!testing::waitUntil([player] { return player->Revealed(); }, 60000)) {
@@ -283,7 +283,9 @@ int Painted(int turns)
         for (int i = 0; i < turns; ++i) {
             const QColor want = PageColour(i + 1);
             // Let the pages ahead load, as a presenter talks before turning.
-            testing::waitUntil([&] { return !ahead || player->Stage()->AheadCount(true) >= (i == 0 ? 1 : 2); }, 10000);
+            testing::waitUntil([&] {
+                return !ahead || (!player->AheadTimer.isActive() && player->Stage()->AheadCount(true) >= (i == 0 ? 1 : 2));
+            }, 10000);
             QTest::qWait(200);
             QElapsedTimer t;
             t.start();
