@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PaviloDesktop.h"
 #include "app/common/ProgramStart.h"
 #include "app/pvview/Viewer.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     PrepareBrowserProgram();
     TApplication app(argc, argv);
     SetProgramNames(app);
+    // The viewer's windows belong to the program's desktop entry.
+    TApplication::setDesktopFileName(QString::fromLatin1(desktop::AppId));
     TProgramRun run;
 
     const QString path = DocumentArgument(QCoreApplication::arguments().mid(1));

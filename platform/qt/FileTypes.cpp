@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "base/OutputFile.h"
 
@@ -35,7 +36,26 @@ QString configHome()
 
 QString mimeDir() { return dataHome() + QStringLiteral("/mime"); }
 QString applicationsDir() { return dataHome() + QStringLiteral("/applications"); }
+QString iconsDir() { return dataHome() + QStringLiteral("/icons/hicolor/scalable"); }
 QString manifestPath() { return dataHome() + QStringLiteral("/pavilo/file-types.ini"); }
+
+struct TRegistrationFile {
+    QString Path;
+    QByteArray Text;
+};
+
+std::vector<TRegistrationFile> registrationFiles(const QString& program)
+{
+    auto icon = [](const char* context, const char* name) {
+        return iconsDir() + QLatin1Char('/') + QLatin1String(context) + QLatin1Char('/') + QLatin1String(name) +
+               QStringLiteral(".svg");
+    };
+    return {{MimePackagePath(), MimePackageText()},
+            {DesktopEntryPath(), DesktopEntryText(program)},
+            {icon("apps", desktop::AppId), QByteArray(desktop::AppIcon)},
+            {icon("mimetypes", desktop::PresentationIconName), QByteArray(desktop::PresentationIcon)},
+            {icon("mimetypes", desktop::ToolboxIconName), QByteArray(desktop::ToolboxIcon)}};
+}
 
 // Where the desktop keeps chosen defaults: both places xdg-mime may write.
 QStringList mimeAppsLists()
@@ -172,8 +192,10 @@ void restoreListing(const QString& dir, const QStringList& before)
 // Removes what a registration left, as its manifest says.
 bool undo(QSettings& manifest, QString* error)
 {
-    QFile::remove(MimePackagePath());
-    QFile::remove(DesktopEntryPath());
+    // A registration of an earlier version named no files: the listings
+    // below take its package and entry back.
+    for (const QString& file : manifest.value(QStringLiteral("Files")).toStringList())
+        QFile::remove(file);
     const QStringList created = manifest.value(QStringLiteral("CreatedFolders")).toStringList();
     auto createdByUs = [&](const QString& dir) { return created.contains(QDir::cleanPath(dir)); };
 
@@ -240,7 +262,7 @@ bool undo(QSettings& manifest, QString* error)
 
 QString MimePackagePath()
 {
-    return mimeDir() + QStringLiteral("/packages/pavilo.xml");
+    return mimeDir() + QStringLiteral("/packages/") + QLatin1String(desktop::MimePackageName);
 }
 
 QString DesktopEntryPath()
@@ -248,34 +270,29 @@ QString DesktopEntryPath()
     return applicationsDir() + QLatin1Char('/') + QLatin1String(kDesktopEntryName);
 }
 
+QStringList RegistrationFilePaths()
+{
+    QStringList paths;
+    for (const TRegistrationFile& file : registrationFiles(QString()))
+        paths << file.Path;
+    return paths;
+}
+
 QByteArray MimePackageText()
 {
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                             "  <mime-type type=\"application/x-pavilo-presentation\">\n"
-                             "    <comment>Pavilo Presentation</comment>\n"
-                             "    <glob pattern=\"*.pvp\"/>\n"
-                             "  </mime-type>\n"
-                             "  <mime-type type=\"application/x-pavilo-toolbox\">\n"
-                             "    <comment>Pavilo Toolbox</comment>\n"
-                             "    <glob pattern=\"*.pvt\"/>\n"
-                             "  </mime-type>\n"
-                             "</mime-info>\n");
+    return QByteArray(desktop::MimePackageText);
 }
 
 QByteArray DesktopEntryText(const QString& program)
 {
-    return QByteArrayLiteral("[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Pavilo\n"
-                             "Comment=Authoring tool for interactive HTML presentations\n"
-                             "Exec=") +
-           execPath(program).toUtf8() +
-           QByteArrayLiteral(" %F\n"
-                             "Icon=x-office-presentation\n"
-                             "Terminal=false\n"
-                             "Categories=Office;Presentation;\n"
-                             "MimeType=application/x-pavilo-presentation;application/x-pavilo-toolbox;\n");
+    // The installed entry names the program alone ("Exec=pavedit %F"); this
+    // copy is named by its path.
+    QByteArray text(desktop::EntryText);
+    const QByteArray key = "\nExec=";
+    const qsizetype start = text.indexOf(key) + key.size();
+    const qsizetype end = text.indexOf(' ', start);
+    Q_ASSERT(start >= key.size() && end > start);
+    return text.replace(start, end - start, execPath(program).toUtf8());
 }
 
 bool IsFileTypeRegistered()
@@ -320,7 +337,8 @@ bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& as
     }
     QStringList created;
     for (const QString& folder : {QFileInfo(manifestPath()).path(), mimeDir() + QStringLiteral("/packages"),
-                                  applicationsDir(), configHome()})
+                                  applicationsDir(), iconsDir() + QStringLiteral("/apps"),
+                                  iconsDir() + QStringLiteral("/mimetypes"), configHome()})
         for (const QString& missing : missingFolders(folder))
             if (!created.contains(QDir::cleanPath(missing)))
                 created << QDir::cleanPath(missing);
@@ -330,7 +348,9 @@ bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& as
                 *error = QStringLiteral("%1 cannot be made").arg(folder);
             return false;
         }
+    const std::vector<TRegistrationFile> files = registrationFiles(program);
     QSettings manifest(manifestPath(), QSettings::IniFormat);
+    manifest.setValue(QStringLiteral("Files"), RegistrationFilePaths());
     manifest.setValue(QStringLiteral("CreatedFolders"), created);
     manifest.setValue(QStringLiteral("MimeListing"), listing(mimeDir()));
     manifest.setValue(QStringLiteral("ApplicationsListing"), listing(applicationsDir()));
@@ -342,9 +362,10 @@ bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& as
     }
     manifest.sync();
 
-    bool done = writeFile(MimePackagePath(), MimePackageText(), error) &&
-                writeFile(DesktopEntryPath(), DesktopEntryText(program), error) &&
-                runTool(QStringLiteral("update-mime-database"), {mimeDir()}, error) &&
+    bool done = true;
+    for (const TRegistrationFile& file : files)
+        done = done && writeFile(file.Path, file.Text, error);
+    done = done && runTool(QStringLiteral("update-mime-database"), {mimeDir()}, error) &&
                 runTool(QStringLiteral("update-desktop-database"), {applicationsDir()}, error);
     for (int i = 0; done && i < ours.size(); ++i)
         done = runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QLatin1String(kDesktopEntryName), ours[i]},

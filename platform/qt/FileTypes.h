@@ -1,24 +1,31 @@
 #pragma once
 // The two document types on the freedesktop desktop, in the user's own
-// folders only: a shared-mime-info package for "*.pvp" and "*.pvt", a
-// desktop entry that opens them with the program, and the program as their
-// default. What registration writes is remembered, so that unregistering
-// removes exactly that and leaves the folders as they were.
+// folders only, for a copy of the program that is not installed: the
+// shared-mime-info package for "*.pvp" and "*.pvt", the desktop entry that
+// opens them with the program, the icons, and the program as the types'
+// default. The package, the entry and the icons are those an installation
+// puts into the system's folders, under the same names; only the entry's
+// Exec key names this copy. What registration writes is remembered, so that
+// unregistering removes exactly that and leaves the folders as they were.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+#include "PaviloDesktop.h"
+
 namespace pavilo {
 
-inline constexpr char kPresentationMimeType[] = "application/x-pavilo-presentation";
-inline constexpr char kToolboxMimeType[] = "application/x-pavilo-toolbox";
-inline constexpr char kDesktopEntryName[] = "pavilo.desktop";
+inline constexpr auto& kPresentationMimeType = desktop::PresentationType;
+inline constexpr auto& kToolboxMimeType = desktop::ToolboxType;
+inline constexpr auto& kDesktopEntryName = desktop::EntryName;
 
 // The files registration writes (for tests and for the note of what goes).
-QString MimePackagePath();   // $XDG_DATA_HOME/mime/packages/pavilo.xml
-QString DesktopEntryPath();  // $XDG_DATA_HOME/applications/pavilo.desktop
+QString MimePackagePath();   // $XDG_DATA_HOME/mime/packages/<id>.xml
+QString DesktopEntryPath();  // $XDG_DATA_HOME/applications/<id>.desktop
+// Every file registration writes: the package, the entry and the icons.
+QStringList RegistrationFilePaths();
 
 // The package's and the entry's text; program is the path Exec names.
 QByteArray MimePackageText();

@@ -10,6 +10,7 @@
 #include "shell/ToolTabEdits.h"
 #include "gui/CommandRegistry.h"
 #include "gui/Dialogs.h"
+#include "gui/ProgramFiles.h"
 #include "shell/ui/MainForm.h"
 #include "gui/ShownText.h"
 #include "gui/ThemeIcon.h"
@@ -55,7 +56,8 @@ void TToolboxCommands::addToolTabs()
     request.Title = CommandText("Open Pavilo File");
     request.Filter = CommandText("Pavilo Toolbox (*.pvt)|*.pvt|Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt");
     request.DefaultExt = "*.pvt";
-    request.InitialDir = QApplication::applicationDirPath();
+    // Where the shipped toolbox is.
+    request.InitialDir = ProgramDataFolder();
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen)
         return;

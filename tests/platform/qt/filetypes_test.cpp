@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -61,6 +62,20 @@ void writeText(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+QByteArray readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read ") + path.toUtf8() + ")";
+}
+
+// The type the desktop's file manager gives the file.
+QString gioType(const QString& path)
+{
+    const QString said = run("gio", {"info", "-a", "standard::content-type", path});
+    const QRegularExpressionMatch type = QRegularExpression("standard::content-type: (\\S+)").match(said);
+    return type.hasMatch() ? type.captured(1) : said;
+}
+
 class FileTypesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +83,9 @@ protected:
         ASSERT_TRUE(scratch.isValid());
         qputenv("XDG_DATA_HOME", (scratch.path() + "/data").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toLocal8Bit());
+        // Without the system's folders: an installed package of the program
+        // would have the types known and the entry their default already.
+        qputenv("XDG_DATA_DIRS", (scratch.path() + "/system").toLocal8Bit());
     }
     QTemporaryDir scratch;
 };
@@ -99,7 +117,7 @@ TEST_F(FileTypesTest, RegistrationWritesThroughNoPlantedLink)
 {
     const QString precious = scratch.path() + "/precious.txt";
     writeText(precious, "keep me\n");
-    for (const QString& path : {DesktopEntryPath(), MimePackagePath()}) {
+    for (const QString& path : RegistrationFilePaths()) {
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(QFile::link(precious, path)) << path.toStdString();
     }
@@ -108,7 +126,7 @@ TEST_F(FileTypesTest, RegistrationWritesThroughNoPlantedLink)
     QFile kept(precious);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "keep me\n");
-    for (const QString& path : {DesktopEntryPath(), MimePackagePath()}) {
+    for (const QString& path : RegistrationFilePaths()) {
         EXPECT_FALSE(QFileInfo(path).isSymLink()) << path.toStdString();
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     }
@@ -124,8 +142,9 @@ TEST_F(FileTypesTest, OtherProgramsDefaultsAreAskedForAndTheFoldersKeptAsTheyWer
               "<mime-type type=\"application/x-other-slides\"><glob pattern=\"*.pvp\" weight=\"80\"/></mime-type>\n"
               "</mime-info>\n");
     ASSERT_EQ(run("update-mime-database", {scratch.path() + "/data/mime"}), "");
+    // Its program is there: xdg-mime passes over a default whose program is not.
     writeText(scratch.path() + "/data/applications/other.desktop",
-              "[Desktop Entry]\nType=Application\nName=Other\nExec=other %F\n"
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"
               "MimeType=application/x-other-slides;application/x-pavilo-presentation;\n");
     writeText(scratch.path() + "/config/mimeapps.list",
               "[Default Applications]\napplication/x-pavilo-presentation=other.desktop;\n");
@@ -186,6 +205,86 @@ TEST_F(FileTypesTest, ProgramPathWithAControlCharacterIsRefusedAndNothingWritten
     EXPECT_TRUE(IsRegisteredNow());
     EXPECT_EQ(run("desktop-file-validate", {DesktopEntryPath()}), "");
     ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+}
+
+// A copy that is not installed registers what an installation installs,
+// under the same names; only the entry's Exec names the copy.
+TEST_F(FileTypesTest, RegistersTheInstalledPackageEntryAndIconsUnderTheirNames)
+{
+    const QString built = PAVILO_PACKAGING_BUILD_DIR;
+    const QString drawn = PAVILO_PACKAGING_SOURCE_DIR "/icons";
+    const QString data = scratch.path() + "/data";
+    QByteArray entry = readText(built + "/org.pavilo.Pavilo.desktop");
+    ASSERT_TRUE(entry.contains("\nExec=pavedit %F\n"));
+    entry.replace("\nExec=pavedit %F\n", "\nExec=/opt/pavilo/bin/pavedit %F\n");
+    const struct {
+        QString Path;
+        QByteArray Text;
+    } expected[] = {
+        {data + "/mime/packages/org.pavilo.Pavilo.xml", readText(built + "/org.pavilo.Pavilo.xml")},
+        {data + "/applications/org.pavilo.Pavilo.desktop", entry},
+        {data + "/icons/hicolor/scalable/apps/org.pavilo.Pavilo.svg", readText(drawn + "/app.svg")},
+        {data + "/icons/hicolor/scalable/mimetypes/application-x-pavilo-presentation.svg",
+         readText(drawn + "/presentation.svg")},
+        {data + "/icons/hicolor/scalable/mimetypes/application-x-pavilo-toolbox.svg", readText(drawn + "/toolbox.svg")},
+    };
+    QStringList paths;
+    for (const auto& file : expected)
+        paths << file.Path;
+    EXPECT_EQ(RegistrationFilePaths().join('\n').toStdString(), paths.join('\n').toStdString());
+    EXPECT_EQ(MimePackagePath().toStdString(), paths[0].toStdString());
+    EXPECT_EQ(DesktopEntryPath().toStdString(), paths[1].toStdString());
+
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/pavilo/bin/pavedit", {}, &error)) << error.toStdString();
+    for (const auto& file : expected)
+        EXPECT_EQ(readText(file.Path).toStdString(), file.Text.toStdString()) << file.Path.toStdString();
+    EXPECT_EQ(run("xdg-mime", {"query", "default", kPresentationMimeType}), "org.pavilo.Pavilo.desktop");
+    ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+    for (const auto& file : expected)
+        EXPECT_FALSE(QFile::exists(file.Path)) << file.Path.toStdString();
+}
+
+// Another package that claims the extensions at the default weight loses to
+// ours, and a document without an extension is known by its signature.
+TEST_F(FileTypesTest, OurTypesWinOverAnotherPackagesClaimOnTheExtensions)
+{
+    writeText(scratch.path() + "/data/mime/packages/other.xml",
+              "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "<mime-type type=\"application/x-other-slides\"><glob pattern=\"*.pvp\"/></mime-type>\n"
+              "<mime-type type=\"application/x-other-tools\"><glob pattern=\"*.pvt\"/></mime-type>\n"
+              "</mime-info>\n");
+    ASSERT_EQ(run("update-mime-database", {scratch.path() + "/data/mime"}), "");
+    const QString files = scratch.path() + "/files";
+    QDir().mkpath(files);
+    const QString samples = PAVILO_SAMPLES_DIR;
+    const struct {
+        const char* Sample;
+        const char* Copy;
+    } copies[] = {{"Tour.pvp", "Tour.pvp"}, {"Toolbox.pvt", "Toolbox.pvt"}, {"Tour.pvp", "Tour"},
+                  {"Toolbox.pvt", "toolbox-without-extension"}};
+    for (const auto& c : copies)
+        ASSERT_TRUE(QFile::copy(samples + '/' + c.Sample, files + '/' + c.Copy));
+    EXPECT_EQ(gioType(files + "/Tour.pvp").toStdString(), "application/x-other-slides");
+
+    QString error;
+    ASSERT_TRUE(RegisterFileTypes("/opt/pavilo/bin/pavedit", {}, &error)) << error.toStdString();
+    const struct {
+        const char* File;
+        const char* Type;
+    } cases[] = {
+        {"Tour.pvp", kPresentationMimeType},
+        {"Toolbox.pvt", kToolboxMimeType},
+        // Both kinds begin alike; without a name a document is a presentation.
+        {"Tour", kPresentationMimeType},
+        {"toolbox-without-extension", kPresentationMimeType},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gioType(files + '/' + c.File).toStdString(), c.Type) << c.File;
+    // By the name alone (Qt's lookup by extension): the weight decides.
+    EXPECT_TRUE(IsRegisteredNow());
+    ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
+    EXPECT_EQ(gioType(files + "/Tour.pvp").toStdString(), "application/x-other-slides");
 }
 
 int main(int argc, char** argv)
