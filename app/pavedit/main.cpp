@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "PaviloDesktop.h"
 #include "PaviloVersion.h"
 #include "app/common/ProgramStart.h"
 #include "base/Exception.h"
@@ -60,6 +61,14 @@ int RunConsole(int argc, char** argv)
     parser.addOption(exportPdf);
     QCommandLineOption withNotes("with-notes", "With --export-pdf: each page's notes follow the page.");
     parser.addOption(withNotes);
+    QCommandLineOption layout("layout", "With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each "
+                                        "page above its notes.", "N|notes");
+    parser.addOption(layout);
+    QCommandLineOption paper("paper", "With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the "
+                                      "locale's.", "NAME");
+    parser.addOption(paper);
+    QCommandLineOption landscape("landscape", "With --export-pdf: sheets across.");
+    parser.addOption(landscape);
     QCommandLineOption registerTypes("register-file-types",
                                      "Makes this program the one that opens presentations and toolboxes on this "
                                      "desktop, for this user, and exits.");
@@ -106,9 +115,9 @@ int RunConsole(int argc, char** argv)
     return 0;
 }
 
-// --export-pdf IN OUT [--with-notes]: the presentation as a printed
-// handout, each page followed by its notes when asked, without a display or
-// a printer.
+// --export-pdf IN OUT [--with-notes] [--layout N|notes] [--paper NAME]
+// [--landscape]: the presentation as a printed handout, without a display
+// or a printer.
 int RunPdfExport(int argc, char** argv)
 {
     // Pages are drawn off screen; no window system is needed.
@@ -118,9 +127,50 @@ int RunPdfExport(int argc, char** argv)
     TApplication app(argc, argv);
     SetProgramNames(app);
     TProgramRun run;
-    QStringList args = QCoreApplication::arguments().mid(1);
-    args.removeAll(QStringLiteral("--export-pdf"));
-    const bool withNotes = args.removeAll(QStringLiteral("--with-notes")) > 0;
+    THandoutOptions options;
+    options.Paper = DefaultHandoutPaper();
+    QStringList args;
+    const QStringList given = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < given.size(); ++i) {
+        const QString& arg = given[i];
+        // --layout 4 and --layout=4 alike.
+        auto value = [&](const QString& option, QString& out) {
+            if (arg.startsWith(option + '=')) {
+                out = arg.mid(option.size() + 1);
+                return true;
+            }
+            if (arg != option)
+                return false;
+            out = i + 1 < given.size() ? given[++i] : QString();
+            return true;
+        };
+        QString text;
+        if (arg == QLatin1String("--export-pdf"))
+            continue;
+        if (arg == QLatin1String("--with-notes")) {
+            options.WithNotes = true;
+        } else if (arg == QLatin1String("--landscape")) {
+            options.Orientation = QPageLayout::Landscape;
+        } else if (value(QStringLiteral("--layout"), text)) {
+            const std::optional<THandoutLayout> layout = HandoutLayoutFromName(text.toStdString());
+            if (!layout) {
+                std::fprintf(stderr, "pavedit: --layout takes 1, 2, 3, 4, 6, 9 or notes, not \"%s\"\n",
+                             qPrintable(text));
+                return 2;
+            }
+            options.Layout = *layout;
+        } else if (value(QStringLiteral("--paper"), text)) {
+            const std::optional<QPageSize> paper = HandoutPaperFromName(text);
+            if (!paper) {
+                std::fprintf(stderr, "pavedit: --paper takes A4, Letter, A3, A5 or Legal, not \"%s\"\n",
+                             qPrintable(text));
+                return 2;
+            }
+            options.Paper = *paper;
+        } else {
+            args.push_back(arg);
+        }
+    }
     if (args.size() != 2) {
         std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
         return 2;
@@ -129,12 +179,11 @@ int RunPdfExport(int argc, char** argv)
         std::unique_ptr<TNode> document = LoadDocument(args[0].toStdString());
         TMemorySettingsStore defaults;
         std::string error;
-        const bool written = ExportHandoutPdf(document.get(), args[1], LoadPageSetup(defaults), error,
+        const bool written = ExportHandoutPdf(document.get(), args[1], LoadPageSetup(defaults), options, error,
                                               [](const std::string& title) {
                                                   std::fprintf(stderr, "pavedit: left out (no page): %s\n",
                                                                title.c_str());
-                                              },
-                                              withNotes);
+                                              });
         if (!written) {
             std::fprintf(stderr, "pavedit: %s\n", error.c_str());
             return 1;
@@ -160,6 +209,7 @@ int main(int argc, char** argv)
     PrepareBrowserProgram();
     TApplication app(argc, argv);
     SetProgramNames(app);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktop::AppId));
     TProgramRun run;
 
     // 1. The run mode and the documents, before anything is shown; Qt's own

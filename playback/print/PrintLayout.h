@@ -4,6 +4,9 @@
 // dots, the slices of the page image, and the page's rectangle on the stage.
 // Printers, PDF files and the player all take their geometry from here.
 
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pavilo {
@@ -67,5 +70,48 @@ TLayoutRect NoticeBoxOnStage(int stageWidth, int stageHeight);
 // The part of the stage the page shows through: its rectangle clipped to 1
 // pixel inside the stage.
 TLayoutRect RevealedPart(const TLayoutRect& page, int stageWidth, int stageHeight);
+
+// Handouts: several pages to a sheet, each framed with its title under it,
+// a header with the presentation's title and a footer "Page n of m", all
+// inside the margins. Sizes are in dots of the resolution given.
+enum class THandoutLayout { hlOne, hlTwo, hlThree, hlFour, hlSix, hlNine, hlNotes };
+// "1", "2", "3", "4", "6", "9" or "notes" (any letter case); none otherwise.
+std::optional<THandoutLayout> HandoutLayoutFromName(std::string_view name);
+// How many pages a sheet holds; the notes layout holds one.
+int PagesPerSheet(THandoutLayout layout);
+
+struct THandoutCell {
+    // Where a page is fitted; its title goes right under the fitted page.
+    TLayoutRect Page;
+    int TitleHeight = 0;
+    // The notes' box (notes layout) or the audience's lines (3 per sheet);
+    // empty otherwise.
+    TLayoutRect Notes;
+    // The ruled lines' heights, each across Notes.
+    std::vector<int> Rules;
+};
+
+struct THandoutSheet {
+    TLayoutRect Header, Footer, Body;
+    std::vector<THandoutCell> Cells;
+};
+
+// A sheet of the layout within the margins (paper coordinates). A margin
+// rectangle wider than tall lays the pages out for landscape: 2 side by
+// side, 3 in columns with their lines below, 6 in two rows of three.
+THandoutSheet LayOutHandoutSheet(THandoutLayout layout, const TLayoutRect& margins, int dpi);
+
+// A page of width x height fitted into the cell's page box: as large as it
+// fits, centred across, at the box's top; and the title line under it.
+struct TPlacedPage {
+    TLayoutRect Page, Title;
+    bool operator==(const TPlacedPage&) const = default;
+};
+TPlacedPage PlaceInCell(const THandoutCell& cell, double width, double height);
+
+// Text laid out in lines cut into boxes without cutting a line: the first
+// box firstHeight tall, each further one nextHeight. lineBottoms ascend;
+// each slice is [top, bottom) of the text, the last ending with the text.
+std::vector<std::pair<int, int>> SliceTextLines(const std::vector<int>& lineBottoms, int firstHeight, int nextHeight);
 
 } // namespace pavilo

@@ -290,6 +290,17 @@ TEST(Viewer, ARestrictedPresentationReachesNothingInTheShowOrItsExport)
     TExampleShow show(fileName);
     for (TPageNode* node : {show.A, show.A1, show.A2})
         node->Source().SetText(std::string_view(page));
+    // A page of the handout tries the plain routes too, and notes name a
+    // picture on the server.
+    const std::string leak = "http://" + server.Address().toStdString();
+    show.A1->Source().SetText(std::string_view(
+        "<html><body><p>Direct routes</p><img src=\"" + leak + "/handout-img\"><script>"
+        "fetch('" + leak + "/handout-fetch', {mode: 'no-cors'}).catch(function () {});"
+        "try { var x = new XMLHttpRequest(); x.open('GET', '" + leak + "/handout-xhr'); x.send(); } catch (e) {}"
+        "try { new WebSocket('ws://" + server.Address().toStdString() + "/handout-ws'); } catch (e) {}"
+        "try { navigator.sendBeacon('" + leak + "/handout-beacon', 'x'); } catch (e) {}"
+        "</script></body></html>"));
+    show.A->OutlineText().SetText("<html><body><p>Notes</p><img src=\"" + leak + "/notes-img\"></body></html>");
     show.Save(fileName);
 
     {
@@ -310,16 +321,20 @@ TEST(Viewer, ARestrictedPresentationReachesNothingInTheShowOrItsExport)
         QTest::qWait(1000);
     }
 
-    QProcess exporter;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-    exporter.setProcessEnvironment(env);
-    exporter.start(QStringLiteral(PAVEDIT), {"--export-pdf", QString::fromStdString(fileName), dir.path() + "/out.pdf"});
-    ASSERT_TRUE(exporter.waitForStarted());
-    EXPECT_TRUE(QTest::qWaitFor([&exporter] { return exporter.state() == QProcess::NotRunning; }, 120000));
-    EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(dir.path() + "/out.pdf"));
-    QTest::qWait(1000);
+    // The handout one page a sheet with the notes, and four a sheet.
+    for (const QStringList& layout : {QStringList{"--with-notes"}, QStringList{"--layout", "4"}}) {
+        QProcess exporter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+        exporter.setProcessEnvironment(env);
+        exporter.start(QStringLiteral(PAVEDIT),
+                       QStringList{"--export-pdf", QString::fromStdString(fileName), dir.path() + "/out.pdf"} + layout);
+        ASSERT_TRUE(exporter.waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&exporter] { return exporter.state() == QProcess::NotRunning; }, 120000));
+        EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(dir.path() + "/out.pdf"));
+        QTest::qWait(1000);
+    }
 
     EXPECT_TRUE(server.Log.isEmpty()) << server.Log.left(1500).toStdString();
     EXPECT_TRUE(server.UdpLog.isEmpty()) << server.UdpLog.toHex().left(200).toStdString();

@@ -90,6 +90,21 @@ bool TPdfOutput::Begin(QPrinter& printer, std::string& reason)
     return true;
 }
 
+bool TPdfOutput::Begin(std::string& reason)
+{
+    errno = 0;
+    if (!m_file.Create()) {
+        reason = failure(errno);
+        return false;
+    }
+    return true;
+}
+
+QString TPdfOutput::TemporaryPath() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_file.TemporaryPath()));
+}
+
 bool TPdfOutput::Commit(std::string& reason)
 {
     // The printer does not tell when the disk refused its last bytes; a

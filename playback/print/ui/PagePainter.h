@@ -46,6 +46,10 @@ public:
 
     // Points the printer at the fresh file; false with the reason.
     bool Begin(QPrinter& printer, std::string& reason);
+    // Makes the fresh file for a writer of its own, which writes it at
+    // TemporaryPath(); false with the reason.
+    bool Begin(std::string& reason);
+    QString TemporaryPath() const;
 
     // After the printer's job ended well: the finished file takes the
     // chosen name. False with the reason.
