@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QToolButton;
+
 namespace pavilo {
 
 class TDocumentBarBase : public QWidget {
@@ -19,6 +22,11 @@ public:
 signals:
     void PinToggled(bool pinned);
     void HideRequested();
+
+protected:
+    // The bar's caption at the top of layout: its title, the pin and the hide
+    // buttons, which raise the signals above. Returns the pin.
+    QToolButton* addCaption(QBoxLayout* layout, const QString& title);
 };
 
 } // namespace pavilo

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/ParseInteger.h"
+#include "web/MonikerName.h"
 #include "model/Node.h"
 
 namespace pavilo {
@@ -86,6 +87,12 @@ uint64_t AddAheadPage(std::string bytes, bool sealed)
         s.Ahead.pop_front();
     s.Ahead.push_back({s.NextAhead, sealed, std::move(bytes)});
     return s.NextAhead++;
+}
+
+std::string AheadPageUrl(std::string bytes, bool sealed)
+{
+    const uint64_t number = AddAheadPage(std::move(bytes), sealed);
+    return RootUrlFor(sealed) + "?ahead=" + std::to_string(number);
 }
 
 bool TakeAheadPage(std::string_view number, bool sealed, std::string& bytes)

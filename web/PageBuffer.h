@@ -43,6 +43,8 @@ TPageBuffer& BeginComposition(TNode* node, std::string base);
 // Only the newest kMaxAheadPages are kept. Returns the number.
 inline constexpr size_t kMaxAheadPages = 4;
 uint64_t AddAheadPage(std::string bytes, bool sealed);
+// Adds the page ahead and gives the address that serves it once.
+std::string AheadPageUrl(std::string bytes, bool sealed);
 // Takes the page of that number (the query's value) for a root of that
 // trust: false when there is none, it was served, or its trust differs.
 bool TakeAheadPage(std::string_view number, bool sealed, std::string& bytes);

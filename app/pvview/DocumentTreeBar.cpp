@@ -1,6 +1,5 @@
 #include "app/pvview/DocumentTreeBar.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -9,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "gui/ShownText.h"
-#include "gui/ThemeIcon.h"
 #include "model/PVPObjModel.h"
 #include "tree/CurrentNode.h"
 #include "tree/ui/NodeTreeModel.h"
@@ -27,27 +25,8 @@ TDocumentTreeBar::TDocumentTreeBar(TNode* root, TCurrentNode& current, QWidget* 
     layout->setSpacing(0);
 
     // As the editor's bar: the presentation's name, pin and hide.
-    auto* caption = new QWidget(this);
-    auto* row = new QHBoxLayout(caption);
-    row->setContentsMargins(4, 2, 2, 2);
     const bool titled = root && root->ClassId() == TNodeClass::ncRootNode;
-    row->addWidget(new QLabel(titled ? ShownText(static_cast<const TRootNode*>(root)->Title()) : QString(), caption), 1);
-    m_pin = new QToolButton(caption);
-    m_pin->setCheckable(true);
-    m_pin->setAutoRaise(true);
-    m_pin->setIcon(ThemeIcon("window-pin", QStyle::SP_DialogApplyButton));
-    m_pin->setToolTip(tr("Pin"));
-    m_pin->setAccessibleName(tr("Pin"));
-    row->addWidget(m_pin);
-    auto* hide = new QToolButton(caption);
-    hide->setAutoRaise(true);
-    hide->setIcon(ThemeIcon("window-close", QStyle::SP_TitleBarCloseButton));
-    hide->setToolTip(tr("Hide"));
-    hide->setAccessibleName(tr("Hide"));
-    row->addWidget(hide);
-    layout->addWidget(caption);
-    connect(m_pin, &QToolButton::toggled, this, &TDocumentTreeBar::PinToggled);
-    connect(hide, &QToolButton::clicked, this, &TDocumentTreeBar::HideRequested);
+    m_pin = addCaption(layout, titled ? ShownText(static_cast<const TRootNode*>(root)->Title()) : QString());
 
     m_model = new TNodeTreeModel(this);
     m_model->SetRootNode(root);

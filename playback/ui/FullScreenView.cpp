@@ -420,8 +420,7 @@ void TFullScreenView::prepareAhead()
     m_stage->KeepAhead(keys);
     for (TWanted& w : wanted) {
         const bool sealed = IsRestricted(const_cast<TPageNode*>(w.Page));
-        const uint64_t number = AddAheadPage(std::move(w.Composed), sealed);
-        const QString url = QString::fromStdString(RootUrlFor(sealed)) + QStringLiteral("?ahead=%1").arg(number);
+        const QString url = QString::fromStdString(AheadPageUrl(std::move(w.Composed), sealed));
         m_stage->PrepareAhead(w.Key, url, sealed, w.Page->Scrollbars(), w.Page->Width(), w.Page->Height());
     }
 }
@@ -589,7 +588,7 @@ void TFullScreenView::ShowEnd()
     m_endPage->raise();
 }
 
-bool TFullScreenView::handlePresenterKey(int key, const QString& text)
+bool TFullScreenView::handlePresenterKey(int key, const QString& text, bool fromConsole)
 {
     // A blank stage takes the next key back to the page, and nothing else.
     if (m_blank->isVisible()) {
@@ -603,6 +602,8 @@ bool TFullScreenView::handlePresenterKey(int key, const QString& text)
     if (key == Qt::Key_O) {
         m_typedNumber.clear();
         const bool shown = !NavigationTimer.isActive() && Revealed() && ShowHasBrowser();
+        // Over the console when asked from there: the audience keeps the page.
+        m_overview->SetHost(fromConsole ? static_cast<QWidget*>(m_console) : this);
         m_overview->Open(shown ? HeldBrowser()->grab() : QPixmap());
         return true;
     }
@@ -801,7 +802,7 @@ bool TFullScreenView::eventFilter(QObject* watched, QEvent* event)
             }
         }
         auto* press = static_cast<QKeyEvent*>(event);
-        if (handlePresenterKey(press->key(), press->text()))
+        if (handlePresenterKey(press->key(), press->text(), console))
             return true;
         // Letters by their key, whatever Shift says.
         return handleKey(press->key());

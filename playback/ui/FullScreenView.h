@@ -195,7 +195,7 @@ private:
     void stageResized();
     void updateCursor(const QPoint& stagePos);
     bool handleKey(int key);
-    bool handlePresenterKey(int key, const QString& text);
+    bool handlePresenterKey(int key, const QString& text, bool fromConsole = false);
     void holdScreenSaver(bool hold);
     void historyChosen(int index);
     // Brings the document bar up to date and shows it at the left edge.

@@ -301,6 +301,25 @@ void TShowOverview::highlight(int index)
     update();
 }
 
+void TShowOverview::SetHost(QWidget* host)
+{
+    if (!host || host == parentWidget())
+        return;
+    if (IsOpen())
+        Close();
+    parentWidget()->removeEventFilter(this);
+    setParent(host);
+    hide();
+    host->installEventFilter(this);
+}
+
+QWidget* TShowOverview::pictureHost() const
+{
+    // Under the stage, on the audience's screen, whichever window shows the
+    // overview.
+    return m_stage ? m_stage->window() : parentWidget();
+}
+
 QSize TShowOverview::stageSize() const
 {
     if (m_stage && !m_stage->size().isEmpty())
@@ -418,7 +437,7 @@ TCustomWebBrowser* TShowOverview::browser()
     if (m_browser)
         return m_browser;
     // Out of sight under the stage, yet drawn, as the pages ahead wait.
-    auto* b = new TCustomWebBrowser(parentWidget());
+    auto* b = new TCustomWebBrowser(pictureHost());
     b->setObjectName(QStringLiteral("OverviewBrowser"));
     b->SetSilent(true);
     b->SetShowContextMenu(false);
@@ -458,12 +477,12 @@ void TShowOverview::loadNext()
         }
         const auto* page = static_cast<const TPageNode*>(node);
         const bool sealed = IsRestricted(node);
-        const uint64_t number = AddAheadPage(ComposedPage(node, PageBase(node)), sealed);
+        const QString url = QString::fromStdString(AheadPageUrl(ComposedPage(node, PageBase(node)), sealed));
         TCustomWebBrowser* b = browser();
         const QSize stage = stageSize();
         const TStagePlacement placement =
             PlacePageOnStage(stage.width(), stage.height(), page->Width(), page->Height());
-        const QPoint origin = m_stage ? m_stage->mapTo(parentWidget(), QPoint()) : QPoint();
+        const QPoint origin = m_stage ? m_stage->mapTo(pictureHost(), QPoint()) : QPoint();
         b->setGeometry(toQRect(placement.Page).translated(origin));
         b->SetScrollBars(page->Scrollbars());
         b->SetRestricted(sealed);
@@ -473,7 +492,7 @@ void TShowOverview::loadNext()
         m_lastFrame = QImage();
         ++m_pagesLoaded;
         LoadTimer.start();
-        b->Navigate(QString::fromStdString(RootUrlFor(sealed)) + QStringLiteral("?ahead=%1").arg(number));
+        b->Navigate(url);
         return;
     }
 }

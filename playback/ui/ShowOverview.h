@@ -47,6 +47,9 @@ public:
     // page the show stands at, as it shows now, or none.
     void Open(const QPixmap& shown = {});
     void Close();
+    // Shows it over host from the next Open: the show's window, or the
+    // presenter console on a screen of its own.
+    void SetHost(QWidget* host);
     bool IsOpen() const { return isVisibleTo(parentWidget()); }
     // A key of the show; while open, every key is the overview's (true).
     bool HandleKey(int key);
@@ -113,6 +116,7 @@ private:
     void keepPicture(TNode* node, uint64_t key, const QImage& page);
     void trimPictures();
     QSize stageSize() const;
+    QWidget* pictureHost() const;
     TCustomWebBrowser* browser();
     void loadNext();
     void loaded(bool ok);

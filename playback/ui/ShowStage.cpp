@@ -1,7 +1,6 @@
 #include "playback/ui/ShowStage.h"
 
 #include <QRegion>
-#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -68,10 +67,7 @@ void TShowStage::Close()
     std::vector<TCustomWebBrowser*> going{m_browser};
     for (TAhead& ahead : m_ahead)
         going.push_back(ahead.Browser);
-    for (TCustomWebBrowser* spare : m_spares)
-        going.push_back(spare);
     m_ahead.clear();
-    m_spares.clear();
     m_browser = nullptr;
     for (TCustomWebBrowser* b : going) {
         if (b) {
@@ -120,21 +116,14 @@ TCustomWebBrowser* TShowStage::Browser()
     return b;
 }
 
+// A browser no longer needed goes at once: one kept for reuse holds on to
+// the engine's shared memory of every page it showed.
 void TShowStage::retire(TCustomWebBrowser* browser)
 {
     if (!browser)
         return;
-    std::erase_if(m_spares, [](const QPointer<TCustomWebBrowser>& spare) { return spare.isNull(); });
-    if (m_spares.size() >= 2 || m_closing) {
-        browser->disconnect(this);
-        TCustomWebBrowser::Discard(browser);
-        return;
-    }
-    browser->hide();
-    browser->Navigate(QStringLiteral("about:blank"));
-    // A browser used turn after turn keeps no list of the pages it held.
-    browser->history()->clear();
-    m_spares.push_back(browser);
+    browser->disconnect(this);
+    TCustomWebBrowser::Discard(browser);
 }
 
 void TShowStage::PrepareAhead(const std::string& key, const QString& url, bool restricted, bool scrollbars,
@@ -142,13 +131,7 @@ void TShowStage::PrepareAhead(const std::string& key, const QString& url, bool r
 {
     if (m_closing || HasAhead(key))
         return;
-    TCustomWebBrowser* b = nullptr;
-    while (!b && !m_spares.empty()) {
-        b = m_spares.back();
-        m_spares.pop_back();
-    }
-    if (!b)
-        b = makeBrowser();
+    TCustomWebBrowser* b = makeBrowser();
     // Out of sight, yet drawn: under the page shown and the panel.
     const TStagePlacement placement = PlacePageOnStage(this->width(), this->height(), width, height);
     b->setGeometry(ToQRect(placement.Page));

@@ -102,9 +102,6 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_clockLabel = nullptr;
     std::vector<TAhead> m_ahead;
-    // Blank browsers for the next pages ahead: the show makes no browser per
-    // turn.
-    std::vector<QPointer<TCustomWebBrowser>> m_spares;
     // The size the page shown asked for.
     int m_shownWidth = 0, m_shownHeight = 0;
     QPixmap m_snapshot;

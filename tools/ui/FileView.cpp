@@ -1,6 +1,5 @@
 #include "tools/ui/FileView.h"
 
-#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
@@ -12,7 +11,6 @@
 #include "documents/PVPStore.h"
 #include "tree/ui/NodeTreeView.h"
 #include "tree/ui/NodeTreeView2.h"
-#include "gui/ThemeIcon.h"
 #include "tools/ui/SplitterView.h"
 #include "tools/ui/ToolboxView.h"
 
@@ -48,26 +46,7 @@ TFileView::TFileView(IFileViewOwner& owner, QWidget* parent) : TDocumentBarBase(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* caption = new QWidget(this);
-    auto* row = new QHBoxLayout(caption);
-    row->setContentsMargins(4, 2, 2, 2);
-    row->addWidget(new QLabel(tr("Fileview"), caption), 1);
-    m_pin = new QToolButton(caption);
-    m_pin->setCheckable(true);
-    m_pin->setAutoRaise(true);
-    m_pin->setIcon(ThemeIcon("window-pin", QStyle::SP_DialogApplyButton));
-    m_pin->setToolTip(tr("Pin"));
-    m_pin->setAccessibleName(tr("Pin"));
-    row->addWidget(m_pin);
-    auto* hide = new QToolButton(caption);
-    hide->setAutoRaise(true);
-    hide->setIcon(ThemeIcon("window-close", QStyle::SP_TitleBarCloseButton));
-    hide->setToolTip(tr("Hide"));
-    hide->setAccessibleName(tr("Hide"));
-    row->addWidget(hide);
-    layout->addWidget(caption);
-    connect(m_pin, &QToolButton::toggled, this, &TFileView::PinToggled);
-    connect(hide, &QToolButton::clicked, this, &TFileView::HideRequested);
+    m_pin = addCaption(layout, tr("Fileview"));
 
     m_noFiles = new QLabel(tr("No files available..."), this);
     m_noFiles->setAlignment(Qt::AlignCenter);

@@ -249,8 +249,9 @@ TEST_F(PlayerAheadTest, TheNextAndThePreviousPageWaitReadyAndAKeySwapsThemIn)
         EXPECT_TRUE(player->Revealed()) << k;
     }
     EXPECT_EQ(shownText(), "A");
-    // The shown page, two waiting and two spare at most: no browser per turn.
-    EXPECT_LE(player->Stage()->findChildren<TCustomWebBrowser*>().size(), 5);
+    // The shown page and two waiting at most; the others are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LE(player->Stage()->findChildren<TCustomWebBrowser*>().size(), 3);
 }
 
 TEST_F(PlayerAheadTest, APageThatActsUnseenOrChangedSinceLoadsWhenShown)

@@ -142,13 +142,25 @@ TEST_F(ConsoleTest, TheConsoleFollowsEveryWayTheShowMoves)
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, panel->height() / 2));
     settle();
     expectAt("C", "Page 3 of 4", "D", "a click in the stage's left quarter");
+    // Asked for on the console, the overview covers the console; the
+    // audience keeps the page.
     key(Qt::Key_O);
     ASSERT_TRUE(player->Overview()->IsOpen());
+    EXPECT_EQ(player->Overview()->window(), console);
+    EXPECT_EQ(player->Overview()->geometry(), console->rect());
+    EXPECT_FALSE(player->isAncestorOf(player->Overview()));
     key(Qt::Key_Home);
     key(Qt::Key_Right);
     key(Qt::Key_Return);
     EXPECT_FALSE(player->Overview()->IsOpen());
     expectAt("B", "Page 2 of 4", "C", "the overview");
+    // Asked for on the show's own screen, over the show.
+    QTest::keyClick(player, Qt::Key_O);
+    ASSERT_TRUE(player->Overview()->IsOpen());
+    EXPECT_EQ(player->Overview()->window(), player.data());
+    QTest::keyClick(player, Qt::Key_Escape);
+    EXPECT_FALSE(player->Overview()->IsOpen());
+    expectAt("B", "Page 2 of 4", "C", "the overview left with Esc");
 
     // The next page's picture, once it waits ready; the page shown pictured.
     key(Qt::Key_Home);
