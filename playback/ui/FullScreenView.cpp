@@ -569,9 +569,14 @@ bool TFullScreenView::handleKey(int key)
     // A command whose rule fails does nothing.
     UpdateActions();
     if (m_endPage->isVisible()) {
-        // Back from the end goes to the last page again.
-        if (*command == cmd::WebBack)
+        // Back from the end goes to the last page again, Home to the first.
+        if (*command == cmd::WebBack) {
             m_endPage->hide();
+        } else if (*command == cmd::WebHome) {
+            m_endPage->hide();
+            if (QAction* home = Action(cmd::WebHome); home->isEnabled())
+                home->trigger();
+        }
         return true;
     }
     if (QAction* a = Action(*command); a->isEnabled())

@@ -469,7 +469,7 @@ TEST_F(PlayerTest, PresenterKeysBlankTheStageAndJumpByNumber)
 }
 
 // Past the last page the show says it has ended; Back returns to the last
-// page, Esc leaves; a setting turns the end page off.
+// page, Home starts it again, Esc leaves; a setting turns the end page off.
 TEST_F(PlayerTest, AfterTheLastPageTheShowSaysItHasEnded)
 {
     tree->MakeNodeCurrent(pages[2]);
@@ -483,6 +483,13 @@ TEST_F(PlayerTest, AfterTheLastPageTheShowSaysItHasEnded)
     key(Qt::Key_Left);
     EXPECT_FALSE(player->EndPage()->isVisible());
     EXPECT_EQ(player->windowTitle(), "Preview - C");
+    key(Qt::Key_Right);
+    ASSERT_TRUE(player->EndPage()->isVisible());
+    key(Qt::Key_Home);
+    EXPECT_FALSE(player->EndPage()->isVisible());
+    EXPECT_EQ(player->windowTitle(), "Preview - A") << "a presenter starts over";
+    tree->MakeNodeCurrent(pages[2]);
+    settle();
     key(Qt::Key_Right);
     ASSERT_TRUE(player->EndPage()->isVisible());
     key(Qt::Key_Escape);
