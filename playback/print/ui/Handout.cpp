@@ -63,11 +63,6 @@ constexpr double kTallestPagePoints = 14400;
 // that sizes in pixels and in points both read as they do on screen.
 constexpr double kNotesDpi = 96;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("THandout", text);
-}
-
 int points(double pt)
 {
     return static_cast<int>(std::lround(pt * kDpi / 72.0));
@@ -529,7 +524,19 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
     // What is printed, in show order.
     std::vector<TItem> items;
     TPagePrinter printer(IsRestricted(document), options.LoadLimitMs);
-    for (TNode* node : nodesInShowOrder(document)) {
+    const std::vector<TNode*> nodes = nodesInShowOrder(document);
+    const int total = static_cast<int>(nodes.size());
+    int done = 0;
+    // The last step, writing the sheets, counts as one more.
+    const auto goOn = [&options, &error, total](int n) {
+        if (!options.Progress || options.Progress(n, total + 1))
+            return true;
+        error.clear();
+        return false;
+    };
+    for (TNode* node : nodes) {
+        if (!goOn(done++))
+            return false;
         const TPVNode* pv = AsPVNode(node);
         const std::string title = pv ? pv->Title() : std::string();
         TItem item;
@@ -544,15 +551,15 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
         if (node->InheritsFrom(TNodeClass::ncApplicationNode)) {
             // A launcher is never started for a handout: it is named.
             const std::string& program = static_cast<const TApplicationNode*>(node)->FileName();
-            item.Label = tr("Starts the program:");
-            item.Value = blank(program) ? tr("(none)") : ShownText(program);
+            item.Label = QCoreApplication::translate("THandout", "Starts the program:");
+            item.Value = blank(program) ? QCoreApplication::translate("THandout", "(none)") : ShownText(program);
         } else if (node->InheritsFrom(TNodeClass::ncURLNode)) {
             const std::string& url = static_cast<const TURLNode*>(node)->Url();
             if (blank(url)) {
                 skipped(title);
                 continue;
             }
-            item.Label = tr("Opens the address:");
+            item.Label = QCoreApplication::translate("THandout", "Opens the address:");
             item.Value = ShownText(url);
         } else {
             if (blank(static_cast<const TPageNode*>(node)->Source().Text())) {
@@ -570,6 +577,9 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
         }
         items.push_back(std::move(item));
     }
+
+    if (!goOn(total))
+        return false;
 
     // The sheets, laid out within the margins.
     QPdfWriter writer(work.filePath(QStringLiteral("sheets.pdf")));
@@ -656,6 +666,8 @@ bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup&
         error = "Cannot write " + pdfFile.toStdString() + ": " + e.what();
         return false;
     }
+    if (!goOn(total + 1))
+        return false;
     return output.Commit(error);
 }
 

@@ -27,6 +27,9 @@ struct THandoutOptions {
     bool WithNotes = false;
     // How long a page is given to finish loading.
     int LoadLimitMs = 30000;
+    // Told how many of the presentation's pages are done, out of how many,
+    // after each page and before the sheets are written; false cancels.
+    std::function<bool(int done, int total)> Progress;
 };
 
 // Letter where the locale's country writes on it (the United States and
@@ -46,7 +49,9 @@ std::optional<QPageSize> HandoutPaperFromName(const QString& name);
 // not be written, whatever was under its name then as it was; written as
 // every PDF file of a print is (TPdfOutput). The pages' own PDF files are
 // kept in a temporary folder until the sheets are written, so memory stays
-// bounded by a few pages however long the presentation.
+// bounded by a few pages however long the presentation. Cancelled through
+// the options' Progress: false with no reason, nothing under pdfFile
+// touched.
 bool ExportHandoutPdf(TNode* document, const QString& pdfFile, const TPageSetup& setup,
                       const THandoutOptions& options, std::string& error,
                       const std::function<void(const std::string&)>& skipped);

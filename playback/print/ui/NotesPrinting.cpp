@@ -12,15 +12,20 @@
 
 namespace pavilo {
 
-int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile)
+int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile, QPrinter* paper)
 {
     const TPVNode* pv = AsPVNode(node);
     if (!pv)
         return 0;
     const QString title = QCoreApplication::translate("TPrintForm2", "Notes - ") + ShownText(pv->Title());
     const QImage image = RenderNotes(node);
-    QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer, !pdfFile.isEmpty(), title, setup);
+    QPrinter own(QPrinter::HighResolution);
+    const bool chosen = paper && pdfFile.isEmpty();
+    QPrinter& printer = chosen ? *paper : own;
+    if (chosen)
+        printer.setDocName(title);
+    else
+        PreparePrinter(printer, !pdfFile.isEmpty(), title, setup);
     std::string reason;
     const int sheets = PrintImageTo(printer, pdfFile, image, title, setup, reason);
     if (!reason.empty())

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 #include "playback/print/PrintLayout.h"
 
 namespace pavilo {
@@ -10,9 +12,10 @@ namespace pavilo {
 class TNode;
 
 // Prints the node's notes with "Notes - " and its title in every header:
-// to the default printer, or into pdfFile when one is named. The number of
-// sheets, 0 when nothing was printed; a PDF file that could not be written
-// is reported with MessageDlg.
-int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile = {});
+// into pdfFile when one is named, else onto paper as the user set it up
+// (none: the default printer). The number of sheets, 0 when nothing was
+// printed; a PDF file that could not be written is reported with
+// MessageDlg.
+int PrintNotes(TNode* node, const TPageSetup& setup, const QString& pdfFile = {}, QPrinter* paper = nullptr);
 
 } // namespace pavilo

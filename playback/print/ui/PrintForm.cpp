@@ -47,7 +47,7 @@ TPrintForm2::~TPrintForm2()
     m_printNode->SetTarget(nullptr);
 }
 
-bool TPrintForm2::Prepare(TNode* node, const QString& pdfFile)
+bool TPrintForm2::prepare(TNode* node)
 {
     if (!IsPrintableNode(node))
         return false;
@@ -55,10 +55,29 @@ bool TPrintForm2::Prepare(TNode* node, const QString& pdfFile)
     const TPVNode* pv = AsPVNode(node);
     m_title = pv ? ShownText(pv->Title()) : tr("(untitled)");
     setWindowTitle(tr("Print - ") + m_title);
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_status->setText(tr("Preparing document for printing..."));
+    return true;
+}
+
+bool TPrintForm2::Prepare(TNode* node, const QString& pdfFile)
+{
+    if (!prepare(node))
+        return false;
+    m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer = m_ownPrinter.get();
     m_pdfFile = pdfFile;
     PreparePrinter(*m_printer, !pdfFile.isEmpty(), m_title, LoadPageSetup(m_store));
-    m_status->setText(tr("Preparing document for printing..."));
+    return true;
+}
+
+bool TPrintForm2::Prepare(TNode* node, QPrinter& printer)
+{
+    if (!prepare(node))
+        return false;
+    m_ownPrinter.reset();
+    m_printer = &printer;
+    m_pdfFile.clear();
+    printer.setDocName(m_title);
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     // Starts the print of node: to the default printer, or into pdfFile when
     // one is named. False when the node cannot be printed.
     bool Prepare(TNode* node, const QString& pdfFile = {});
+    // The same onto printer as the user set it up (its orientation and
+    // paper kept); printer outlives the form.
+    bool Prepare(TNode* node, QPrinter& printer);
     // Finds the view showing the node, waits until its page is ready and
     // prints; false when nothing was printed.
     bool Run();
@@ -55,7 +58,10 @@ private:
 
     TSettingsStore& m_store;
     QLabel* m_status = nullptr;
-    std::unique_ptr<QPrinter> m_printer;
+    bool prepare(TNode* node);
+
+    std::unique_ptr<QPrinter> m_ownPrinter;
+    QPrinter* m_printer = nullptr;
     std::unique_ptr<class TNodeLink> m_printNode;
     QString m_title;
     QString m_pdfFile;

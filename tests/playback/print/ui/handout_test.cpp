@@ -1,11 +1,15 @@
 // Handouts of generated presentations, read back with poppler's pdftotext
 // and pdfinfo: every page's text and title in show order, the sheets'
 // numbers, paper and margins, the layouts, the notes, a page that never
-// loads, and tall pages on a busy machine.
+// loads, tall pages on a busy machine, cancelling, and sheets sent to a
+// printer.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -19,6 +23,7 @@
 
 #include "model/PVPObjModel.h"
 #include "playback/print/ui/Handout.h"
+#include "playback/print/ui/HandoutPrint.h"
 #include "support/RunCommand.h"
 #include "support/TestDocument.h"
 
@@ -75,6 +80,38 @@ std::vector<TWord> wordsOf(const QString& pdf, int sheet, double& width, double&
                          m.captured(4).toDouble(), m.captured(5).toStdString()});
     }
     return words;
+}
+
+// A sheet as poppler draws it, in grey, 100 dots an inch.
+QImage sheetPicture(const QString& pdf, int sheet)
+{
+    const QString stem = pdf + QStringLiteral("-%1").arg(sheet);
+    RunCommand("pdftoppm -gray -r 100 -singlefile -f " + std::to_string(sheet) + " -l " + std::to_string(sheet) + " " +
+               shellQuoted(pdf) + " " + shellQuoted(stem));
+    return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// How unlike two pictures of a sheet are: the ink of 8-dot blocks compared,
+// the difference over all the ink (0 alike, 1 nothing in common); blocks
+// forgive the blur of a picture against sharp vector lines.
+double pictureDistance(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 1;
+    constexpr int kBlock = 8;
+    double difference = 0, ink = 0;
+    for (int by = 0; by + kBlock <= a.height(); by += kBlock)
+        for (int bx = 0; bx + kBlock <= a.width(); bx += kBlock) {
+            double inkA = 0, inkB = 0;
+            for (int y = by; y < by + kBlock; ++y)
+                for (int x = bx; x < bx + kBlock; ++x) {
+                    inkA += 255 - a.constScanLine(y)[x];
+                    inkB += 255 - b.constScanLine(y)[x];
+                }
+            difference += std::abs(inkA - inkB);
+            ink += inkA + inkB;
+        }
+    return ink > 0 ? difference / ink : 0;
 }
 
 std::string page(const std::string& body)
@@ -369,4 +406,91 @@ TEST_F(HandoutTest, NoPageIsCutOffOnABusyMachine)
         EXPECT_NE(text.find("FIRST LINE OF PAGE " + std::to_string(i) + "\n"), std::string::npos) << i;
         EXPECT_NE(text.find("LAST LINE OF PAGE " + std::to_string(i) + "\n"), std::string::npos) << i;
     }
+}
+
+// Progress is told page by page up to the whole; cancelled, the handout
+// stops with no reason and what was under the file's name stays as it was,
+// whether it is cancelled among the pages or just before the file is
+// written.
+TEST_F(HandoutTest, CancellingLeavesTheFileAsItWas)
+{
+    const QString pdf = folder.filePath("cancelled.pdf");
+    std::vector<std::pair<int, int>> told;
+    THandoutOptions options;
+    options.Progress = [&told](int done, int total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_TRUE(exportTo(pdf, options)) << error;
+    ASSERT_GE(told.size(), 3u);
+    for (size_t i = 1; i < told.size(); ++i)
+        EXPECT_GE(told[i].first, told[i - 1].first);
+    EXPECT_EQ(told.back().first, told.back().second);
+
+    const int steps = static_cast<int>(told.size());
+    for (int stopAt : {2, steps - 1}) {
+        SCOPED_TRACE(stopAt);
+        QFile before(pdf);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("what was there");
+        before.close();
+        int calls = 0;
+        options.Progress = [&calls, stopAt](int, int) { return ++calls <= stopAt; };
+        error = "an old reason";
+        EXPECT_FALSE(exportTo(pdf, options));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(calls, stopAt + 1);
+        QFile after(pdf);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), "what was there");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"cancelled.pdf"});
+    }
+}
+
+// A handout's sheets sent to a printer (a PDF file in the printer's place,
+// the one stand-in for hardware): each sheet fills the printer's paper as
+// it looks in the handout, the printer's page range is honoured, and a
+// cancelled print stops.
+TEST_F(HandoutTest, SheetsGoToThePrinterAsTheyLook)
+{
+    const QString handout = folder.filePath("handout.pdf");
+    ASSERT_TRUE(exportTo(handout, {})) << error;
+    ASSERT_EQ(sheetCount(handout), 7);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(100);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString paper = folder.filePath("paper.pdf");
+    printer.setOutputFileName(paper);
+    std::vector<int> told;
+    EXPECT_EQ(PrintPdfSheets(handout, printer, error, [&told](int done, int) {
+                  told.push_back(done);
+                  return true;
+              }),
+              7) << error;
+    EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(sheetCount(paper), 7);
+    EXPECT_EQ(pageSize(paper), pageSize(handout));
+    for (int sheet : {1, 4, 7}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_LT(pictureDistance(sheetPicture(handout, sheet), sheetPicture(paper, sheet)), 0.08);
+    }
+    // Another sheet looks different: the measure tells sheets apart.
+    EXPECT_GT(pictureDistance(sheetPicture(handout, 2), sheetPicture(paper, 6)), 0.08);
+
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    EXPECT_EQ(PrintPdfSheets(handout, printer, error), 2) << error;
+    ASSERT_EQ(sheetCount(paper), 2);
+    EXPECT_LT(pictureDistance(sheetPicture(handout, 3), sheetPicture(paper, 2)), 0.08);
+
+    printer.setFromTo(8, 9);
+    EXPECT_EQ(PrintPdfSheets(handout, printer, error), 0);
+    EXPECT_FALSE(error.empty());
+
+    printer.setPrintRange(QPrinter::AllPages);
+    error.clear();
+    EXPECT_EQ(PrintPdfSheets(handout, printer, error, [](int done, int) { return done < 2; }), 0);
+    EXPECT_EQ(error, "");
 }

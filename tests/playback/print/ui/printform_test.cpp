@@ -1,5 +1,6 @@
 // Printing into a PDF file, which stands in for the printer here: what a
-// sheet holds is read back with poppler's pdftotext and pdfinfo.
+// sheet holds is read back with poppler's pdftotext and pdfinfo; what a
+// print takes, kept in the settings file.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -21,12 +23,15 @@
 #include <vector>
 
 #include "documents/MemorySettingsStore.h"
+#include "documents/RegistryLayout.h"
 #include "model/PVPObjModel.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/print/ui/Handout.h"
 #include "playback/print/ui/NotesPrinting.h"
 #include "playback/print/ui/PageSetupStore.h"
+#include "playback/print/ui/PrintChoice.h"
 #include "playback/print/ui/PrintForm.h"
+#include "platform/qt/QtSettingsStore.h"
 #include "support/BrowserTestUtil.h"
 #include "support/DialogAnswerer.h"
 #include "support/TestDocument.h"
@@ -277,4 +282,40 @@ TEST(PageSetup, StoredValuesReplaceTheUnitsDefaults)
     EXPECT_EQ(loaded.Left, 1000);
     EXPECT_EQ(loaded.Top, 500);
     EXPECT_EQ(loaded.Bottom, 750);
+}
+
+// What a print takes is kept in the settings file for the next print:
+// every choice offered comes back as stored, each with a label of its own;
+// nothing stored, or a value from elsewhere, is the page shown.
+TEST(PrintChoice, EveryChoiceIsKeptInTheSettingsFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string ini = folder.filePath("Pavilo.ini").toStdString();
+    const QStringList labels = PrintChoiceLabels();
+    ASSERT_EQ(labels.size(), static_cast<int>(PrintChoices().size()));
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    EXPECT_FALSE(PrintChoices().front().Handout);
+    {
+        TQtSettingsStore empty(ini);
+        EXPECT_TRUE(LoadPrintChoice(empty) == TPrintChoice{});
+    }
+    for (const TPrintChoice& choice : PrintChoices()) {
+        SCOPED_TRACE(PrintChoiceLabels()[static_cast<int>(&choice - PrintChoices().data())].toStdString());
+        {
+            TQtSettingsStore store(ini);
+            SavePrintChoice(store, choice);
+        }
+        TQtSettingsStore reopened(ini);
+        EXPECT_TRUE(LoadPrintChoice(reopened) == choice);
+    }
+    for (const char* stranger : {"", "5", "notes+1", "PAGE", "1+notes\n"}) {
+        SCOPED_TRACE(stranger);
+        {
+            TQtSettingsStore store(ini);
+            store.OpenKey(registry::PageSetupKeyPath(), true)->WriteString("PrintWhat", stranger);
+        }
+        TQtSettingsStore reopened(ini);
+        EXPECT_TRUE(LoadPrintChoice(reopened) == TPrintChoice{});
+    }
 }
