@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "documents/DocumentPath.h"
 #include "documents/RegistryLayout.h"
 #include "documents/SettingsStore.h"
 #include "base/Sha256.h"
@@ -39,12 +40,25 @@ void adoptFileName(TNode* node, const std::string& fileName)
     }
 }
 
+// Why a save failed: the failing step with its cause (Text), and the cause
+// alone, the system's reason where it gave one (Cause).
+struct TSaveFailure {
+    std::string Text;
+    std::string Cause;
+    TSaveFailure& operator=(const std::string& both)
+    {
+        Text = Cause = both;
+        return *this;
+    }
+};
+
 // The failing step's text, followed by the reason errno gives when the
 // file system gave one; always false, to end the save with.
-bool failed(std::string& reason, const std::string& what)
+bool failed(TSaveFailure& reason, const std::string& what)
 {
     int error = errno;
-    reason = error != 0 ? what + ": " + std::strerror(error) : what;
+    reason.Text = error != 0 ? what + ": " + std::strerror(error) : what;
+    reason.Cause = error != 0 ? std::string(std::strerror(error)) : what;
     return false;
 }
 
@@ -55,7 +69,7 @@ std::string nameOf(const std::string& path)
 
 // Removes whatever stands under the name, a link itself and never what it
 // leads to, so that the next write creates the file new.
-bool clearName(TFileSystem& fs, const std::string& path, std::string& reason)
+bool clearName(TFileSystem& fs, const std::string& path, TSaveFailure& reason)
 {
     if (fs.EntryKind(path) == pkMissing)
         return true;
@@ -66,7 +80,7 @@ bool clearName(TFileSystem& fs, const std::string& path, std::string& reason)
 // The bytes of the regular file from (a link followed) written into to as
 // mode says; on failure reason names the side that failed.
 bool copyFile(TFileSystem& fs, const std::string& from, const std::string& to, TWriteMode mode,
-              std::string& reason)
+              TSaveFailure& reason)
 {
     bool readFailed = false;
     errno = 0;
@@ -87,7 +101,7 @@ bool copyFile(TFileSystem& fs, const std::string& from, const std::string& to, T
 // the link, so nothing outside the document's folder changes but that file.
 // tmp holds the new bytes already and is gone afterwards; bak is clear.
 bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std::string& tmp,
-                        const std::string& bak, std::string& reason)
+                        const std::string& bak, TSaveFailure& reason)
 {
     if (!copyFile(fs, fileName, bak, wmNew, reason)) {
         fs.DeleteFile(bak);
@@ -96,7 +110,7 @@ bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std:
     }
     if (!copyFile(fs, tmp, fileName, wmExisting, reason)) {
         // Put the previous bytes back; the copy in bak stays unless they are.
-        std::string unused;
+        TSaveFailure unused;
         if (copyFile(fs, bak, fileName, wmExisting, unused))
             fs.DeleteFile(bak);
         fs.DeleteFile(tmp);
@@ -114,7 +128,7 @@ bool rewriteThroughLink(TFileSystem& fs, const std::string& fileName, const std:
 // file: it becomes the backup and the new document takes its place, so no
 // file is created where it pointed. A hash, when given, takes the bytes as
 // they are written.
-bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std::string& reason, TSha256* hash)
+bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, TSaveFailure& reason, TSha256* hash)
 {
     std::string dir(FolderOf(fileName));
     if (dir.empty())
@@ -165,7 +179,8 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, std:
         if (!written)
             failed(reason, "Could not write " + nameOf(tmp));
     } catch (const Exception& e) {
-        reason = "Could not write " + nameOf(tmp) + ": " + e.Message();
+        reason.Text = "Could not write " + nameOf(tmp) + ": " + e.Message();
+        reason.Cause = e.Message();
     } catch (...) {
         fs.DeleteFile(tmp);
         throw;
@@ -317,7 +332,7 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
     TFileCollectionItem* item = nullptr;
     if (!alwaysNew)
         for (const auto& candidate : m_items)
-            if (EqualsIgnoringCase(candidate->m_fileName, fileName)) {
+            if (SameDocument(candidate->m_fileName, fileName)) {
                 item = candidate.get();
                 break;
             }
@@ -336,6 +351,13 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
     item->m_closed = item->Node() == nullptr;
     if (!item->m_closed)
         MoveToFront(item);
+    adoptOpened(item);
+    return item;
+}
+
+void TFileCollection::adoptOpened(TFileCollectionItem* item)
+{
+    const std::string& fileName = item->m_fileName;
     adoptFileName(item->Node(), fileName);
     if (auto* file = dynamic_cast<TFileNode*>(item->Node())) {
         // The bytes as opened: what trust and a remembered launcher answer bind.
@@ -346,7 +368,29 @@ TFileCollectionItem* TFileCollection::OpenFile(const std::string& fileName, bool
         file->SetTrusted(!trustedHash.empty() && file->BytesHash() == trustedHash);
         RememberReferencedFiles(file);
     }
-    return item;
+}
+
+bool TFileCollection::Reload(TFileCollectionItem* item, const std::function<void()>& beforeReplace)
+{
+    if (!item->IsOpen())
+        return false;
+    item->m_lastError.clear();
+    std::unique_ptr<TNode> node;
+    try {
+        node = LoadDocument(item->m_fileName);
+    } catch (const Exception& e) {
+        item->m_lastError = e.Message();
+        return false;
+    }
+    if (beforeReplace)
+        beforeReplace();
+    // The old tree goes first, and the undo history of its edits with it:
+    // none of them applies to the tree read now.
+    item->SetNode(nullptr);
+    item->m_transactionManager = std::make_unique<TTransactionManager>();
+    item->SetNode(std::move(node));
+    adoptOpened(item);
+    return true;
 }
 
 bool TFileCollectionItem::Trusted() const
@@ -396,14 +440,19 @@ void TFileCollection::SaveAs(TFileCollectionItem* item, const std::string& fileN
 {
     item->m_saved = false;
     item->m_lastError.clear();
+    item->m_lastCause.clear();
     TNode* node = item->Node();
     if (!node) {
-        item->m_lastError = "The document is not open";
+        item->m_lastError = item->m_lastCause = "The document is not open";
         return;
     }
     TSha256 hash;
-    if (!writeSafely(m_fs, node, fileName, item->m_lastError, &hash))
+    TSaveFailure failure;
+    if (!writeSafely(m_fs, node, fileName, failure, &hash)) {
+        item->m_lastError = failure.Text;
+        item->m_lastCause = failure.Cause;
         return;
+    }
     // Only now is the document on disk: until here a failure keeps it modified.
     node->ForEachNode([](TNode* n) { n->SetModified(false); });
     adoptFileName(node, fileName);
@@ -450,6 +499,15 @@ void TFileCollection::LoadFromRegistry()
             Delete(item);
             continue;
         }
+        // A document held already (opened before the list was read, or
+        // listed twice) is one entry, not one more line of the reopen list.
+        const std::string identity = DocumentIdentity(*name);
+        if (std::any_of(m_items.begin(), m_items.end() - 1, [&](const auto& held) {
+                return held->m_fileName == *name || DocumentIdentity(held->m_fileName) == identity;
+            })) {
+            Delete(item);
+            continue;
+        }
         item->m_fileName = *name;
         item->m_closed = *closed;
     }
@@ -481,6 +539,56 @@ void TFileCollection::SaveToRegistry()
     m_store->Flush();
 }
 
+void TFileCollection::SaveToRegistry(const std::vector<TFileCollectionItem*>& session,
+                                     const TFileCollectionItem* active)
+{
+    if (!m_store)
+        return;
+    int n = 0;
+    if (m_store->OpenKey(registry::FilesKeyPath(), true)) {
+        std::vector<std::string> written;
+        auto write = [&](const TFileCollectionItem& item, bool closed) {
+            const std::string identity = DocumentIdentity(item.m_fileName);
+            if (std::find(written.begin(), written.end(), identity) != written.end())
+                return false;
+            std::unique_ptr<TSettingsKey> key = m_store->OpenKey(registry::FileKeyPath(n), true);
+            if (!key)
+                return false;
+            key->WriteString(registry::FileFileName, item.m_fileName);
+            key->WriteBool(registry::FileClosed, closed);
+            written.push_back(identity);
+            ++n;
+            return true;
+        };
+        for (auto it = session.rbegin(); it != session.rend(); ++it)
+            if (!(*it)->m_fileName.empty() && !IsUntitledName((*it)->m_fileName))
+                write(**it, false);
+        int closedCount = 0;
+        for (const auto& item : m_items) {
+            if (item->m_fileName.empty() || std::find(session.begin(), session.end(), item.get()) != session.end())
+                continue;
+            if (closedCount < kClosedEntriesKept && write(*item, true))
+                ++closedCount;
+        }
+        if (auto files = m_store->OpenKey(registry::FilesKeyPath(), true)) {
+            if (active && std::find(session.begin(), session.end(), active) != session.end() &&
+                !IsUntitledName(active->m_fileName))
+                files->WriteString(registry::ActiveDocument, active->m_fileName);
+            else
+                files->DeleteValue(registry::ActiveDocument);
+        }
+    }
+    while (m_store->DeleteKey(registry::FileKeyPath(n)))
+        ++n;
+    m_store->Flush();
+}
+
+std::string TFileCollection::ActiveDocumentOfRegistry() const
+{
+    std::unique_ptr<TSettingsKey> files = m_store ? m_store->OpenKey(registry::FilesKeyPath(), false) : nullptr;
+    return files ? files->ReadString(registry::ActiveDocument).value_or(std::string()) : std::string();
+}
+
 void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileName, TFileSystem& fs)
 {
     std::string path = fileName;
@@ -492,9 +600,9 @@ void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileNa
     // The tree goes once written: what an open document keeps of its save
     // (the bytes' hash, trust, cleared flags) would be thrown away, and the
     // hash alone would cost as much as the rest of the save.
-    std::string reason;
+    TSaveFailure reason;
     if (!writeSafely(fs, tree.get(), path, reason, nullptr))
-        throw Exception(std::string(kFailedToSaveFile) + ". " + reason);
+        throw Exception(std::string(kFailedToSaveFile) + ". " + reason.Text);
 }
 
 } // namespace pavilo

@@ -8,6 +8,7 @@
 // Saved false and the file on disk as it was. Either way the entry's
 // LastError tells why.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,12 +44,19 @@ public:
     // Open now: loaded and not closed. A remembered entry is neither; one
     // marked open from the last run is not loaded until it is reopened.
     bool IsOpen() const { return !m_closed && m_node; }
+    // Open read-only: another session of the program has the file open, so
+    // a save goes under a new name.
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool Saved() const { return m_saved; }
     // Why the last OpenFile or save of this entry failed, to follow the
     // caller's own message: the loader's message, or the failing step with
     // the system's reason ("Could not write Talk.tmp: No space left on
     // device"). Empty after one that succeeded.
     const std::string& LastError() const { return m_lastError; }
+    // The cause alone of the last failed save: the system's reason where it
+    // gave one ("No space left on device"), else the same as LastError.
+    const std::string& LastSaveCause() const { return m_lastCause; }
     // Some node of the tree has unsaved changes; told by the count the nodes
     // keep, without visiting them.
     bool Modified() const;
@@ -74,7 +82,9 @@ private:
     std::string m_fileName;
     bool m_closed = true;
     bool m_saved = false;
+    bool m_readOnly = false;
     std::string m_lastError;
+    std::string m_lastCause;
     // Declared first so that it is destroyed after the tree.
     std::unique_ptr<TTransactionManager> m_transactionManager;
     std::unique_ptr<TNode> m_node;
@@ -100,8 +110,9 @@ public:
 
     // A new open untitled document at index 0 ("?Untitled.pvp", "?Untitled.pvt").
     TFileCollectionItem* AddNew(const std::string& fileName);
-    // Loads the file into the entry of that name (case ignored) or a new one;
-    // the entry is Closed when the load failed.
+    // Loads the file into the entry of that document (names compared as the
+    // file system does: SameDocument) or a new one; the entry is Closed when
+    // the load failed.
     TFileCollectionItem* OpenFile(const std::string& fileName, bool alwaysNew);
     void Save(TFileCollectionItem* item);
     // Writes base + ".tmp" (flushed to disk), keeps the previous document as
@@ -117,18 +128,35 @@ public:
     // directory".
     void SaveAs(TFileCollectionItem* item, const std::string& fileName);
     void CloseEntry(TFileCollectionItem* item);
+    // Loads the open document's file again in place of its tree: the undo
+    // history goes with the old tree. False, the tree untouched and LastError
+    // saying why, when the file cannot be loaded.
+    // beforeReplace runs once the file has been read, before the old tree goes.
+    bool Reload(TFileCollectionItem* item, const std::function<void()>& beforeReplace = {});
     // Opens the recovery copy at copyPath as the modified document fileName
     // (untitled names stay untitled), trusted as its original was. Raises
     // the loader's Exception when the copy cannot be read.
     TFileCollectionItem* Recover(const std::string& copyPath, const std::string& fileName, bool trusted);
 
+    // Adds the remembered list after the entries held; a name already held
+    // (as SameDocument tells) or listed twice is added once.
     void LoadFromRegistry();
     void SaveToRegistry();
+    // The list with the session's documents marked open: written first, last
+    // to first, so that reopening the open entries brings them back in the
+    // session's order; every other entry is written closed. active (one of
+    // session, or none) is remembered beside the list as ActiveDocument.
+    void SaveToRegistry(const std::vector<TFileCollectionItem*>& session, const TFileCollectionItem* active);
+    // The document that was active when the list was written, or empty.
+    std::string ActiveDocumentOfRegistry() const;
 
     // How many closed entries the remembered list keeps.
     static constexpr int kClosedEntriesKept = 10;
 
 private:
+    // The opened tree takes the entry's name; its bytes' hash and trust.
+    void adoptOpened(TFileCollectionItem* item);
+
     TSettingsStore* m_store;
     TFileSystem& m_fs;
     std::optional<TTrustStore> m_trust;

@@ -21,6 +21,8 @@ inline constexpr const char* FileKeyPrefix = "File_";
 inline constexpr const char* FileFileName = "FileName"; // string
 inline constexpr const char* FileClosed = "Closed";     // boolean
 std::string FilesKeyPath();                             // BaseKey() + "\Files"
+// Beside the list, the document of the session that was active at exit.
+inline constexpr const char* ActiveDocument = "ActiveDocument"; // string, a FileName of the list
 std::string FileKeyPath(int n);                         // FilesKeyPath() + "\File_<n>"
 
 // Window records: <path>\Object_<n>, n = 0, 1, ... (the main window's path is FilesKeyPath()).

@@ -2,14 +2,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "PaviloDesktop.h"
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
+#include "base/Sha256.h"
+#include "documents/DocumentLock.h"
+#include "documents/DocumentPath.h"
 #include "documents/PVPStore.h"
+#include "documents/RecentlyUsed.h"
 #include "documents/ReopenList.h"
 #include "documents/ui/RecoveryKeeper.h"
 #include "gui/CommandRegistry.h"
@@ -23,16 +30,15 @@ namespace pavilo {
 
 namespace {
 
+// The store's message, marked for the translators: the same text.
+static_assert(std::string_view(kFailedToSaveFile) ==
+              QT_TRANSLATE_NOOP("pavilo::TDocumentManager", "Failed to save file"));
+
 TDocumentManager* g_instance = nullptr;
 
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TDocumentManager", text);
 }
 
 // The save question's buttons: a document that a page script changed is not
@@ -43,9 +49,20 @@ TMsgDlgButtons SaveQuestionButtons(const TFileCollectionItem* item)
     return mbYes | mbNo | mbCancel | (file && file->ChangedByPage() ? mbDefaultCancel : 0);
 }
 
+// After a failed save: the document's name, its folder and the cause. The
+// answer retries the same save (mrRetry), saves under another name
+// (mrSaveAs) or leaves the document as it is, open and modified (mrCancel).
+int AskAfterFailedSave(const std::string& fileName, const std::string& cause)
+{
+    const QFileInfo file(Q(fileName));
+    return MessageDlg(TDocumentManager::tr("%1 could not be saved in %2: %3")
+                          .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), Q(cause)),
+                      mtWarning, mbRetry | mbSaveAs | mbCancel);
+}
+
 int AskToSave(const TFileCollectionItem* item)
 {
-    return MessageDlg(tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
+    return MessageDlg(TDocumentManager::tr("Save changes to '%1' before closing?").arg(Q(item->DisplayName())), mtConfirmation,
                       SaveQuestionButtons(item));
 }
 
@@ -74,6 +91,19 @@ TDocumentManager::TDocumentManager(TSettingsStore& store, const std::string& rec
     if (!recoveryFolder.empty())
         m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     g_instance = this;
+    // A notice comes per file event; one check runs once they have settled.
+    DiskCheckTimer.setSingleShot(true);
+    DiskCheckTimer.setInterval(300);
+    connect(&DiskCheckTimer, &QTimer::timeout, this, &TDocumentManager::CheckDocumentsOnDisk);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { DiskCheckTimer.start(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { DiskCheckTimer.start(); });
+}
+
+void TDocumentManager::SetDesktopSession(const std::string& recentFilesPath, const std::string& lockFolder,
+                                         const std::string& display)
+{
+    m_recentFilesPath = recentFilesPath;
+    m_locks = lockFolder.empty() ? nullptr : std::make_unique<TDocumentLocks>(lockFolder, ThisSession(display));
 }
 
 TDocumentManager::~TDocumentManager()
@@ -148,8 +178,10 @@ TFileCollectionItem* TDocumentManager::Open(const QString& path, bool quiet, QSt
     // same file under two names would open twice.
     const QString absolute = path.startsWith(u'?') ? path : QFileInfo(path).absoluteFilePath();
     const std::string name = absolute.toStdString();
+    // The same file, as the file system tells (a link to it included), is
+    // the same document; names differing in case are different files.
     for (TFileCollectionItem* item : OpenDocuments()) {
-        if (EqualsIgnoringCase(item->FileName(), name)) {
+        if (SameDocument(item->FileName(), name)) {
             if (m_views)
                 m_views->BringForward(item);
             return item;
@@ -177,7 +209,143 @@ TFileCollectionItem* TDocumentManager::Open(const QString& path, bool quiet, QSt
         m_files->CloseEntry(item);
         return nullptr;
     }
+    documentOpened(item);
     return item;
+}
+
+// ---------------------------------------------------------------------------
+// The desktop around the documents
+
+void TDocumentManager::documentOpened(TFileCollectionItem* document)
+{
+    if (IsUntitledName(document->FileName()))
+        return;
+    document->SetReadOnly(false);
+    if (m_locks) {
+        if (const std::optional<TLockOwner> owner = m_locks->Acquire(document->FileName())) {
+            document->SetReadOnly(true);
+            MessageDlg(tr("'%1' is open in Pavilo in another session (%2, display %3, process %4). It is opened "
+                          "read-only here: save it under another name to keep your changes.")
+                           .arg(QFileInfo(Q(document->FileName())).fileName(), Q(owner->Host),
+                                Q(owner->Display), QString::number(owner->Pid)),
+                       mtWarning, mbOK);
+        }
+    }
+    recordRecentUse(document);
+    syncWatches();
+}
+
+void TDocumentManager::documentSaved(TFileCollectionItem* document, const std::string& previousName)
+{
+    m_declinedDiskHash.erase(previousName);
+    m_declinedDiskHash.erase(document->FileName());
+    if (m_locks && !SameDocument(previousName, document->FileName())) {
+        m_locks->Release(previousName);
+        // Saved under a name another session holds: that one is not saved over again.
+        document->SetReadOnly(m_locks->Acquire(document->FileName()).has_value());
+    }
+    recordRecentUse(document);
+    syncWatches();
+}
+
+void TDocumentManager::recordRecentUse(const TFileCollectionItem* document)
+{
+    if (m_recentFilesPath.empty() || IsUntitledName(document->FileName()))
+        return;
+    TRecentUse use;
+    use.Path = document->FileName();
+    use.MimeType = IsToolboxFileName(use.Path) ? desktop::ToolboxType : desktop::PresentationType;
+    use.AppName = desktop::AppId;
+    use.Exec = "'" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + "' %u";
+    use.Time = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    std::string error;
+    if (!AddToRecentlyUsed(m_recentFilesPath, use, error))
+        qWarning("pavedit: recent files: %s", error.c_str());
+}
+
+QStringList TDocumentManager::WatchedPaths() const
+{
+    return m_watcher.files() + m_watcher.directories();
+}
+
+void TDocumentManager::syncWatches()
+{
+    // The folders too: a program that saves by writing a new file and
+    // renaming it over the old one leaves no file to watch until it is back.
+    QStringList files;
+    QStringList folders;
+    for (TFileCollectionItem* item : OpenDocuments()) {
+        if (IsUntitledName(item->FileName()))
+            continue;
+        const QString file = Q(item->FileName());
+        if (QFileInfo::exists(file))
+            files << file;
+        folders << QFileInfo(file).absolutePath();
+    }
+    const QStringList watchedFiles = m_watcher.files();
+    const QStringList watchedFolders = m_watcher.directories();
+    for (const QString& path : watchedFiles)
+        if (!files.contains(path))
+            m_watcher.removePath(path);
+    for (const QString& path : watchedFolders)
+        if (!folders.contains(path))
+            m_watcher.removePath(path);
+    for (const QString& path : files + folders)
+        if (!watchedFiles.contains(path) && !watchedFolders.contains(path))
+            m_watcher.addPath(path);
+}
+
+void TDocumentManager::CheckDocumentsOnDisk()
+{
+    if (m_checkingDisk)
+        return;
+    m_checkingDisk = true;
+    DiskCheckTimer.stop();
+    syncWatches();
+    for (TFileCollectionItem* item : OpenDocuments()) {
+        auto* file = dynamic_cast<TFileNode*>(item->Node());
+        if (!item->IsOpen() || !file || IsUntitledName(item->FileName()) || file->BytesHash().empty())
+            continue;
+        // Our own saves leave the bytes the document knows.
+        std::string hash;
+        if (!Sha256OfFile(item->FileName(), hash) || hash == file->BytesHash())
+            continue;
+        const auto declined = m_declinedDiskHash.find(item->FileName());
+        if (declined != m_declinedDiskHash.end() && declined->second == hash)
+            continue;
+        const QString name = QFileInfo(Q(item->FileName())).fileName();
+        if (MessageDlg(tr("%1 has been changed outside Pavilo. Reload it?").arg(name), mtConfirmation,
+                       mbYes | mbNo) == mrYes) {
+            reload(item);
+        } else {
+            // The version here is no longer what is on disk.
+            m_declinedDiskHash[item->FileName()] = hash;
+            if (item->Node())
+                item->Node()->SetModified(true);
+        }
+    }
+    m_checkingDisk = false;
+}
+
+void TDocumentManager::reload(TFileCollectionItem* document)
+{
+    const bool shown = m_views && m_views->ViewOfDocument(document);
+    const bool reloaded = m_files->Reload(document, [this, document] {
+        emit DocumentClosing(document);
+        if (m_views)
+            m_views->ReleaseViews(document);
+    });
+    if (!reloaded) {
+        MessageDlg(WithReason(tr("Unable to open file '%1'").arg(QFileInfo(Q(document->FileName())).fileName()),
+                              document->LastError()),
+                   mtError, mbOK);
+        return;
+    }
+    m_declinedDiskHash.erase(document->FileName());
+    if (m_recovery)
+        m_recovery->Forget(document);
+    if (shown && m_views)
+        m_views->ShowDocument(document);
 }
 
 void TDocumentManager::OpenAll(const QStringList& paths)
@@ -204,23 +372,32 @@ void TDocumentManager::Save(TFileCollectionItem* document)
         return;
     FlushBeforeSave();
     StampProvenance(document);
-    if (IsUntitledName(document->FileName())) {
+    // Another session has the file: it is not saved over from here.
+    if (IsUntitledName(document->FileName()) || document->ReadOnly()) {
         SaveAs(document);
         return;
     }
-    std::string reason;
-    try {
-        m_files->Save(document);
-        reason = document->LastError();
-    } catch (const std::exception& e) {
-        // Reported below as a failed save.
-        reason = e.what();
+    for (;;) {
+        std::string cause;
+        try {
+            m_files->Save(document);
+            cause = document->LastSaveCause();
+        } catch (const std::exception& e) {
+            // Reported below as a failed save.
+            cause = e.what();
+        }
+        if (document->Saved()) {
+            if (m_recovery)
+                m_recovery->Forget(document);
+            documentSaved(document, document->FileName());
+            return;
+        }
+        const int answer = AskAfterFailedSave(document->FileName(), cause);
+        if (answer == mrSaveAs)
+            SaveAs(document);
+        if (answer != mrRetry)
+            return;
     }
-    if (document->Saved() && m_recovery)
-        m_recovery->Forget(document);
-    if (!document->Saved() &&
-        MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) == mrRetry)
-        SaveAs(document);
 }
 
 void TDocumentManager::SaveAs(TFileCollectionItem* document)
@@ -231,8 +408,8 @@ void TDocumentManager::SaveAs(TFileCollectionItem* document)
     StampProvenance(document);
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
-    request.Title = CommandText("Save Toolbox As");
-    request.Filter = CommandText("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
+    request.Title = tr("Save Toolbox As");
+    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|All Files (*.*)|*.*");
     request.DefaultExt = "*.pvt";
     request.FileName = Q(document->DisplayName());
     if (!IsUntitledName(document->FileName())) {
@@ -241,41 +418,51 @@ void TDocumentManager::SaveAs(TFileCollectionItem* document)
             request.InitialDir = folder;
     }
     if (IsPresentation(document)) {
-        request.Title = CommandText("Save Presentation As");
-        request.Filter = CommandText("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
+        request.Title = tr("Save Presentation As");
+        request.Filter = tr("Pavilo Presentation (*.pvp)|*.pvp|All Files (*.*)|*.*");
         request.DefaultExt = "*.pvp";
         // Title and settings are reviewed before the name is asked for.
         m_views->ReviewProperties(document);
     }
     const bool firstName = IsUntitledName(document->FileName());
+    const std::string previousName = document->FileName();
+    // A failed save's Retry saves under the same name again, without asking.
+    std::string retried;
     for (;;) {
         QApplication::processEvents();
-        const std::optional<QString> chosen = RunFileDialog(request);
-        if (!chosen)
-            return;
-        const std::string fileName = WithDefaultExtension(*chosen, request.DefaultExt).toStdString();
+        std::string fileName = std::exchange(retried, std::string());
+        if (fileName.empty()) {
+            const std::optional<QString> chosen = RunFileDialog(request);
+            if (!chosen)
+                return;
+            fileName = WithDefaultExtension(*chosen, request.DefaultExt).toStdString();
+        }
         // An untitled document referred to its files where they are; with a
         // folder, those below it are referred to from there, in the saved
         // bytes and the open document alike.
         std::optional<TRelativeLinksStep> relative;
         if (firstName)
             relative.emplace(document->Node(), std::string(FolderOf(fileName)));
-        std::string reason;
+        std::string cause;
         try {
             m_files->SaveAs(document, fileName);
-            reason = document->LastError();
+            cause = document->LastSaveCause();
         } catch (const std::exception& e) {
             // Reported below as a failed save.
-            reason = e.what();
+            cause = e.what();
         }
         if (!document->Saved() && relative)
             relative->TakeBack();
         if (document->Saved()) {
             if (m_recovery)
                 m_recovery->Forget(document);
+            documentSaved(document, previousName);
             break;
         }
-        if (MessageDlg(WithReason(CommandText(kFailedToSaveFile), reason), mtWarning, mbRetry | mbIgnore) != mrRetry)
+        const int answer = AskAfterFailedSave(fileName, cause);
+        if (answer == mrRetry)
+            retried = fileName;
+        else if (answer != mrSaveAs)
             return;
     }
     emit DocumentRenamed(document);
@@ -307,12 +494,25 @@ bool TDocumentManager::Close(TFileCollectionItem* document)
     if (m_views)
         m_views->ReleaseViews(document);
     m_files->CloseEntry(document);
+    if (m_locks)
+        m_locks->Release(document->FileName());
+    document->SetReadOnly(false);
+    syncWatches();
     emit DocumentClosed(document);
     return true;
 }
 
 bool TDocumentManager::CloseAll()
 {
+    // The session as it stands, before closing changes it: what comes back
+    // at the next start.
+    TSession session;
+    if (m_sessionSource) {
+        session = m_sessionSource();
+    } else {
+        session.Documents = OpenDocuments();
+        std::reverse(session.Documents.begin(), session.Documents.end());
+    }
     // The presentation first.
     if (m_views && m_views->Presentation() && !Close(m_views->Presentation()))
         return false;
@@ -337,7 +537,7 @@ bool TDocumentManager::CloseAll()
     // The list of the run, once: a session that ended and came back must not
     // write it again with everything closed.
     if (!m_listSavedAtSessionEnd)
-        m_files->SaveToRegistry();
+        m_files->SaveToRegistry(session.Documents, session.Active);
     // Every remaining document, with its own question.
     bool allClosed = true;
     for (TFileCollectionItem* item : OpenDocuments()) {
@@ -394,6 +594,7 @@ void TDocumentManager::OfferRecovery()
                 TFileCollectionItem* item = m_files->Recover(entry.CopyPath, entry.FileName, entry.Trusted);
                 if (m_views)
                     m_views->ShowDocument(item);
+                documentOpened(item);
             } catch (const std::exception& e) {
                 MessageDlg(WithReason(tr("Unable to open file '%1'").arg(names[&entry - entries.data()]), e.what()),
                            mtError, mbOK);
@@ -403,9 +604,18 @@ void TDocumentManager::OfferRecovery()
     }
 }
 
-void TDocumentManager::ReopenLastRun(const std::function<void(const QString&)>& loading)
+void TDocumentManager::LoadHistory()
 {
+    if (m_historyLoaded)
+        return;
+    m_historyLoaded = true;
     m_files->LoadFromRegistry();
+}
+
+void TDocumentManager::ReopenLastRun(const std::function<void(const QString&)>& loading, bool presentationNamed)
+{
+    LoadHistory();
+    const std::string active = m_files->ActiveDocumentOfRegistry();
     std::vector<TFileCollectionItem*> open;
     for (int i = 0; i < m_files->Count(); ++i)
         if (!m_files->Items(i)->Closed())
@@ -416,24 +626,36 @@ void TDocumentManager::ReopenLastRun(const std::function<void(const QString&)>& 
     for (int i = 0; i < m_files->Count(); ++i)
         if (!m_files->Items(i)->Closed() && !m_files->Items(i)->Node())
             open.push_back(m_files->Items(i));
+    TFileCollectionItem* activeItem = nullptr;
     for (TFileCollectionItem* item : open) {
         const QString name = Q(item->FileName());
-        // Already open from the command line: one entry is enough.
-        bool duplicate = IsUntitledName(item->FileName());
-        for (int i = 0; i < m_files->Count() && !duplicate; ++i)
-            duplicate = m_files->Items(i) != item && m_files->Items(i)->IsOpen() &&
-                        EqualsIgnoringCase(m_files->Items(i)->FileName(), item->FileName());
-        if (duplicate) {
+        // Untitled documents come back through their recovery copies.
+        if (IsUntitledName(item->FileName())) {
             m_files->Delete(item);
+            continue;
+        }
+        // The presentation the command line names takes the one place.
+        if (presentationNamed && !IsToolboxFileName(item->FileName())) {
+            item->SetClosed(true);
             continue;
         }
         if (loading)
             loading(tr("Loading ") + QFileInfo(name).fileName());
+        TFileCollectionItem* opened = nullptr;
         try {
-            Open(name, true);
+            opened = Open(name, true);
         } catch (const std::exception&) {
         }
+        if (!opened) {
+            if (m_files->IndexOf(item) >= 0)
+                item->SetClosed(true);
+            continue;
+        }
+        if (!active.empty() && opened->FileName() == active)
+            activeItem = opened;
     }
+    if (activeItem && m_views)
+        m_views->BringForward(activeItem);
     if (loading)
         loading(QString());
 }

@@ -11,10 +11,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QFileSystemWatcher>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ namespace pavilo {
 class TFileCollection;
 class TFileCollectionItem;
 class TNode;
+class TDocumentLocks;
 class TRecoveryKeeper;
 class TSettingsStore;
 
@@ -69,6 +73,21 @@ public:
     TRecoveryKeeper* Recovery() const { return m_recovery.get(); }
     void SetViews(IDocumentViews* views) { m_views = views; }
 
+    // The desktop around the run: the freedesktop list of recent files each
+    // opened or saved document goes to, and the folder of the locks that
+    // tell other sessions a document is open here (empty: neither).
+    void SetDesktopSession(const std::string& recentFilesPath, const std::string& lockFolder,
+                           const std::string& display);
+
+    // The session as the frame shows it: the open documents in their order
+    // and the active one. Without it, the collection's open documents,
+    // oldest first, none active.
+    struct TSession {
+        std::vector<TFileCollectionItem*> Documents;
+        TFileCollectionItem* Active = nullptr;
+    };
+    void SetSessionSource(std::function<TSession()> source) { m_sessionSource = std::move(source); }
+
     // The open documents, a snapshot in the collection's order (closing and
     // saving move entries to the front).
     std::vector<TFileCollectionItem*> OpenDocuments() const;
@@ -110,10 +129,25 @@ public:
     bool SessionEnding(bool mayAsk);
     // The one question after a run that ended badly: recover its edits or not.
     void OfferRecovery();
-    // The documents left open at the last exit, in their order; one that
-    // cannot be reopened is skipped without a word. loading is told each
-    // name, then an empty one.
-    void ReopenLastRun(const std::function<void(const QString&)>& loading);
+    // Reads the remembered list of the last run into the collection, after
+    // what it holds; each document once.
+    void LoadHistory();
+    // The documents of the session left at the last exit, in their order,
+    // the one active then brought forward; one that cannot be reopened is
+    // skipped without a word. A presentation is not reopened when
+    // presentationNamed (the command line names one to show instead).
+    // loading is told each name, then an empty one. Reads the list first
+    // unless LoadHistory did.
+    void ReopenLastRun(const std::function<void(const QString&)>& loading, bool presentationNamed = false);
+
+    // Documents changed on disk by another program: each one's file is
+    // compared with the bytes it was opened or saved with, and the user is
+    // asked to reload it. The watcher starts DiskCheckTimer; tests fire it
+    // through this call.
+    void CheckDocumentsOnDisk();
+    QTimer DiskCheckTimer;
+    // The files and folders watched now.
+    QStringList WatchedPaths() const;
 
     // Runs before every save and close: what views hold unsaved (the notes'
     // last keys) goes into the nodes. The hook goes with context.
@@ -130,6 +164,11 @@ signals:
     void DocumentRenamed(TFileCollectionItem* document);
 
 private:
+    void documentOpened(TFileCollectionItem* document);
+    void documentSaved(TFileCollectionItem* document, const std::string& previousName);
+    void recordRecentUse(const TFileCollectionItem* document);
+    void syncWatches();
+    void reload(TFileCollectionItem* document);
     // The save question's answer for a modified document: true when it may
     // close (saved, or not to be saved).
     bool askToSave(TFileCollectionItem* document);
@@ -139,6 +178,14 @@ private:
     IDocumentViews* m_views = nullptr;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeSave;
     bool m_listSavedAtSessionEnd = false;
+    bool m_historyLoaded = false;
+    std::function<TSession()> m_sessionSource;
+    std::string m_recentFilesPath;
+    std::unique_ptr<TDocumentLocks> m_locks;
+    QFileSystemWatcher m_watcher;
+    // Bytes on disk the user chose not to reload, by document: asked once.
+    std::map<std::string, std::string> m_declinedDiskHash;
+    bool m_checkingDisk = false;
 };
 
 } // namespace pavilo

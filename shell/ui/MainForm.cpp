@@ -1,6 +1,9 @@
 #include "shell/ui/MainForm.h"
 #include "editor/ui/PageEditor.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +23,9 @@
 #include "model/DocumentNodes.h"
 #include "playback/ui/BrowserView.h"
 #include "playback/ui/NavigationCommands.h"
+#include "documents/ReopenList.h"
 #include "shell/ProductInfo.h"
+#include "shell/WindowPlacement.h"
 #include "gui/Application.h"
 #include "gui/Dialogs.h"
 #include "shell/ui/ActiveHostNavigation.h"
@@ -103,6 +108,23 @@ TMainForm::TMainForm(TSettingsStore& store, QWidget* parent, const std::string& 
     m_pageControl = new TPageControl(m_clientSplitter);
     m_views = std::make_unique<TDocumentViews>(*this, *m_clientSplitter, *m_leftPane, *m_pageControl);
     m_documents->SetViews(m_views.get());
+    // The session as shown: the presentation, then the toolbox tabs in order.
+    m_documents->SetSessionSource([this] {
+        TDocumentManager::TSession session;
+        if (TFileCollectionItem* presentation = m_views->Presentation())
+            session.Documents.push_back(presentation);
+        for (int page = kFixedPages; page < m_pageControl->count(); ++page)
+            if (TFileCollectionItem* item = Files().FindItemID(m_pageControl->DocumentOfPage(page));
+                item && item->IsOpen() && std::find(session.Documents.begin(), session.Documents.end(), item) ==
+                                              session.Documents.end())
+                session.Documents.push_back(item);
+        // Open documents without a view (lent to the show) come last.
+        for (TFileCollectionItem* item : m_documents->OpenDocuments())
+            if (std::find(session.Documents.begin(), session.Documents.end(), item) == session.Documents.end())
+                session.Documents.push_back(item);
+        session.Active = m_activeFileItem && m_activeFileItem->IsOpen() ? m_activeFileItem : nullptr;
+        return session;
+    });
     m_clientSplitter->setStretchFactor(0, 0);
     m_clientSplitter->setStretchFactor(1, 1);
     setCentralWidget(m_clientSplitter);
@@ -262,6 +284,7 @@ void TMainForm::FirstShowing()
     if (m_firstShowingDone)
         return;
     m_firstShowingDone = true;
+    m_startingUp = true;
 
     // 1. The page-control layout and this configuration's commands.
     SetUI_Layout(uiPageControl);
@@ -273,9 +296,21 @@ void TMainForm::FirstShowing()
     UpdateActions();
     QApplication::processEvents();
 
-    // 3. The edits a run that ended badly left behind, then the documents
-    // of the command line.
+    // 3. Placement of the last run, fitted to the screens there are now;
+    // from now on it is saved at exit.
+    restorePlacement();
+    m_formState = std::make_unique<TFormState>(this);
+    m_formState->SetApplicationState(m_windowStates.get());
+
+    // 4. The edits a run that ended badly left behind, then the session left
+    // at the last exit (the list read first, so that the documents named
+    // next join their entries rather than stand beside them), then the
+    // documents of the command line, the last one active.
     m_documents->OfferRecovery();
+    const bool presentationNamed =
+        std::any_of(m_commandLine.Documents.begin(), m_commandLine.Documents.end(),
+                    [](const std::string& path) { return !IsToolboxFileName(path); });
+    m_documents->ReopenLastRun(OnLoadingMessage, presentationNamed);
     for (const std::string& path : m_commandLine.Documents) {
         try {
             OpenDocument(Q(path));
@@ -284,16 +319,12 @@ void TMainForm::FirstShowing()
         }
     }
 
-    // 4. Placement of the last run; from now on it is saved at exit.
-    restorePlacement();
-    m_formState = std::make_unique<TFormState>(this);
-    m_formState->SetApplicationState(m_windowStates.get());
-
-    // 5. The documents left open at the last exit, in their order.
-    m_documents->ReopenLastRun(OnLoadingMessage);
-
     // 7. Enabled states again.
     UpdateActions();
+
+    m_startingUp = false;
+    for (const TCommandLine& request : std::exchange(m_handedWhileStarting, {}))
+        OpenHandedDocuments(request);
 
     // 9. "/run": the show of the document named, as the user would start
     // it, whatever the last run left open in front of it; the editor stays.
@@ -311,7 +342,20 @@ void TMainForm::restorePlacement()
     const TRegistryCollectionItem* record = m_windowStates->FindPlacement(ClassName());
     if (!record)
         return;
-    setGeometry(record->Left, record->Top, record->Width, record->Height);
+    // Kept from another screen layout or scale: moved and shrunk onto the
+    // screens there are now.
+    std::vector<TBounds> areas;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    for (QScreen* screen : screens) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const TBounds placement = FitToScreens({record->Left, record->Top, record->Width, record->Height}, areas);
+    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
     if (record->Position == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (record->Position == 1)
@@ -459,6 +503,31 @@ void TMainForm::ForgetActiveViewHost()
 void TMainForm::OpenDocument(const QString& path)
 {
     m_documents->Open(path);
+}
+
+void TMainForm::OpenHandedDocuments(const TCommandLine& request)
+{
+    // Handed over while this start opens its own: they follow them.
+    if (!m_firstShowingDone || m_startingUp) {
+        m_handedWhileStarting.push_back(request);
+        return;
+    }
+    // Back in front, on the user's current desktop.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    for (const std::string& path : request.Documents)
+        OpenDocument(Q(path));
+    // "/run FILE" plays FILE, unless a show is running already.
+    if (request.RunMode != rmNormal && !request.Documents.empty() && !m_showCommands->Player()) {
+        m_documents->Open(Q(request.Documents.front()), true);
+        UpdateActions();
+        if (Action(cmd::FullScreenBrowser)->isEnabled())
+            Action(cmd::FullScreenBrowser)->trigger();
+    }
+    UpdateActions();
 }
 
 void TMainForm::CloseOpenDocument(TFileCollectionItem* document)

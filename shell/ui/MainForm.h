@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "documents/PVPStore.h"
 #include "documents/ui/DocumentManager.h"
@@ -102,6 +103,9 @@ public:
     // The document manager's open and close, as the commands call them.
     void OpenDocument(const QString& path);
     void CloseOpenDocument(TFileCollectionItem* document);
+    // What a second start of the editor handed over: its documents open
+    // here, the window comes to the front, and a run switch plays the first.
+    void OpenHandedDocuments(const TCommandLine& request);
     // The about box, made on first use.
     TAboutDlg& AboutBox() { return m_helpCommands->AboutBox(); }
     // The document got a new name: its page tab and the title follow.
@@ -246,6 +250,8 @@ private:
     TCommandLine m_commandLine;
     bool m_firstShowingDone = false;
     bool m_firstShowingQueued = false;
+    bool m_startingUp = false;
+    std::vector<TCommandLine> m_handedWhileStarting;
 };
 
 } // namespace pavilo

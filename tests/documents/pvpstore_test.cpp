@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "support/FixtureWriter.h"
 #include "support/TempDir.h"
 #include "support/TestDocument.h"
+#include "base/Sha256.h"
 #include "documents/MemorySettingsStore.h"
 #include "documents/PVPStore.h"
 #include "documents/RegistryLayout.h"
@@ -76,26 +78,141 @@ TEST(FileCollection, RunningIdsAreNeverReused)
     EXPECT_EQ(files.FindItemID(c->ID()), c);
 }
 
-TEST(FileCollection, OpenFileReusesAnEntryWhateverTheCaseOfItsName)
+// Names are compared as the file system compares files: letter case
+// counts, links and ".." lead to the file itself.
+TEST(FileCollection, OpenFileReusesTheEntryOfTheSameFileOnly)
 {
     TTempDir dir;
     saveFile(dir / "tour.pvp", "Stored title");
+    saveFile(dir / "TOUR.PVP", "Another file");
+    std::filesystem::create_symlink(dir / "tour.pvp", dir / "link.pvp");
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        std::string Opened;
+        bool Reused;
+    } cases[] = {
+        {dir / "tour.pvp", true},
+        {dir / "link.pvp", true},
+        {dir / "sub/../tour.pvp", true},
+        {dir / "TOUR.PVP", false},
+    };
+    for (const auto& c : cases) {
+        TFileCollection files;
+        files.AddNew("?Untitled.pvp");
+        TFileCollectionItem* remembered = files.Add();
+        remembered->SetFileName(dir / "tour.pvp");
+        TFileCollectionItem* item = files.OpenFile(c.Opened, false);
+        EXPECT_EQ(item == remembered, c.Reused) << c.Opened;
+        EXPECT_EQ(files.Count(), c.Reused ? 2 : 3) << c.Opened;
+        EXPECT_EQ(files.Items(0), item);
+        EXPECT_FALSE(item->Closed());
+        EXPECT_EQ(item->FileName(), c.Opened);
+
+        TFileCollectionItem* again = files.OpenFile(c.Opened, true);
+        EXPECT_NE(again, item);
+        EXPECT_EQ(files.Items(0), again);
+    }
+}
+
+// The list read after documents were opened (or holding a name twice) adds
+// each document once.
+TEST(FileCollection, LoadFromRegistryAddsEachDocumentOnce)
+{
+    TTempDir dir;
+    saveFile(dir / "Tour.pvp", "Tour");
+    std::filesystem::create_symlink(dir / "Tour.pvp", dir / "link.pvp");
+    TMemorySettingsStore store;
+    const std::pair<std::string, bool> listed[] = {
+        {dir / "Tour.pvp", false}, {dir / "Other.pvp", true}, {dir / "link.pvp", true},
+        {dir / "Other.pvp", true}, {dir / "OTHER.pvp", true},
+    };
+    for (int n = 0; n < 5; ++n) {
+        auto key = store.OpenKey(registry::FileKeyPath(n), true);
+        key->WriteString(registry::FileFileName, listed[n].first);
+        key->WriteBool(registry::FileClosed, listed[n].second);
+    }
+    TFileCollection files(&store);
+    TFileCollectionItem* opened = files.OpenFile(dir / "Tour.pvp", false);
+    files.LoadFromRegistry();
+    ASSERT_EQ(files.Count(), 3);
+    EXPECT_EQ(files.Items(0), opened);
+    EXPECT_EQ(files.Items(1)->FileName(), dir / "Other.pvp");
+    EXPECT_EQ(files.Items(2)->FileName(), dir / "OTHER.pvp");
+    // And written back once each, however often it runs.
+    for (int run = 0; run < 3; ++run) {
+        files.SaveToRegistry();
+        TFileCollection next(&store);
+        next.OpenFile(dir / "Tour.pvp", false);
+        next.LoadFromRegistry();
+        EXPECT_EQ(next.Count(), 3) << run;
+    }
+}
+
+// The session's documents are written open, last to first, so that
+// reopening the open entries (moved to the front in turn, then opened from
+// the first) brings them back in the session's order; the rest are closed.
+TEST(FileCollection, SaveToRegistryKeepsTheSessionsOrderAndItsActiveDocument)
+{
+    TMemorySettingsStore store;
+    TFileCollection files(&store);
+    std::vector<TFileCollectionItem*> items;
+    for (const char* name : {"/docs/T2.pvt", "/docs/Old.pvp", "/docs/Tour.pvp", "/docs/T1.pvt", "?Untitled.pvt"}) {
+        items.push_back(files.Add());
+        items.back()->SetFileName(name);
+        items.back()->SetClosed(false);
+    }
+    items[1]->SetClosed(true);
+    // Tour, T1, T2 shown in that order, T1 active; the untitled one is left.
+    files.SaveToRegistry({items[2], items[3], items[0], items[4]}, items[3]);
+
+    const std::pair<const char*, bool> expected[] = {
+        {"/docs/T2.pvt", false}, {"/docs/T1.pvt", false}, {"/docs/Tour.pvp", false}, {"/docs/Old.pvp", true}};
+    for (int n = 0; n < 4; ++n) {
+        auto key = store.OpenKey(registry::FileKeyPath(n), false);
+        ASSERT_NE(key, nullptr) << n;
+        EXPECT_EQ(key->ReadString(registry::FileFileName).value_or(""), expected[n].first) << n;
+        EXPECT_EQ(key->ReadBool(registry::FileClosed).value_or(false), expected[n].second) << n;
+    }
+    EXPECT_FALSE(store.KeyExists(registry::FileKeyPath(4)));
+    EXPECT_EQ(files.ActiveDocumentOfRegistry(), "/docs/T1.pvt");
+
+    // No active document: none remembered.
+    files.SaveToRegistry({items[2]}, nullptr);
+    EXPECT_EQ(files.ActiveDocumentOfRegistry(), "");
+}
+
+// Reloading reads the file again: the new tree, the bytes' hash, and no
+// undo history left from the old tree.
+TEST(FileCollection, ReloadReadsTheFileAgainAndForgetsTheUndoHistory)
+{
+    TTempDir dir;
+    saveFile(dir / "Box.pvt", "First");
     TFileCollection files;
-    files.AddNew("?Untitled.pvp");
-    TFileCollectionItem* remembered = files.Add();
-    remembered->SetFileName(dir / "TOUR.PVP");
+    TFileCollectionItem* item = files.OpenFile(dir / "Box.pvt", false);
+    auto* inserted = new TPageNode;
+    inserted->SetTransactionManager(&item->TransactionManager());
+    item->TransactionManager().BeginTransaction();
+    inserted->SetParent(RootOf(item->Node()));
+    item->TransactionManager().EndTransaction(true);
+    ASSERT_TRUE(item->TransactionManager().CanUndo());
 
-    TFileCollectionItem* item = files.OpenFile(dir / "tour.pvp", false);
-    EXPECT_EQ(item, remembered);
-    EXPECT_EQ(files.Count(), 2);
-    EXPECT_EQ(files.Items(0), item);
-    EXPECT_FALSE(item->Closed());
-    EXPECT_EQ(item->FileName(), dir / "tour.pvp");
+    saveFile(dir / "Box.pvt", "Second");
+    bool oldTreeStillThere = false;
+    ASSERT_TRUE(files.Reload(item, [&] { oldTreeStillThere = RootOf(item->Node())->Title() == "First"; }));
+    EXPECT_TRUE(oldTreeStillThere);
+    EXPECT_EQ(RootOf(item->Node())->Title(), "Second");
+    EXPECT_FALSE(item->TransactionManager().CanUndo());
+    EXPECT_FALSE(item->Modified());
+    std::string hash;
+    ASSERT_TRUE(Sha256OfFile(dir / "Box.pvt", hash));
+    EXPECT_EQ(dynamic_cast<TFileNode*>(item->Node())->BytesHash(), hash);
 
-    TFileCollectionItem* again = files.OpenFile(dir / "tour.pvp", true);
-    EXPECT_NE(again, item);
-    EXPECT_EQ(files.Count(), 3);
-    EXPECT_EQ(files.Items(0), again);
+    // A file that no longer reads leaves the tree as it was.
+    TNode* tree = item->Node();
+    std::filesystem::remove(dir / "Box.pvt");
+    EXPECT_FALSE(files.Reload(item));
+    EXPECT_EQ(item->Node(), tree);
+    EXPECT_FALSE(item->LastError().empty());
 }
 
 TEST(FileCollection, OpenFileNamesTheDocumentAfterItsFileAndKeepsItUnmodified)
@@ -148,7 +265,7 @@ TEST(FileCollection, OpenFileThatFailsTellsWhy)
     const std::vector<TCase> cases = {
         {dir / "missing.pvp", "Cannot open file \"" + (dir / "missing.pvp") + "\". No such file or directory"},
         {dir.Path(), "Cannot open file \"" + dir.Path() + "\". Is a directory"},
-        {dir / "junk.pvp", "'junk.pvp' is not a PaviloPro file"},
+        {dir / "junk.pvp", "'junk.pvp' is not a Pavilo document"},
         {dir / "new.pvp", "'new.pvp' has been saved with a more recent version of Pavilo"},
         {dir / "good.pvp", ""},
     };
