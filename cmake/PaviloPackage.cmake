@@ -30,9 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6webenginecore6-bin, libqt6sql6-sqlite, libqt6svg6, xdg-utils, shared-mime-info, desktop-file-utils")
-# The fallback icon theme, and the sound and video of pages' media.
+# The fallback icon theme, the sound and video of pages' media, and Qt's own
+# texts (its dialogs' buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "breeze-icon-theme, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
+    "breeze-icon-theme, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gstreamer1.0-plugins-bad")
 
 include(CPack)

@@ -9,11 +9,6 @@
 
 namespace pavilo {
 
-QString CommandText(const char* text)
-{
-    return QApplication::translate("TMainForm", text);
-}
-
 TCommandRegistry::TCommandRegistry(QWidget* owner) : m_owner(owner) {}
 
 QAction* TCommandRegistry::Add(cmd::TCommandId id, const QString& caption, const QKeySequence& key,
@@ -138,6 +133,61 @@ void TCommandRegistry::Fill(QWidget* menuOrToolbar, std::initializer_list<cmd::T
             id == kSeparator ? void(menu->addSeparator()) : menu->addAction(Action(id));
         else if (auto* bar = qobject_cast<QToolBar*>(menuOrToolbar))
             id == kSeparator ? void(bar->addSeparator()) : bar->addAction(Action(id));
+    }
+}
+
+std::vector<std::pair<QKeySequence, cmd::TCommandId>> TCommandRegistry::Keys() const
+{
+    std::vector<std::pair<QKeySequence, cmd::TCommandId>> keys;
+    for (int id = 0; id < cmd::kCommandCount; ++id)
+        if (m_actions[id])
+            for (const QKeySequence& key : m_actions[id]->shortcuts())
+                keys.emplace_back(key, cmd::TCommandId(id));
+    return keys;
+}
+
+QChar MnemonicOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i; // "&&" is an ampersand shown
+    }
+    return {};
+}
+
+void AssignMnemonics(QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    QString used;
+    for (const QAction* item : items)
+        if (const QChar taken = MnemonicOf(item->text()); !taken.isNull())
+            used += taken;
+    for (QAction* item : items) {
+        if (QMenu* sub = item->menu())
+            AssignMnemonics(sub);
+        const QString text = item->text();
+        if (item->isSeparator() || text.isEmpty() || !MnemonicOf(text).isNull())
+            continue;
+        // A word's first letter first, then any letter or digit of it.
+        qsizetype at = -1;
+        for (int pass = 0; pass < 2 && at < 0; ++pass) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+                if (c.isLetterOrNumber() && (pass == 1 || wordStart) && c != u'&' && !used.contains(c.toLower()) &&
+                    (i == 0 || text[i - 1] != u'&')) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (at < 0)
+            continue;
+        used += text[at].toLower();
+        item->setText(text.left(at) + u'&' + text.mid(at));
     }
 }
 

@@ -15,19 +15,17 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/CommandIds.h"
 
+class QMenu;
 class QWidget;
 
 namespace pavilo {
 
 class TNode;
-
-// A command's caption, hint or message, translated as the main window's own
-// texts are.
-QString CommandText(const char* text);
 
 // A view's own actions behind the frame's commands while it is the active
 // view: the frame's command runs the view's action and is enabled as it is.
@@ -94,6 +92,9 @@ public:
     static constexpr cmd::TCommandId kSeparator = cmd::kCommandCount;
     void Fill(QWidget* menuOrToolbar, std::initializer_list<cmd::TCommandId> ids) const;
 
+    // The commands with a key: no key is on two of them.
+    std::vector<std::pair<QKeySequence, cmd::TCommandId>> Keys() const;
+
 private:
     QWidget* m_owner;
     std::array<QAction*, cmd::kCommandCount> m_actions{};
@@ -107,5 +108,13 @@ private:
     std::vector<std::function<void()>> m_updates;
     std::function<QObject*()> m_activeView;
 };
+
+// Gives each item of the menu and of its submenus that has no mnemonic
+// one of its own letters that no other item there has, a word's first
+// letter when one is free, as the desktop's menus do; the caption's words
+// stay as written. Run again when the menu is refilled.
+void AssignMnemonics(QMenu* menu);
+// The mnemonic letter of a caption, lower case; none: 0.
+QChar MnemonicOf(const QString& caption);
 
 } // namespace pavilo

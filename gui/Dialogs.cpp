@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QScreen>
@@ -58,12 +62,66 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
     return box.Ask();
 }
 
+namespace {
+
+// A Windows filter's programs ("*.exe"): here a program is any file that
+// may be run, whatever its name.
+bool isProgramsPatterns(const QString& patterns)
+{
+    const QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
+    return !list.isEmpty() && std::all_of(list.begin(), list.end(), [](const QString& p) {
+        const QString lower = p.trimmed().toLower();
+        return lower == QLatin1String("*.exe") || lower == QLatin1String("*.com") || lower == QLatin1String("*.bat");
+    });
+}
+
+QString programsFilterCaption()
+{
+    return QCoreApplication::translate("TFileDialog", "Programs");
+}
+
+// Lists folders and the files that may be run while the "Programs" filter
+// is chosen; everything the name filter lets through otherwise.
+class TProgramsProxy : public QSortFilterProxyModel {
+public:
+    TProgramsProxy(QFileDialog& dialog, QString programsFilter)
+        : QSortFilterProxyModel(&dialog), m_dialog(dialog), m_programsFilter(std::move(programsFilter))
+    {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, this, [this] { invalidateFilter(); });
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (m_dialog.selectedNameFilter() != m_programsFilter)
+            return true;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+
+private:
+    QFileDialog& m_dialog;
+    QString m_programsFilter;
+};
+
+} // namespace
+
 QString QtFilterOf(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
+        if (isProgramsPatterns(patterns)) {
+            out << programsFilterCaption() + QStringLiteral(" (*)");
+            continue;
+        }
+        // Windows' "*.*" is every file; here it would be only names with a dot.
+        if (patterns.trimmed() == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
         patterns.replace(u';', u' ');
         // The caption may already show its patterns: "Pavilo Files (*.pvp, *.pvt)".
         QString caption = parts[i];
@@ -111,11 +169,8 @@ void SetLinkDialog(TLinkDialogRunner runner)
     linkDialog() = std::move(runner);
 }
 
-std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request)
 {
-    if (g_answerer)
-        return g_answerer->FileDialog(request);
-
     // The wizards' pickers of pictures, movies and pages preview the file.
     std::unique_ptr<QFileDialog> owned;
     if (request.Preview && request.Kind == TFileDialogRequest::fdOpen && previewFileDialog())
@@ -125,11 +180,22 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     QFileDialog& dialog = *owned;
     dialog.setWindowTitle(request.Title);
     const QStringList filters = QtFilterOf(request.Filter).split(";;");
+    const QString programs = programsFilterCaption() + QStringLiteral(" (*)");
+    if (filters.contains(programs)) {
+        // Only Qt's own dialog takes a filter on what a file may do.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new TProgramsProxy(dialog, programs));
+    }
     dialog.setNameFilters(filters);
     if (request.FilterIndex > 0 && request.FilterIndex < filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex]);
-    if (!request.InitialDir.isEmpty())
-        dialog.setDirectory(request.InitialDir);
+    // Never the working folder, which is wherever the program was started.
+    QString start = request.InitialDir;
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    dialog.setDirectory(start);
     QString ext = request.DefaultExt;
     if (ext.startsWith("*."))
         ext = ext.mid(2);
@@ -143,6 +209,15 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
     }
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
+    return owned;
+}
+
+std::optional<QString> RunFileDialog(const TFileDialogRequest& request)
+{
+    if (g_answerer)
+        return g_answerer->FileDialog(request);
+    std::unique_ptr<QFileDialog> owned = MakeFileDialog(request);
+    QFileDialog& dialog = *owned;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();

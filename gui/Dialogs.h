@@ -43,11 +43,12 @@ enum TMsgDlgBtn : int {
     // Not a button: with mbCancel, Cancel is the default (Enter) instead of
     // the first button, for a question whose safe answer is no.
     mbDefaultCancel = 0x1000,
+    mbSaveAs = 0x2000, // "Save &As...": the save under another name
 };
 using TMsgDlgButtons = int;
 
 enum TModalResult : int { mrNone = 0, mrOk, mrCancel, mrRetry, mrIgnore, mrYes, mrNo, mrRecover, mrDiscard, mrAbort, mrStart, mrAlways,
-                           mrDontStart };
+                           mrDontStart, mrSaveAs };
 
 // Shows text, always as plain text, with the type's icon and the buttons;
 // the button pressed (Escape answers Cancel, else No, else the last button).
@@ -70,8 +71,13 @@ struct TFileDialogRequest {
 };
 // The chosen path, or none when cancelled.
 std::optional<QString> RunFileDialog(const TFileDialogRequest& request);
+// The dialog RunFileDialog shows, made ready; it starts in the request's
+// folder, else in the user's documents folder.
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request);
 
-// The filter in Qt's form ("Caption (*.a *.b);;Caption (*.c)").
+// The filter in Qt's form ("Caption (*.a *.b);;Caption (*.c)"). Windows'
+// "*.*" becomes "*", every file; its programs ("*.exe") become "Programs",
+// the files that may be run.
 QString QtFilterOf(const QString& filter);
 // The name with the default extension added when it has none.
 QString WithDefaultExtension(const QString& path, const QString& defaultExt);

@@ -140,32 +140,32 @@ THelpState HelpState()
 THelpWindow::THelpWindow(const QString& collectionFile)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(tr("Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_engine = new QHelpEngine(workingCollection(collectionFile), this);
     m_ready = m_engine->setupData() && !m_engine->registeredDocumentations().isEmpty();
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("HelpTabs"));
-    m_tabs->addTab(m_engine->contentWidget(), QStringLiteral("&Contents"));
+    m_tabs->addTab(m_engine->contentWidget(), tr("&Contents"));
 
     auto* indexPage = new QWidget(this);
     m_indexFilter = new QLineEdit(indexPage);
     m_indexFilter->setObjectName(QStringLiteral("IndexFilter"));
-    m_indexFilter->setPlaceholderText(QStringLiteral("Type a word to look for"));
+    m_indexFilter->setPlaceholderText(tr("Type a word to look for"));
     m_indexFilter->setClearButtonEnabled(true);
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(2, 2, 2, 2);
     indexLayout->addWidget(m_indexFilter);
     indexLayout->addWidget(m_engine->indexWidget(), 1);
-    m_tabs->addTab(indexPage, QStringLiteral("&Index"));
+    m_tabs->addTab(indexPage, tr("&Index"));
 
     auto* searchPage = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchPage);
     searchLayout->setContentsMargins(2, 2, 2, 2);
     searchLayout->addWidget(m_engine->searchEngine()->queryWidget());
     searchLayout->addWidget(m_engine->searchEngine()->resultWidget(), 1);
-    m_tabs->addTab(searchPage, QStringLiteral("&Search"));
+    m_tabs->addTab(searchPage, tr("&Search"));
 
     m_viewer = new THelpBrowser(*m_engine, this);
     m_viewer->setObjectName(QStringLiteral("HelpViewer"));

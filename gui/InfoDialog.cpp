@@ -82,8 +82,10 @@ TInfoDialog::TInfoDialog(TSettingsStore& store, QWidget* parent)
     m_dontShow = new QCheckBox(tr("Do not show this dialog again."), this);
     m_dontShow->setObjectName(QStringLiteral("DontShowAgain"));
     m_dontShow->setGeometry(8, kMessageHeight + 8, 250, 26);
-    connect(m_dontShow, &QCheckBox::toggled, this,
-            [this](bool on) { SetInfoPageSuppressed(m_flags, m_page, on); });
+    connect(m_dontShow, &QCheckBox::toggled, this, [this](bool on) {
+        SetInfoPageSuppressed(m_flags, m_page, on);
+        m_changed[m_page] = on;
+    });
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
@@ -110,8 +112,19 @@ TInfoDialog::TInfoDialog(TSettingsStore& store, QWidget* parent)
 
 TInfoDialog::~TInfoDialog()
 {
-    SaveInfoCheck(m_store, m_flags);
+    // Another information dialog (the help's) may have written flags
+    // meanwhile: only this one's own choices go over them.
+    if (m_changed.empty())
+        return;
+    SaveInfoCheck(m_store, withOwnChoices(LoadInfoCheck(m_store)));
     m_store.Flush();
+}
+
+std::string TInfoDialog::withOwnChoices(std::string flags) const
+{
+    for (const auto& [page, suppressed] : m_changed)
+        SetInfoPageSuppressed(flags, page, suppressed);
+    return flags;
 }
 
 void TInfoDialog::LoadPage(int n)
@@ -145,6 +158,8 @@ void TInfoDialog::LoadPage(int n)
 
 int TInfoDialog::ShowPage(int n)
 {
+    // The flags as they stand now, another dialog's included.
+    m_flags = withOwnChoices(LoadInfoCheck(m_store));
     LoadPage(n);
     if (InfoPageSuppressed(m_flags, n))
         return -1;

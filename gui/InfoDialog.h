@@ -3,12 +3,14 @@
 // Page 0 is the dialog's own text; pages 1 to 6 are the program's embedded
 // pages shown in a browser, each with "Do not show this dialog again.". The
 // flags are read from the settings store when the dialog is made and
-// written back when it goes. A page's links ask the program to act:
+// before each page shows; the pages whose check box this dialog changed
+// are written back when it goes, over what another dialog wrote. A page's links ask the program to act:
 // "action?RegisterShellFormat", "action?showhelp", "action?close".
 
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <string>
 
 class QCheckBox;
@@ -43,9 +45,11 @@ public:
 
 private:
     void translate(QString& url);
+    std::string withOwnChoices(std::string flags) const;
 
     TSettingsStore& m_store;
     std::string m_flags;
+    std::map<int, bool> m_changed; // page: suppressed, as this dialog's check box left it
     int m_page = 0;
     QWidget* m_messageArea = nullptr;
     QLabel* m_text = nullptr;

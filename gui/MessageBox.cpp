@@ -37,9 +37,10 @@ const TNamedButton kNamed[] = {
     {mbStart, QT_TRANSLATE_NOOP("QObject", "Start"), QMessageBox::AcceptRole, mrStart},
     {mbAlways, QT_TRANSLATE_NOOP("QObject", "Always for this presentation"), QMessageBox::YesRole, mrAlways},
     {mbDontStart, QT_TRANSLATE_NOOP("QObject", "Don't start"), QMessageBox::RejectRole, mrDontStart},
+    {mbSaveAs, QT_TRANSLATE_NOOP("QObject", "Save &As..."), QMessageBox::ActionRole, mrSaveAs},
 };
 
-constexpr int kNamedButtons = mbRecover | mbStart | mbAlways | mbDontStart;
+constexpr int kNamedButtons = mbRecover | mbStart | mbAlways | mbDontStart | mbSaveAs;
 
 } // namespace
 

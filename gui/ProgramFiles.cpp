@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include "PaviloDesktop.h"
+#include "base/ProgramFolder.h"
+
+static void InitNoticesResources()
+{
+    Q_INIT_RESOURCE(packaging);
+}
 
 namespace pavilo {
 
@@ -12,7 +18,7 @@ namespace {
 
 QString installedDataFolder(const QString& programFolder)
 {
-    return QDir::cleanPath(programFolder + QLatin1Char('/') + QLatin1String(desktop::DataFolderFromPrograms));
+    return QFile::decodeName(QByteArray::fromStdString(InstalledDataDirectoryFrom(QFile::encodeName(programFolder).toStdString())));
 }
 
 } // namespace
@@ -36,13 +42,32 @@ QString ProgramFile(const QString& name, const QString& owner)
 
 QString ProgramDataFolderFrom(const QString& programFolder)
 {
-    const QString installed = installedDataFolder(programFolder);
-    return QFileInfo(installed).isDir() ? installed : programFolder;
+    return QFile::decodeName(QByteArray::fromStdString(ProgramDataDirectoryFrom(QFile::encodeName(programFolder).toStdString())));
 }
 
 QString ProgramDataFolder()
 {
     return ProgramDataFolderFrom(QCoreApplication::applicationDirPath());
+}
+
+QString ProgramTranslationsFolderFrom(const QString& programFolder)
+{
+    const QString installed = installedDataFolder(programFolder) + QStringLiteral("/translations");
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return QDir::cleanPath(programFolder + QStringLiteral("/../translations"));
+}
+
+QString ProgramTranslationsFolder()
+{
+    return ProgramTranslationsFolderFrom(QCoreApplication::applicationDirPath());
+}
+
+QString ThirdPartyNotices()
+{
+    InitNoticesResources();
+    QFile file(QStringLiteral(":/packaging/THIRD-PARTY-NOTICES"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace pavilo

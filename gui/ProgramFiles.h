@@ -20,4 +20,14 @@ QString ProgramFileFrom(const QString& programFolder, const QString& name, const
 QString ProgramDataFolder();
 QString ProgramDataFolderFrom(const QString& programFolder);
 
+// Where the program's translations are: "translations" in the installed
+// data folder when there is one, else beside the programs' folders of the
+// build tree.
+QString ProgramTranslationsFolder();
+QString ProgramTranslationsFolderFrom(const QString& programFolder);
+
+// The notices of the libraries the program uses (THIRD-PARTY-NOTICES),
+// carried in the program.
+QString ThirdPartyNotices();
+
 } // namespace pavilo

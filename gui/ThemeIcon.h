@@ -14,4 +14,8 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback);
 // application object exists.
 void UseFallbackIconTheme();
 
+// The program's own icon: the installed one from the theme, else the
+// drawing the program carries.
+QIcon ProgramIcon();
+
 } // namespace pavilo

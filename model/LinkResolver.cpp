@@ -10,6 +10,7 @@
 #include "model/PresentationStyle.h"
 #include "base/AsciiCase.h"
 #include "base/Paths.h"
+#include "base/ProgramFolder.h"
 
 namespace pavilo {
 
@@ -148,14 +149,7 @@ std::string DocumentDirectory(const TNode* node)
 
 const std::string& ProgramDirectory()
 {
-    static const std::string dir = [] {
-        std::vector<char> buf(PATH_MAX + 1);
-        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-        if (n <= 0)
-            return std::string("/");
-        std::string exe(buf.data(), static_cast<size_t>(n));
-        return exe.substr(0, exe.find_last_of('/') + 1);
-    }();
+    static const std::string dir = WithTrailingSeparator(ProgramDataDirectoryFrom(ExecutableDirectory()));
     return dir;
 }
 

@@ -33,7 +33,9 @@ std::string Canonicalize(std::string_view text);
 // The folder of the node's document file with its trailing separator; empty
 // for an unsaved document or a node outside a document.
 std::string DocumentDirectory(const TNode* node);
-// The folder of the running executable, with a trailing "/".
+// The program's own files folder ("<apppath>"), with a trailing "/": the
+// installed data folder, or the executable's folder in a build tree. Never
+// the folder of the installed programs themselves.
 const std::string& ProgramDirectory();
 
 // Whether the text begins with one of the recognised scheme prefixes

@@ -64,4 +64,15 @@ bool BrowserVersionSufficient(const std::string& version)
     return true;
 }
 
+std::string VersionText(std::string_view program)
+{
+    char fileVersion[64];
+    std::snprintf(fileVersion, sizeof fileVersion, "%d.%d.%d.%d", version::FileVersion[0], version::FileVersion[1],
+                  version::FileVersion[2], version::FileVersion[3]);
+    const std::string company = version::CompanyName;
+    return std::string(program) + " (" + version::ProductName + ") " + fileVersion + "\nCopyright (C) " +
+           std::string(std::string_view(version::ReleaseDate).substr(0, 4)) + " " + company +
+           "\nAll rights reserved by " + company + ".\n";
+}
+
 } // namespace pavilo

@@ -3,6 +3,7 @@
 // version; the browser version is the embedded browser engine's.
 
 #include <string>
+#include <string_view>
 
 namespace pavilo {
 
@@ -23,5 +24,10 @@ void FillProductInfo(const std::string& browserVersion);
 // dotted numbers part by part, a missing part counting as 0. An empty or
 // unreadable version fails.
 bool BrowserVersionSufficient(const std::string& version);
+
+// What "--version" prints for program ("pavedit"): its name, the product
+// and version, the copyright and the terms, one per line, as the package's
+// copyright file words them.
+std::string VersionText(std::string_view program);
 
 } // namespace pavilo

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/TextCodec.h"
+#include "base/Translatable.h"
 #include "model/ContentNodes.h"
 #include "tree/TreeEdits.h"
 #include "tree/TreeMoves.h"
@@ -16,30 +17,30 @@ namespace pavilo {
 namespace {
 
 const std::array<TTreeActionInfo, kTreeActionCount> kActions = {{
-    {"&Undo", "Ctrl+Z"},
-    {"&Redo", "Ctrl+Y"},
-    {"Cu&t", ""},
-    {"&Copy", ""},
-    {"&Paste", ""},
-    {"&Delete", ""},
-    {"Rename", "F2"},
-    {"Page", ""},
-    {"Link", ""},
-    {"Application", ""},
-    {"Insert HTML...", ""},
-    {"Element", ""},
-    {"Page Wizard", ""},
-    {"Elem. Wizard", ""},
-    {"Save as Html...", ""},
-    {"Print", ""},
-    {"Properties", "F4"},
-    {"Links", ""},
-    {"New &Editor", "F7"},
-    {"CSS Editor", "F6"},
-    {"Mo&ve Up", "Alt+Shift+Up"},
-    {"Move Do&wn", "Alt+Shift+Down"},
-    {"&Indent", "Alt+Shift+Right"},
-    {"&Outdent", "Alt+Shift+Left"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Undo"), "Ctrl+Z"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Redo"), "Ctrl+Y"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Cu&t"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Copy"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Paste"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Delete"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Rename"), "F2"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Page"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Link"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Application"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Insert HTML..."), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Element"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Page Wizard"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Elem. Wizard"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Save as Html..."), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Print"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Properties"), "F4"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Links"), ""},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "New &Editor"), "F7"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "CSS Editor"), "F6"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Mo&ve Up"), "Ctrl+Shift+Up"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "Move Do&wn"), "Ctrl+Shift+Down"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Indent"), "Ctrl+Shift+Right"},
+    {PAVILO_TRANSLATE_NOOP("TTreeCommands", "&Outdent"), "Ctrl+Shift+Left"},
 }};
 
 bool mayChange(const TNode* node)

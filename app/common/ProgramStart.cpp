@@ -10,6 +10,7 @@
 #include "model/ReferencedFiles.h"
 #include "shell/ProductInfo.h"
 #include "gui/ThemeIcon.h"
+#include "gui/Translations.h"
 #include "tools/links/ScanDoc.h"
 #include "web/PvpMon.h"
 #include "web/qt/PvpSchemeHandler.h"
@@ -40,6 +41,7 @@ void SetProgramNames(QCoreApplication& app)
     QCoreApplication::setOrganizationName(version::CompanyName);
     QCoreApplication::setApplicationName(version::ProductName);
     QCoreApplication::setApplicationVersion(QString::fromStdString(ProductInfo().FileVersion));
+    InstallTranslations(app);
 }
 
 TProgramRun::TProgramRun()
@@ -47,7 +49,7 @@ TProgramRun::TProgramRun()
     UseFallbackIconTheme();
     // The per-run name of the document protocol, for the run's lifetime.
     StartDocumentProtocol();
-    QApplication::setWindowIcon(QIcon::fromTheme("x-office-presentation"));
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 TProgramRun::~TProgramRun()

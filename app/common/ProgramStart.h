@@ -21,7 +21,9 @@ inline constexpr std::initializer_list<const char*> kConsoleOptions = {"--help",
 // document refers to.
 void PrepareBrowserProgram();
 
-// The organisation, program name and version the settings and --version use.
+// The organisation, program name and version the settings and --version use,
+// and the program's language: its translation and Qt's own for the user's
+// locale, before any window or help text is made.
 void SetProgramNames(QCoreApplication& app);
 
 // After the application object: the fallback icon theme, the window icon

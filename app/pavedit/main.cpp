@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -17,14 +18,18 @@
 
 #include "PaviloDesktop.h"
 #include "PaviloVersion.h"
+#include "app/common/CommandLine.h"
 #include "app/common/ProgramStart.h"
 #include "base/Exception.h"
 #include "base/OutputFile.h"
+#include "documents/DocumentLock.h"
+#include "documents/RecentlyUsed.h"
 #include "documents/RecoveryStore.h"
 #include "model/export/XmlExport.h"
 #include "model/stream/StrmPers.h"
 #include "documents/MemorySettingsStore.h"
 #include "platform/qt/FileTypes.h"
+#include "platform/qt/InstanceChannel.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "playback/print/ui/Handout.h"
 #include "playback/print/ui/PageSetupStore.h"
@@ -41,49 +46,51 @@ namespace {
 
 using namespace pavilo;
 
-// The command-line face: help, version, and the XML export that no menu
+// The editor's options: the one parser of its command line.
+struct TEditorOptions {
+    QCommandLineParser Parser;
+    QCommandLineOption ExportXml{"export-xml", "Writes the document IN as XML to OUT and exits."};
+    QCommandLineOption ExportPdf{"export-pdf", "Prints every page of the presentation IN into the PDF file OUT, "
+                                               "without a display or a printer, and exits."};
+    QCommandLineOption WithNotes{"with-notes", "With --export-pdf: each page's notes follow the page."};
+    QCommandLineOption Layout{"layout",
+                              "With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each page above "
+                              "its notes.",
+                              "N|notes"};
+    QCommandLineOption Paper{"paper", "With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the "
+                                      "locale's.",
+                             "NAME"};
+    QCommandLineOption Landscape{"landscape", "With --export-pdf: sheets across."};
+    QCommandLineOption RegisterTypes{"register-file-types",
+                                     "Makes this program the one that opens presentations and toolboxes on this "
+                                     "desktop, for this user, and exits."};
+    QCommandLineOption UnregisterTypes{"unregister-file-types", "Takes back what --register-file-types wrote, and exits."};
+
+    TEditorOptions()
+    {
+        PrepareParser(Parser, "Authoring tool for interactive HTML presentations.\n"
+                              "Opens the named presentations (.pvp) and toolboxes (.pvt); "
+                              "/run or /run:quiet plays the current page at once.");
+        for (const QCommandLineOption* option : {&ExportXml, &ExportPdf, &WithNotes, &Layout, &Paper, &Landscape,
+                                                 &RegisterTypes, &UnregisterTypes})
+            Parser.addOption(*option);
+        Parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml or --export-pdf.",
+                                     "[/run | /run:quiet] [FILE...]");
+    }
+};
+
+// The command-line face: the file types and the XML export, which no menu
 // reaches.
-int RunConsole(int argc, char** argv)
+int RunConsole(int argc, char** argv, const TEditorOptions& options)
 {
     QCoreApplication app(argc, argv);
     SetProgramNames(app);
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Authoring tool for interactive HTML presentations.\n"
-                                     "Opens the named presentations (.pvp) and toolboxes (.pvt); "
-                                     "/run or /run:quiet plays the current page at once.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption exportXml("export-xml", "Writes the document IN as XML to OUT and exits.");
-    parser.addOption(exportXml);
-    QCommandLineOption exportPdf("export-pdf",
-                                 "Prints every page of the presentation IN into the PDF file OUT, without a "
-                                 "display or a printer, and exits.");
-    parser.addOption(exportPdf);
-    QCommandLineOption withNotes("with-notes", "With --export-pdf: each page's notes follow the page.");
-    parser.addOption(withNotes);
-    QCommandLineOption layout("layout", "With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each "
-                                        "page above its notes.", "N|notes");
-    parser.addOption(layout);
-    QCommandLineOption paper("paper", "With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the "
-                                      "locale's.", "NAME");
-    parser.addOption(paper);
-    QCommandLineOption landscape("landscape", "With --export-pdf: sheets across.");
-    parser.addOption(landscape);
-    QCommandLineOption registerTypes("register-file-types",
-                                     "Makes this program the one that opens presentations and toolboxes on this "
-                                     "desktop, for this user, and exits.");
-    parser.addOption(registerTypes);
-    QCommandLineOption unregisterTypes("unregister-file-types",
-                                       "Takes back what --register-file-types wrote, and exits.");
-    parser.addOption(unregisterTypes);
-    parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml.",
-                                 "[/run | /run:quiet] [FILE...]");
-    parser.process(app);
-    if (parser.isSet(registerTypes) || parser.isSet(unregisterTypes)) {
+    const QCommandLineParser& parser = options.Parser;
+    if (parser.isSet(options.RegisterTypes) || parser.isSet(options.UnregisterTypes)) {
         QString error;
         // Without a window there is no one to ask: another program's default
         // is kept.
-        const bool done = parser.isSet(registerTypes)
+        const bool done = parser.isSet(options.RegisterTypes)
                               ? RegisterFileTypes(QCoreApplication::applicationFilePath(),
                                                   [](const QString& type, const QString& current) {
                                                       std::fprintf(stderr, "pavedit: %s stays with %s\n",
@@ -98,8 +105,6 @@ int RunConsole(int argc, char** argv)
         }
         return 0;
     }
-    if (!parser.isSet(exportXml))
-        return 0;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "pavedit: --export-xml needs IN and OUT\n");
@@ -118,8 +123,33 @@ int RunConsole(int argc, char** argv)
 // --export-pdf IN OUT [--with-notes] [--layout N|notes] [--paper NAME]
 // [--landscape]: the presentation as a printed handout, without a display
 // or a printer.
-int RunPdfExport(int argc, char** argv)
+int RunPdfExport(int argc, char** argv, const TEditorOptions& given)
 {
+    const QCommandLineParser& parser = given.Parser;
+    THandoutOptions options;
+    if (parser.isSet(given.Layout)) {
+        const QString text = parser.value(given.Layout);
+        const std::optional<THandoutLayout> layout = HandoutLayoutFromName(text.toStdString());
+        if (!layout) {
+            std::fprintf(stderr, "pavedit: --layout takes 1, 2, 3, 4, 6, 9 or notes, not \"%s\"\n", qPrintable(text));
+            return 2;
+        }
+        options.Layout = *layout;
+    }
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
+        return 2;
+    }
+    std::optional<QPageSize> paper;
+    if (parser.isSet(given.Paper)) {
+        const QString text = parser.value(given.Paper);
+        paper = HandoutPaperFromName(text);
+        if (!paper) {
+            std::fprintf(stderr, "pavedit: --paper takes A4, Letter, A3, A5 or Legal, not \"%s\"\n", qPrintable(text));
+            return 2;
+        }
+    }
     // Pages are drawn off screen; no window system is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -127,54 +157,10 @@ int RunPdfExport(int argc, char** argv)
     TApplication app(argc, argv);
     SetProgramNames(app);
     TProgramRun run;
-    THandoutOptions options;
-    options.Paper = DefaultHandoutPaper();
-    QStringList args;
-    const QStringList given = QCoreApplication::arguments().mid(1);
-    for (int i = 0; i < given.size(); ++i) {
-        const QString& arg = given[i];
-        // --layout 4 and --layout=4 alike.
-        auto value = [&](const QString& option, QString& out) {
-            if (arg.startsWith(option + '=')) {
-                out = arg.mid(option.size() + 1);
-                return true;
-            }
-            if (arg != option)
-                return false;
-            out = i + 1 < given.size() ? given[++i] : QString();
-            return true;
-        };
-        QString text;
-        if (arg == QLatin1String("--export-pdf"))
-            continue;
-        if (arg == QLatin1String("--with-notes")) {
-            options.WithNotes = true;
-        } else if (arg == QLatin1String("--landscape")) {
-            options.Orientation = QPageLayout::Landscape;
-        } else if (value(QStringLiteral("--layout"), text)) {
-            const std::optional<THandoutLayout> layout = HandoutLayoutFromName(text.toStdString());
-            if (!layout) {
-                std::fprintf(stderr, "pavedit: --layout takes 1, 2, 3, 4, 6, 9 or notes, not \"%s\"\n",
-                             qPrintable(text));
-                return 2;
-            }
-            options.Layout = *layout;
-        } else if (value(QStringLiteral("--paper"), text)) {
-            const std::optional<QPageSize> paper = HandoutPaperFromName(text);
-            if (!paper) {
-                std::fprintf(stderr, "pavedit: --paper takes A4, Letter, A3, A5 or Legal, not \"%s\"\n",
-                             qPrintable(text));
-                return 2;
-            }
-            options.Paper = *paper;
-        } else {
-            args.push_back(arg);
-        }
-    }
-    if (args.size() != 2) {
-        std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
-        return 2;
-    }
+    options.Paper = paper ? *paper : DefaultHandoutPaper();
+    options.WithNotes = parser.isSet(given.WithNotes);
+    if (parser.isSet(given.Landscape))
+        options.Orientation = QPageLayout::Landscape;
     try {
         std::unique_ptr<TNode> document = LoadDocument(args[0].toStdString());
         TMemorySettingsStore defaults;
@@ -200,11 +186,15 @@ int RunPdfExport(int argc, char** argv)
 int main(int argc, char** argv)
 {
     FillProductInfo(qWebEngineChromiumVersion());
-    if (HasOption(argc, argv, {"--export-pdf"}))
-        return RunPdfExport(argc, argv);
-    if (HasOption(argc, argv, kConsoleOptions) ||
-        HasOption(argc, argv, {"--export-xml", "--register-file-types", "--unregister-file-types"}))
-        return RunConsole(argc, argv);
+    // The command line is read before anything needs a display.
+    TEditorOptions options;
+    if (const std::optional<int> ended = ParseCommandLineOrExit(options.Parser, "pavedit", argc, argv))
+        return *ended;
+    if (options.Parser.isSet(options.ExportPdf))
+        return RunPdfExport(argc, argv, options);
+    if (options.Parser.isSet(options.ExportXml) || options.Parser.isSet(options.RegisterTypes) ||
+        options.Parser.isSet(options.UnregisterTypes))
+        return RunConsole(argc, argv, options);
 
     PrepareBrowserProgram();
     TApplication app(argc, argv);
@@ -213,11 +203,25 @@ int main(int argc, char** argv)
     TProgramRun run;
 
     // 1. The run mode and the documents, before anything is shown; Qt's own
-    // options (-platform, -style, ...) are gone from the list by now.
+    // options (-platform, -style, ...) were read as options.
     std::vector<std::string> args;
-    for (const QString& arg : QCoreApplication::arguments().mid(1))
-        args.push_back(arg.toStdString());
+    for (const QString& arg : options.Parser.positionalArguments())
+        args.push_back(QFile::encodeName(arg).toStdString());
     const TCommandLine commandLine = ParseCommandLine(args);
+
+    // One editor per user and display: a running one takes the documents
+    // (as absolute paths) and comes to the front, and this start ends. A run
+    // that only takes a screenshot is one of its own.
+    TInstanceChannel channel(qEnvironmentVariableIsEmpty("PAVILO_SCREENSHOT") ? TInstanceChannel::DefaultPath()
+                                                                              : QString());
+    {
+        TCommandLine handed = commandLine;
+        for (std::string& path : handed.Documents)
+            path = QFile::encodeName(QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath())
+                       .toStdString();
+        if (channel.HandOffOrListen(handed) == TInstanceChannel::ioHandedOff)
+            return 0;
+    }
 
     // 2. The splash, but for the quiet run.
     std::unique_ptr<TSplashDlg> splash;
@@ -253,6 +257,11 @@ int main(int argc, char** argv)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     TMainForm mainForm(store, nullptr, TRecoveryStore::DefaultFolder());
     mainForm.SetCommandLine(commandLine);
+    mainForm.Documents().SetDesktopSession(RecentlyUsedPath(), DefaultLockFolder(),
+                                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                               ? qgetenv("DISPLAY").toStdString()
+                                               : qgetenv("WAYLAND_DISPLAY").toStdString());
+    QObject::connect(&channel, &TInstanceChannel::Requested, &mainForm, &TMainForm::OpenHandedDocuments);
     if (splash)
         mainForm.OnLoadingMessage = [&splash](const QString& text) { splash->SetMessage2(text); };
     QApplication::restoreOverrideCursor();

@@ -3,12 +3,14 @@
 // registers itself; main() dispatches on the first argument.
 //
 // A command returns the exit status. Failures: throw pavilo::Exception (exit
-// 1, its message alone on standard error). Wrong arguments: throw
-// TUsageError (exit 2 with the command's usage line).
+// 1, "pavilo-doc: " and its message on standard error). Wrong arguments:
+// throw TUsageError (exit 2 with the command's usage line). The options a
+// command takes are its table; main() reads them (Options.h).
 
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "base/Exception.h"
 
 namespace pavilo::doc {
@@ -16,7 +18,8 @@ namespace pavilo::doc {
 struct TDocCommand {
     const char* Name;
     const char* Usage; // the arguments after the command name
-    int (*Run)(const std::vector<std::string>& args);
+    int (*Run)(const TDocArgs& args);
+    std::vector<TOptionSpec> Options = {};
 };
 
 class TUsageError : public Exception {
@@ -26,6 +29,9 @@ public:
 
 bool RegisterCommand(const TDocCommand& command);
 const std::vector<TDocCommand>& Commands();
+
+// What the program writes before each message on standard error.
+inline constexpr const char* kProgramName = "pavilo-doc";
 
 } // namespace pavilo::doc
 

@@ -26,7 +26,7 @@ std::string absolutePath(const std::string& path)
     return std::string(cwd) + "/" + path;
 }
 
-int runCompose(const std::vector<std::string>& args)
+int runCompose(const TDocArgs& args)
 {
     if (args.size() != 2)
         throw TUsageError();

@@ -136,7 +136,7 @@ void node(TJsonWriter& j, const TNode& n)
     j.EndObject();
 }
 
-int runDump(const std::vector<std::string>& args)
+int runDump(const TDocArgs& args)
 {
     if (args.size() != 1)
         throw TUsageError();

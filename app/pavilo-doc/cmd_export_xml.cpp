@@ -8,7 +8,7 @@ namespace pavilo::doc {
 
 namespace {
 
-int runExportXml(const std::vector<std::string>& args)
+int runExportXml(const TDocArgs& args)
 {
     if (args.size() != 2)
         throw TUsageError();

@@ -76,25 +76,17 @@ uint64_t parseSize(const std::string& text)
     return static_cast<uint64_t>(value) << shift;
 }
 
-int runInstallPackage(const std::vector<std::string>& args)
+int runInstallPackage(const TDocArgs& args)
 {
-    std::string cab, dest;
-    bool replace = false;
-    std::optional<uint64_t> maxSize;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--replace")
-            replace = true;
-        else if (args[i] == "--dest" && i + 1 < args.size() && dest.empty())
-            dest = args[++i];
-        else if (args[i] == "--max-size" && i + 1 < args.size() && !maxSize)
-            maxSize = parseSize(args[++i]);
-        else if (args[i].rfind("--", 0) == 0 || !cab.empty())
-            throw TUsageError();
-        else
-            cab = args[i];
-    }
-    if (cab.empty() || dest.empty())
+    const std::string* destination = args.Value("dest");
+    if (args.size() != 1 || !destination || destination->empty())
         throw TUsageError();
+    const std::string& cab = args[0];
+    const std::string& dest = *destination;
+    const bool replace = args.Has("replace");
+    std::optional<uint64_t> maxSize;
+    if (const std::string* size = args.Value("max-size"))
+        maxSize = parseSize(*size);
 
     TCommandLineView view(replace);
     TPackageInstaller installer(view);
@@ -106,8 +98,8 @@ int runInstallPackage(const std::vector<std::string>& args)
         if (view.Refused.empty())
             throw Exception(view.Failure.empty() ? std::string(ipInstallFailed) : view.Failure);
         for (const std::string& name : view.Refused)
-            std::cerr << "File '" << Escaped(name) << "' already exists.\n";
-        std::cerr << "Nothing was installed; --replace replaces existing files.\n";
+            std::cerr << kProgramName << ": File '" << Escaped(name) << "' already exists.\n";
+        std::cerr << kProgramName << ": Nothing was installed; --replace replaces existing files.\n";
         return 1;
     }
     std::printf("%s\n", Escaped(installer.PaviloFile()).c_str());
@@ -116,7 +108,8 @@ int runInstallPackage(const std::vector<std::string>& args)
 
 // The command name holds a "-", which the registration macro cannot spell.
 const bool registered =
-    RegisterCommand({"install-package", "CAB --dest DIR [--replace] [--max-size SIZE]", runInstallPackage});
+    RegisterCommand({"install-package", "CAB --dest DIR [--replace] [--max-size SIZE]", runInstallPackage,
+                     {{"dest", "DIR"}, {"replace", ""}, {"max-size", "SIZE"}}});
 
 } // namespace
 

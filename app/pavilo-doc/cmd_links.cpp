@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kOutputPiece = 1 << 20;
 
-int runLinks(const std::vector<std::string>& args)
+int runLinks(const TDocArgs& args)
 {
     if (args.size() != 1)
         throw TUsageError();

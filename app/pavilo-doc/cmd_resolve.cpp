@@ -24,7 +24,7 @@ int32_t parseId(const std::string& text)
     return id;
 }
 
-int runResolve(const std::vector<std::string>& args)
+int runResolve(const TDocArgs& args)
 {
     if (args.size() != 3)
         throw TUsageError();

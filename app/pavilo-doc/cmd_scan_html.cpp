@@ -25,7 +25,7 @@ void line(const char* kind, std::string_view text)
     std::printf("%s %s\n", kind, out.c_str());
 }
 
-int runScanHtml(const std::vector<std::string>& args)
+int runScanHtml(const TDocArgs& args)
 {
     if (args.size() != 1)
         throw TUsageError();

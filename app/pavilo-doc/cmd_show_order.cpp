@@ -29,7 +29,7 @@ void walk(TNode* n, std::ostream& out)
         walk(child, out);
 }
 
-int runShowOrder(const std::vector<std::string>& args)
+int runShowOrder(const TDocArgs& args)
 {
     if (args.size() != 1)
         throw TUsageError();

@@ -25,7 +25,7 @@ bool TViewer::Open(const QString& path, QString& error)
     TNode* root = file ? file->FirstChild() : nullptr;
     if (!root) {
         if (error.isEmpty())
-            error = QCoreApplication::translate("TDocumentManager", "Unable to open file '%1'").arg(QFileInfo(path).fileName());
+            error = QCoreApplication::translate("pavilo::TDocumentManager", "Unable to open file '%1'").arg(QFileInfo(path).fileName());
         return false;
     }
     m_current.MoveTo(root->FirstChild() ? root->FirstChild() : root);

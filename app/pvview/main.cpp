@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "PaviloDesktop.h"
+#include "app/common/CommandLine.h"
 #include "app/common/ProgramStart.h"
 #include "app/pvview/Viewer.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -23,19 +24,6 @@
 using namespace pavilo;
 
 namespace {
-
-int RunConsole(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    SetProgramNames(app);
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Plays a presentation full screen.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument("file", "The presentation to play.", "[/nosplash] FILE");
-    parser.process(app);
-    return 0;
-}
 
 // The document of the command line: the first argument that is not a
 // switch ("/nosplash"; an absolute path is a document).
@@ -54,8 +42,17 @@ QString DocumentArgument(const QStringList& args)
 int main(int argc, char** argv)
 {
     FillProductInfo(qWebEngineChromiumVersion());
-    if (HasOption(argc, argv, kConsoleOptions))
-        return RunConsole(argc, argv);
+    // The command line is read before anything needs a display.
+    QCommandLineParser parser;
+    PrepareParser(parser, "Plays a presentation full screen.");
+    parser.addPositionalArgument("file", "The presentation to play.", "[/nosplash] FILE");
+    if (const std::optional<int> ended = ParseCommandLineOrExit(parser, "pvview", argc, argv))
+        return *ended;
+    const QString path = DocumentArgument(parser.positionalArguments());
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "pvview: no presentation named\nTry 'pvview --help' for more information.\n");
+        return 2;
+    }
     PrepareBrowserProgram();
     TApplication app(argc, argv);
     SetProgramNames(app);
@@ -63,11 +60,6 @@ int main(int argc, char** argv)
     TApplication::setDesktopFileName(QString::fromLatin1(desktop::AppId));
     TProgramRun run;
 
-    const QString path = DocumentArgument(QCoreApplication::arguments().mid(1));
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "usage: pvview [/nosplash] FILE\n");
-        return 2;
-    }
     TQtSettingsStore store;
     TViewer viewer(store);
     QString error;

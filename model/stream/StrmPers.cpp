@@ -131,7 +131,7 @@ TLoadedDocument loadFrom(TValueReader& stream, const std::string& fileName)
     const std::string& shortName = stream.SourceName();
     int version = ClassifySignature(stream);
     if (version == 0)
-        throw EInvalidDocument("'" + shortName + "' is not a PaviloPro file");
+        throw EInvalidDocument("'" + shortName + "' is not a Pavilo document");
     if (version == 255)
         throw EInvalidDocument("'" + shortName + "' has been saved with a more recent version of Pavilo");
     stream.SetVersion(version);

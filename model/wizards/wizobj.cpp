@@ -50,9 +50,12 @@ std::string titleOfFile(std::string_view path)
 
 // The name part of a link as the original platform's file-name function
 // sees it: after the last ":" or "\", so "http://host/a.htm" gives
-// "host/a.htm" once the leading "//" is gone. A native path has no ":".
+// "host/a.htm" once the leading "//" is gone. A native path has no ":",
+// and a "file://" link is a path too: its last part is its name.
 std::string linkName(std::string_view link)
 {
+    if (StartsWithIgnoringCase(link, "file:"))
+        return std::string(FileNamePart(link));
     std::string_view name = link.find(':') != std::string_view::npos
                                 ? link.substr(link.find_last_of(":\\") + 1)
                                 : FileNamePart(link);

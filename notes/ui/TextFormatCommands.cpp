@@ -66,24 +66,26 @@ struct TFormatCommand {
     const char* Icon;
 };
 constexpr TFormatCommand kToggles[] = {
-    {cmd::FontBold, QT_TR_NOOP("Bold"), QT_TR_NOOP("Bold"), notescmd::Bold, "format-text-bold"},
-    {cmd::FontItalic, QT_TR_NOOP("Italic"), QT_TR_NOOP("Italic"), notescmd::Italic, "format-text-italic"},
-    {cmd::FontUnderline, QT_TR_NOOP("Underline"), QT_TR_NOOP("Underline"), notescmd::Underline,
-     "format-text-underline"},
-    {cmd::JustifyLeft, QT_TR_NOOP("Left"), QT_TR_NOOP("Justify Left"), notescmd::JustifyLeft,
-     "format-justify-left"},
-    {cmd::JustifyCenter, QT_TR_NOOP("Center"), QT_TR_NOOP("Justify Center"), notescmd::JustifyCenter,
-     "format-justify-center"},
-    {cmd::JustifyRight, QT_TR_NOOP("Right"), QT_TR_NOOP("Justify Right"), notescmd::JustifyRight,
-     "format-justify-right"},
-    {cmd::ListOrdered, QT_TR_NOOP("Ordered"), QT_TR_NOOP("Ordered List"), notescmd::OrderedList,
-     "format-list-ordered"},
-    {cmd::ListUnordered, QT_TR_NOOP("Unordered"), QT_TR_NOOP("Unordered List"), notescmd::UnorderedList,
-     "format-list-unordered"},
-    {cmd::IndentDecrease, QT_TR_NOOP("IndentDecrease"), QT_TR_NOOP("Decrease Indent"), notescmd::Outdent,
-     "format-indent-less"},
-    {cmd::IndentIncrease, QT_TR_NOOP("IndentIncrease"), QT_TR_NOOP("Indent Increase"), notescmd::Indent,
-     "format-indent-more"},
+    {cmd::FontBold, QT_TRANSLATE_NOOP("TTextFormatCommands", "Bold"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Bold"), notescmd::Bold, "format-text-bold"},
+    {cmd::FontItalic, QT_TRANSLATE_NOOP("TTextFormatCommands", "Italic"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Italic"), notescmd::Italic, "format-text-italic"},
+    {cmd::FontUnderline, QT_TRANSLATE_NOOP("TTextFormatCommands", "Underline"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Underline"), notescmd::Underline, "format-text-underline"},
+    {cmd::JustifyLeft, QT_TRANSLATE_NOOP("TTextFormatCommands", "Left"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Justify Left"), notescmd::JustifyLeft, "format-justify-left"},
+    {cmd::JustifyCenter, QT_TRANSLATE_NOOP("TTextFormatCommands", "Center"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Justify Center"), notescmd::JustifyCenter, "format-justify-center"},
+    {cmd::JustifyRight, QT_TRANSLATE_NOOP("TTextFormatCommands", "Right"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Justify Right"), notescmd::JustifyRight, "format-justify-right"},
+    {cmd::ListOrdered, QT_TRANSLATE_NOOP("TTextFormatCommands", "Ordered"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Ordered List"), notescmd::OrderedList, "format-list-ordered"},
+    {cmd::ListUnordered, QT_TRANSLATE_NOOP("TTextFormatCommands", "Unordered"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Unordered List"), notescmd::UnorderedList, "format-list-unordered"},
+    {cmd::IndentDecrease, QT_TRANSLATE_NOOP("TTextFormatCommands", "IndentDecrease"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Decrease Indent"), notescmd::Outdent, "format-indent-less"},
+    {cmd::IndentIncrease, QT_TRANSLATE_NOOP("TTextFormatCommands", "IndentIncrease"),
+     QT_TRANSLATE_NOOP("TTextFormatCommands", "Indent Increase"), notescmd::Indent, "format-indent-more"},
 };
 // Indentation runs but is never shown pressed.
 bool isLatching(cmd::TCommandId id)
@@ -102,8 +104,8 @@ QString PickColor(const QString& colour, bool fallback)
 TTextFormatCommands::TTextFormatCommands(TCommandRegistry& commands) : m_commands(commands)
 {
     for (const TFormatCommand& c : kToggles) {
-        QAction* action = commands.Add(c.Id, CommandText(c.Caption), {}, [this, number = c.Number] { run(number); });
-        action->setToolTip(CommandText(c.Hint));
+        QAction* action = commands.Add(c.Id, tr(c.Caption), {}, [this, number = c.Number] { run(number); });
+        action->setToolTip(tr(c.Hint));
         action->setIcon(ThemeIcon(c.Icon, QStyle::SP_FileIcon));
         action->setCheckable(isLatching(c.Id));
     }
@@ -112,7 +114,7 @@ TTextFormatCommands::TTextFormatCommands(TCommandRegistry& commands) : m_command
     auto* alignment = new QActionGroup(commands.Action(cmd::FontBold)->parent());
     for (cmd::TCommandId id : {cmd::JustifyLeft, cmd::JustifyCenter, cmd::JustifyRight})
         alignment->addAction(commands.Action(id));
-    QAction* justify = commands.Add(cmd::Justify, CommandText("Justify"));
+    QAction* justify = commands.Add(cmd::Justify, tr("Justify"));
     justify->setCheckable(true);
     justify->setVisible(false);
     alignment->addAction(justify);
@@ -122,15 +124,15 @@ TTextFormatCommands::TTextFormatCommands(TCommandRegistry& commands) : m_command
     lists->addAction(commands.Action(cmd::ListOrdered));
     lists->addAction(commands.Action(cmd::ListUnordered));
 
-    commands.Add(cmd::ColorForeground, CommandText("ColorForeground"), {},
+    commands.Add(cmd::ColorForeground, tr("ColorForeground"), {},
                  [this] { pickColour(notescmd::GetForeColor, notescmd::SetForeColor); })
-        ->setToolTip(CommandText("Text color"));
-    commands.Add(cmd::ColorBackground, CommandText("ColorBackground"), {},
+        ->setToolTip(tr("Text color"));
+    commands.Add(cmd::ColorBackground, tr("ColorBackground"), {},
                  [this] { pickColour(notescmd::GetBackColor, notescmd::SetBackColor); })
-        ->setToolTip(CommandText("Background color"));
+        ->setToolTip(tr("Background color"));
     commands.Action(cmd::ColorForeground)->setIcon(ThemeIcon("format-text-color", QStyle::SP_FileIcon));
     commands.Action(cmd::ColorBackground)->setIcon(ThemeIcon("format-fill-color", QStyle::SP_FileIcon));
-    commands.Add(cmd::ParagraphStyle, CommandText("Style"));
+    commands.Add(cmd::ParagraphStyle, tr("Style"));
 
     m_fontNames = new QComboBox;
     m_fontNames->setObjectName(QStringLiteral("FontNameList"));

@@ -6,6 +6,7 @@
 // the notes, or a page being edited), by the editor's command numbers, and
 // take their enabled and pressed states from its status answers.
 
+#include <QCoreApplication>
 #include <QString>
 
 class QComboBox;
@@ -28,6 +29,8 @@ QString PickColor(const QString& colour, bool fallback = false);
 inline constexpr int kFontSizePoints[] = {8, 10, 12, 14, 18, 24, 36};
 
 class TTextFormatCommands {
+    Q_DECLARE_TR_FUNCTIONS(TTextFormatCommands)
+
 public:
     explicit TTextFormatCommands(TCommandRegistry& commands);
 

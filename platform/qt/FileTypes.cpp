@@ -1,5 +1,6 @@
 #include "platform/qt/FileTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -70,13 +71,13 @@ bool runTool(const QString& program, const QStringList& args, QString* error, QB
     process.start(program, args);
     if (!process.waitForStarted(kToolTimeoutMs)) {
         if (error)
-            *error = QStringLiteral("%1 could not be started: %2").arg(program, process.errorString());
+            *error = QCoreApplication::translate("TFileTypes", "%1 could not be started: %2").arg(program, process.errorString());
         return false;
     }
     if (!process.waitForFinished(kToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         if (error)
-            *error = QStringLiteral("%1 failed: %2")
+            *error = QCoreApplication::translate("TFileTypes", "%1 failed: %2")
                          .arg(program, QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
         return false;
     }
@@ -313,9 +314,10 @@ bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& as
     // control character through the Exec key.
     if (std::any_of(program.begin(), program.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
         if (error)
-            *error = QStringLiteral("The program's path \"%1\" holds a control character, which a desktop entry "
-                                    "cannot name; nothing was registered. Move the program to a folder whose "
-                                    "path has none.")
+            *error = QCoreApplication::translate("TFileTypes",
+                                                 "The program's path \"%1\" holds a control character, which a "
+                                                 "desktop entry cannot name; nothing was registered. Move the "
+                                                 "program to a folder whose path has none.")
                          .arg(visiblePath(program));
         return false;
     }
@@ -345,7 +347,7 @@ bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& as
     for (const QString& folder : created)
         if (!QDir().mkpath(folder)) {
             if (error)
-                *error = QStringLiteral("%1 cannot be made").arg(folder);
+                *error = QCoreApplication::translate("TFileTypes", "%1 cannot be made").arg(folder);
             return false;
         }
     const std::vector<TRegistrationFile> files = registrationFiles(program);

@@ -117,7 +117,7 @@ void TExecutionControl::Run(const std::string& fileName, bool reuse, bool closeA
     while (slot < m_slots.size() && m_slots[slot])
         ++slot;
     if (slot == m_slots.size())
-        throw Exception(kTooManyApplications);
+        throw Exception(tr(kTooManyApplications).toStdString());
 
     // An executable starts itself (a bare name is looked up on the PATH); a
     // document or address opens with the desktop's program for it.
@@ -136,7 +136,9 @@ void TExecutionControl::Run(const std::string& fileName, bool reuse, bool closeA
     const int error = args.size() == 1 ? ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
                                        : ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (error != 0)
-        throw Exception("Cannot start \"" + fileName + "\": " + std::strerror(error));
+        throw Exception(tr("Cannot start \"%1\": %2")
+                            .arg(QString::fromStdString(fileName), QString::fromLocal8Bit(std::strerror(error)))
+                            .toStdString());
 
     auto program = std::make_shared<TProgram>();
     program->Key = key;

@@ -18,7 +18,8 @@
 
 namespace pavilo {
 
-inline constexpr const char* kTooManyApplications = "Maximum number of running applications has been reached";
+inline constexpr const char* kTooManyApplications =
+    QT_TRANSLATE_NOOP("pavilo::TExecutionControl", "Maximum number of running applications has been reached");
 
 // The executable a launcher node's name starts: a bare name found on the
 // PATH, or a path to an executable file. Empty when it is neither: the name

@@ -12,15 +12,15 @@ namespace pavilo {
 TNavigationCommands::TNavigationCommands(INavigationHost& host, TCommandRegistry& commands)
     : m_host(host), m_commands(commands)
 {
-    commands.Add(cmd::WebBack, CommandText("Back"), {}, [this] { Go(ssBack); })
+    commands.Add(cmd::WebBack, tr("Back"), {}, [this] { Go(ssBack); })
         ->setIcon(ThemeIcon("go-previous", QStyle::SP_ArrowBack));
-    commands.Add(cmd::WebForward, CommandText("Forward"), {}, [this] { Go(ssForward); })
+    commands.Add(cmd::WebForward, tr("Forward"), {}, [this] { Go(ssForward); })
         ->setIcon(ThemeIcon("go-next", QStyle::SP_ArrowForward));
-    commands.Add(cmd::WebStop, CommandText("Stop"), {}, [this] { Stop(); })
+    commands.Add(cmd::WebStop, tr("Stop"), {}, [this] { Stop(); })
         ->setIcon(ThemeIcon("process-stop", QStyle::SP_BrowserStop));
-    commands.Add(cmd::WebRefresh, CommandText("Refresh"), {}, [this] { Refresh(); })
+    commands.Add(cmd::WebRefresh, tr("Refresh"), {}, [this] { Refresh(); })
         ->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
-    commands.Add(cmd::WebHome, CommandText("Home"), {}, [this] { Go(ssHome); })
+    commands.Add(cmd::WebHome, tr("Home"), {}, [this] { Go(ssHome); })
         ->setIcon(ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
     commands.AddUpdate([this] { update(); });
 }
@@ -53,11 +53,11 @@ void TNavigationCommands::update()
         QAction* action = m_commands.Action(id);
         action->setEnabled(target != nullptr);
         const auto* content = dynamic_cast<const TPVNode*>(target);
-        action->setToolTip(content ? CommandText("Go to %1").arg(ShownText(content->Title())) : CommandText(plain));
+        action->setToolTip(content ? tr("Go to %1").arg(ShownText(content->Title())) : tr(plain));
     };
-    hint(cmd::WebBack, ssBack, "Go back");
-    hint(cmd::WebForward, ssForward, "Go forward");
-    hint(cmd::WebHome, ssHome, "Go to start");
+    hint(cmd::WebBack, ssBack, QT_TR_NOOP("Go back"));
+    hint(cmd::WebForward, ssForward, QT_TR_NOOP("Go forward"));
+    hint(cmd::WebHome, ssHome, QT_TR_NOOP("Go to start"));
     const bool browser = m_host.ShowHasBrowser();
     m_commands.Action(cmd::WebStop)->setEnabled(browser);
     m_commands.Action(cmd::WebRefresh)->setEnabled(browser);

@@ -3,6 +3,8 @@
 // refresh of the page shown) with their hints. They act on a host that says
 // where the show stands; the main window is one, the player the next.
 
+#include <QCoreApplication>
+
 #include "web/ShowOrder.h"
 
 namespace pavilo {
@@ -26,6 +28,8 @@ public:
 };
 
 class TNavigationCommands {
+    Q_DECLARE_TR_FUNCTIONS(TNavigationCommands)
+
 public:
     // Adds WebBack, WebForward, WebHome, WebStop and WebRefresh.
     TNavigationCommands(INavigationHost& host, TCommandRegistry& commands);

@@ -1,10 +1,17 @@
 #include "shell/ui/AboutDlg.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 
 #include "base/Markup.h"
@@ -12,6 +19,7 @@
 #include "documents/SettingsStore.h"
 #include "shell/ProductInfo.h"
 #include "gui/Dialogs.h"
+#include "gui/ProgramFiles.h"
 #include "web/qt/CustomWebBrowser.h"
 #include "web/qt/PvpSchemeHandler.h"
 #include "web/qt/ScriptAnswer.h"
@@ -52,11 +60,21 @@ TAboutDlg::TAboutDlg(TSettingsStore& store, QWidget* parent) : QDialog(parent), 
     m_browser->SetShowContextMenu(false);
     m_browser->SetRestricted(true);
     m_browser->OnTranslateURL = [this](QString& url) { translate(url); };
+    // The support page's links open in the desktop's browser.
+    connect(m_browser->page(), &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) {
+                if (request.isUserInitiated())
+                    openOnDesktop(request.requestedUrl());
+            });
     auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* licences = new QPushButton(tr("&Licences..."), this);
+    licences->setObjectName(QStringLiteral("LicencesButton"));
+    connect(licences, &QPushButton::clicked, this, &TAboutDlg::showLicences);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(licences);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -69,6 +87,44 @@ TAboutDlg::TAboutDlg(TSettingsStore& store, QWidget* parent) : QDialog(parent), 
 }
 
 TAboutDlg::~TAboutDlg() = default;
+
+QString TAboutDlg::LicenceText()
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QString::fromStdString(VersionText(program.toStdString())) + QLatin1Char('\n') + ThirdPartyNotices();
+}
+
+void TAboutDlg::openOnDesktop(const QUrl& url)
+{
+    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    if (kSchemes.contains(url.scheme()))
+        QDesktopServices::openUrl(url);
+}
+
+void TAboutDlg::showLicences()
+{
+    auto* box = new QDialog(this);
+    box->setObjectName(QStringLiteral("LicencesDlg"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(tr("Licences"));
+    auto* text = new QPlainTextEdit(LicenceText(), box);
+    text->setObjectName(QStringLiteral("LicencesText"));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setAccessibleName(tr("Licences"));
+    auto* close = new QPushButton(tr("&Close"), box);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, box, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(text, 1);
+    layout->addLayout(buttons);
+    box->resize(620, 480);
+    box->open();
+}
 
 void TAboutDlg::Load(const QString& page)
 {

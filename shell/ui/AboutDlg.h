@@ -1,6 +1,7 @@
 #pragma once
 // TAboutDlg ("About Pavilo"): the program's own pages in a browser, with
-// "&Close". "About..." shows the product page; at start-up the quick-start
+// "&Licences..." and "&Close". The support page's links open in the
+// desktop's browser (http, https and mailto only). "About..." shows the product page; at start-up the quick-start
 // page shows unless the user asked not to see it again ("Quickstart" 0).
 // The quick-start page's links ask the main window for its commands.
 
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QPushButton;
+class QUrl;
 class QTimer;
 
 namespace pavilo {
@@ -38,6 +40,10 @@ public:
 
     TCustomWebBrowser* Browser() const { return m_browser; }
 
+    // What "&Licences..." shows: the program's copyright and licence, then
+    // the notices of the libraries it uses.
+    static QString LicenceText();
+
 protected:
     void done(int result) override;
 
@@ -45,6 +51,8 @@ private:
     void translate(QString& url);
     void watchMainFrame();
     void takeQuickStartChoice(bool checked);
+    void showLicences();
+    void openOnDesktop(const QUrl& url);
 
     TSettingsStore& m_store;
     TCustomWebBrowser* m_browser = nullptr;

@@ -121,9 +121,9 @@ struct TInsertMenuCommand {
     TTreeAction Action;
 };
 constexpr TInsertMenuCommand kInsertCommands[] = {
-    {cmd::InsertPage, QT_TR_NOOP("Page"), taInsertPage},
-    {cmd::InsertLink, QT_TR_NOOP("Link"), taInsertLink},
-    {cmd::InsertApplication, QT_TR_NOOP("Application"), taInsertApplication},
+    {cmd::InsertPage, QT_TRANSLATE_NOOP("TEditCommands", "Page"), taInsertPage},
+    {cmd::InsertLink, QT_TRANSLATE_NOOP("TEditCommands", "Link"), taInsertLink},
+    {cmd::InsertApplication, QT_TRANSLATE_NOOP("TEditCommands", "Application"), taInsertApplication},
 };
 
 // The moves are the tree's alone: no text control has them.
@@ -200,33 +200,37 @@ TEditCommands::TEditCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
         {cmd::EditDelete, QT_TR_NOOP("&Delete"), QKeySequence(Qt::Key_Delete), "edit-delete", QStyle::SP_TrashIcon},
     };
     for (const TEntry& e : entries)
-        commands.Add(e.Id, CommandText(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+        commands.Add(e.Id, tr(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
-    // The tree's moves, each one undoable step.
+    // The desktop's other habit for Redo.
+    commands.Action(cmd::EditRedo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The tree's moves, each one undoable step; window managers keep
+    // Alt+Shift+arrows for themselves.
     const TEntry moves[] = {
-        {cmd::EditMoveUp, QT_TR_NOOP("Move &Up"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), "go-up",
+        {cmd::EditMoveUp, QT_TR_NOOP("Mo&ve Up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), "go-up",
          QStyle::SP_ArrowUp},
-        {cmd::EditMoveDown, QT_TR_NOOP("Move Do&wn"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), "go-down",
+        {cmd::EditMoveDown, QT_TR_NOOP("Move Do&wn"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), "go-down",
          QStyle::SP_ArrowDown},
-        {cmd::EditIndent, QT_TR_NOOP("&Indent"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
+        {cmd::EditIndent, QT_TR_NOOP("&Indent"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
          "format-indent-more", QStyle::SP_ArrowRight},
-        {cmd::EditOutdent, QT_TR_NOOP("&Outdent"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left),
+        {cmd::EditOutdent, QT_TR_NOOP("&Outdent"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
          "format-indent-less", QStyle::SP_ArrowLeft},
     };
     for (const TEntry& e : moves)
-        commands.Add(e.Id, CommandText(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
+        commands.Add(e.Id, tr(e.Caption), e.Key, [this, id = e.Id] { Execute(id); })
             ->setIcon(ThemeIcon(e.Icon, e.Fallback));
     // Select All and Unselect serve the notes; Search is not offered by this
     // configuration and stays disabled.
-    commands.Add(cmd::EditSelectAll, CommandText("Se&lect All"), QKeySequence::SelectAll,
+    commands.Add(cmd::EditSelectAll, tr("Se&lect All"), QKeySequence::SelectAll,
                  [this] { Execute(cmd::EditSelectAll); });
-    commands.Add(cmd::EditUnselect, CommandText("&Unselect"), {}, [this] { Execute(cmd::EditUnselect); });
-    commands.Add(cmd::EditSearch, CommandText("&Search..."), QKeySequence::Find);
+    commands.Add(cmd::EditUnselect, tr("&Unselect"), {}, [this] { Execute(cmd::EditUnselect); });
+    commands.Add(cmd::EditSearch, tr("&Search..."), QKeySequence::Find);
 
     // The insert commands of the active view host's tree, which decides
     // where the new node goes and whether it may.
     for (const TInsertMenuCommand& insert : kInsertCommands) {
-        commands.Add(insert.Id, CommandText(insert.Caption), {}, [this, treeAction = insert.Action] {
+        commands.Add(insert.Id, tr(insert.Caption), {}, [this, treeAction = insert.Action] {
             if (TNodeTreeView* tree = m_form.ActiveTree()) {
                 tree->UpdateActions();
                 tree->Action(treeAction)->trigger();

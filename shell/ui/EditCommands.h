@@ -5,6 +5,8 @@
 // history when the view has none to offer. The Insert menu's page, link and
 // application go to the active view host's tree.
 
+#include <QCoreApplication>
+
 #include "gui/CommandIds.h"
 
 namespace pavilo {
@@ -13,6 +15,8 @@ class TCommandRegistry;
 class TMainForm;
 
 class TEditCommands {
+    Q_DECLARE_TR_FUNCTIONS(TEditCommands)
+
 public:
     // Adds the edit commands to the registry with their handlers.
     TEditCommands(TMainForm& form, TCommandRegistry& commands);

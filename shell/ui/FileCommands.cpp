@@ -21,6 +21,9 @@ namespace pavilo {
 
 namespace {
 
+// The installer's message, marked for the translators: the same text.
+static_assert(std::string_view(ipInstallFailed) == QT_TRANSLATE_NOOP("TFileCommands", "Install package failed."));
+
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,21 +59,21 @@ TFileCommands::TFileCommands(TMainForm& form, TCommandRegistry& commands) : m_fo
          "document-open", QStyle::SP_DialogOpenButton},
         {cmd::FileSave, QT_TR_NOOP("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this, active] { Save(active()); },
          "document-save", QStyle::SP_DialogSaveButton},
-        {cmd::FileSaveAs, QT_TR_NOOP("Save &As..."), {}, [this, active] { SaveAs(active()); }, nullptr, {}},
-        {cmd::FileClose, QT_TR_NOOP("&Close"), {}, [this, active] { m_form.CloseOpenDocument(active()); },
+        {cmd::FileSaveAs, QT_TR_NOOP("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this, active] { SaveAs(active()); }, nullptr, {}},
+        {cmd::FileClose, QT_TR_NOOP("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this, active] { m_form.CloseOpenDocument(active()); },
          "document-close", QStyle::SP_DialogCloseButton},
         {cmd::FileImport, QT_TR_NOOP("&Install Package..."), {}, [this] { InstallPackage(); }, nullptr, {}},
         {cmd::FileExportXML, QT_TR_NOOP("Export XML..."), {}, [this, active] { ExportXml(active()); }, nullptr, {}},
         {cmd::FileExport, QT_TR_NOOP("&Make Package..."), {}, nothing, nullptr, {}},
         {cmd::FileWebPublish, QT_TR_NOOP("Publish..."), {}, nothing, nullptr, {}},
-        {cmd::FileExit, QT_TR_NOOP("E&xit"), {}, [this] { m_form.close(); }, nullptr, {}},
+        {cmd::FileExit, QT_TR_NOOP("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { m_form.close(); }, nullptr, {}},
     };
     for (const TEntry& e : entries) {
-        QAction* action = commands.Add(e.Id, CommandText(e.Caption), e.Key, e.Execute);
+        QAction* action = commands.Add(e.Id, tr(e.Caption), e.Key, e.Execute);
         if (e.Icon)
             action->setIcon(ThemeIcon(e.Icon, e.Fallback));
     }
-    m_reopenMenu = new QMenu(CommandText("&Reopen"), &form);
+    m_reopenMenu = new QMenu(tr("&Reopen"), &form);
     m_openDropDown = new QMenu(&form);
     QObject::connect(m_openDropDown, &QMenu::aboutToShow, &form, [this] { FillReopenMenu(m_openDropDown); });
     commands.AddUpdate([this] { update(); });
@@ -92,7 +95,7 @@ void TFileCommands::InstallPackage()
     // install would unpack into the first one's folder. The command is
     // disabled meanwhile, and any other way in ends here.
     if (installer.Installing()) {
-        MessageDlg(CommandText(kInstallRunning), mtInformation, mbOK);
+        MessageDlg(tr(kInstallRunning), mtInformation, mbOK);
         return;
     }
     m_commands.Action(cmd::FileImport)->setEnabled(false);
@@ -102,7 +105,7 @@ void TFileCommands::InstallPackage()
     if (installed)
         m_form.OpenDocument(installer.PaviloFile());
     else if (!installer.Cancelled())
-        MessageDlg(CommandText(ipInstallFailed), mtError, mbOK);
+        MessageDlg(tr(ipInstallFailed), mtError, mbOK);
 }
 
 void TFileCommands::Open(int filterIndex)
@@ -110,8 +113,8 @@ void TFileCommands::Open(int filterIndex)
     TFileDialogRequest request;
     request.FilterIndex = filterIndex;
     request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = CommandText("Open Pavilo File");
-    request.Filter = CommandText("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
+    request.Title = tr("Open Pavilo File");
+    request.Filter = tr("Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt|Pavilo Presentation (*.pvp)|*.pvp|"
                         "Pavilo Toolbox (*.pvt)|*.pvt");
     request.DefaultExt = "*.pvp";
     if (const std::optional<QString> chosen = RunFileDialog(request))
@@ -134,13 +137,16 @@ void TFileCommands::ExportXml(TFileCollectionItem* document)
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdSave;
-    request.Title = CommandText("Export to XML");
-    request.Filter = CommandText("XML (*.xml)|*.xml|All Files (*.*)|*.*");
+    request.Title = tr("Export to XML");
+    request.Filter = tr("XML (*.xml)|*.xml|All Files (*.*)|*.*");
     request.DefaultExt = "*.xml";
     const std::string name = IsUntitledName(document->FileName()) ? std::string() : document->FileName();
     request.FileName = name.empty() ? QString("Untitled.xml") : Q(FileNamePart(WithoutExtension(name))) + ".xml";
     const QString folder = Q(FolderOf(name));
-    request.InitialDir = !name.empty() && QDir(folder).exists() ? folder : QApplication::applicationDirPath();
+    // An untitled document starts where the dialog starts, never in the
+    // program's folder, which an installed program cannot write.
+    if (!name.empty() && QDir(folder).exists())
+        request.InitialDir = folder;
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen)
         return;
@@ -192,10 +198,10 @@ void TFileCommands::update()
     TFileCollectionItem* document = IsOpen(m_form.ActiveFileItem()) ? m_form.ActiveFileItem() : nullptr;
     const QString shown = document ? Q(document->DisplayName()) : QString();
     m_commands.Action(cmd::FileSave)->setEnabled(document);
-    m_commands.Action(cmd::FileSave)->setToolTip(document ? CommandText("Save %1").arg(shown) : CommandText("Save"));
+    m_commands.Action(cmd::FileSave)->setToolTip(document ? tr("Save %1").arg(shown) : tr("Save"));
     m_commands.Action(cmd::FileSaveAs)->setEnabled(document);
     m_commands.Action(cmd::FileClose)->setEnabled(document);
-    m_commands.Action(cmd::FileClose)->setToolTip(document ? CommandText("Close %1").arg(shown) : CommandText("Close"));
+    m_commands.Action(cmd::FileClose)->setToolTip(document ? tr("Close %1").arg(shown) : tr("Close"));
     m_commands.Action(cmd::FileImport)->setEnabled(!m_installer || !m_installer->Installing());
 }
 

@@ -3,6 +3,7 @@
 // list), save, save as, close, export XML and exit; packages are
 // placeholders until their dialog comes.
 
+#include <QCoreApplication>
 #include <QList>
 
 class QAction;
@@ -17,10 +18,12 @@ class TFileCollectionItem;
 class TInstallPackageDlg;
 class TMainForm;
 
-inline constexpr const char* kInstallRunning =
-    "A package is being installed. Install the next one when it has finished.";
+inline constexpr const char* kInstallRunning = QT_TRANSLATE_NOOP(
+    "TFileCommands", "A package is being installed. Install the next one when it has finished.");
 
 class TFileCommands {
+    Q_DECLARE_TR_FUNCTIONS(TFileCommands)
+
 public:
     // The open dialog, showing the filter of that index first (0 all
     // documents, 1 presentations, 2 toolboxes).

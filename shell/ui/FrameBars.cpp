@@ -29,6 +29,11 @@ void TFrameBars::Create(const TCommandFamilies& families)
 {
     createMenus(families);
     createToolbars(families);
+    // Every command can be reached from the keyboard. The lists filled on
+    // opening carry their own numbers (the reopen list) or are documents'
+    // names (the open toolboxes), which stay as they are.
+    for (QMenu* m : std::as_const(m_menus))
+        AssignMnemonics(m);
 }
 
 QToolBar* TFrameBars::Toolbar(const QString& title) const
@@ -96,29 +101,31 @@ void TFrameBars::createToolbars(const TCommandFamilies& families)
     };
     constexpr cmd::TCommandId separator = TCommandRegistry::kSeparator;
     const TToolbarInfo bars[] = {
-        {"Main Toolbar",
-         "Main",
+        {QT_TRANSLATE_NOOP("QMainWindow", "Main Toolbar"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Main"),
          {cmd::FileNew, cmd::FileNewToolbox, cmd::FileOpen, cmd::FileSave, cmd::FileClose, separator, cmd::FilePrint,
           separator, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, separator, cmd::EditUndo, cmd::EditRedo, separator,
           cmd::ShowProperties, separator, cmd::HelpContents}},
-        {"Navigation Toolbar",
-         "Navigation",
+        {QT_TRANSLATE_NOOP("QMainWindow", "Navigation Toolbar"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Navigation"),
          {cmd::WebBack, cmd::WebForward, cmd::WebStop, cmd::WebRefresh, cmd::WebHome, separator,
           cmd::FullScreenBrowser}},
-        {"View Toolbar",
-         "View",
+        {QT_TRANSLATE_NOOP("QMainWindow", "View Toolbar"),
+         QT_TRANSLATE_NOOP("QMainWindow", "View"),
          {cmd::ShowNotes, cmd::ShowPreview, cmd::ChangeView, cmd::ShowEditor, cmd::ShowProperties, cmd::FileRun,
           cmd::FullScreenBrowser}},
-        {"Toolbox Toolbar",
-         "Toolbox",
+        {QT_TRANSLATE_NOOP("QMainWindow", "Toolbox Toolbar"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Toolbox"),
          {cmd::NewToolTab, cmd::AddToolTabs, cmd::RemoveToolTab, separator, cmd::ChangeView}},
-        {"Text Formatting", "Text Formatting", {}},
-        {"Object Palette",
-         "Object Palette",
+        {QT_TRANSLATE_NOOP("QMainWindow", "Text Formatting"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Text Formatting"),
+         {}},
+        {QT_TRANSLATE_NOOP("QMainWindow", "Object Palette"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Object Palette"),
          {cmd::InsertImage, cmd::InsertTextbox, cmd::InsertMovie, cmd::InsertHyperlink, cmd::InsertTable,
           cmd::InsertJump}},
-        {"Design Toolbar",
-         "Design",
+        {QT_TRANSLATE_NOOP("QMainWindow", "Design Toolbar"),
+         QT_TRANSLATE_NOOP("QMainWindow", "Design"),
          {cmd::PositionAbsolute, separator, cmd::PositionFront, cmd::PositionBack, cmd::PositionAboveText,
           cmd::PositionBelowText, separator, cmd::PositionSnapToGrid, cmd::PositionShowDetails, separator,
           cmd::ViewSource}},

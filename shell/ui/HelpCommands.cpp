@@ -15,12 +15,12 @@ THelpCommands::THelpCommands(TCommandRegistry& commands, TSettingsStore& store, 
                              QWidget* owner)
     : m_commands(commands), m_store(store), m_files(files), m_owner(owner)
 {
-    commands.Add(cmd::HelpContents, CommandText("&Contents"), QKeySequence(Qt::Key_F1),
+    commands.Add(cmd::HelpContents, tr("&Contents"), QKeySequence(Qt::Key_F1),
                  [&store] { ShowHelp(store, hrContents); })
         ->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
-    commands.Add(cmd::HelpIndex, CommandText("&Index"), {}, [&store] { ShowHelp(store, hrIndex); });
-    commands.Add(cmd::HelpSearch, CommandText("Search"), {}, [&store] { ShowHelp(store, hrSearch); });
-    commands.Add(cmd::HelpAbout, CommandText("About..."), {}, [this] { AboutBox().ShowAbout(); });
+    commands.Add(cmd::HelpIndex, tr("&Index"), {}, [&store] { ShowHelp(store, hrIndex); });
+    commands.Add(cmd::HelpSearch, tr("Search"), {}, [&store] { ShowHelp(store, hrSearch); });
+    commands.Add(cmd::HelpAbout, tr("About..."), {}, [this] { AboutBox().ShowAbout(); });
 }
 
 THelpCommands::~THelpCommands() = default;

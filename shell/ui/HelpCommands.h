@@ -3,6 +3,8 @@
 // on that page; "About..." shows the about box, whose links run the
 // frame's commands.
 
+#include <QCoreApplication>
+
 #include <memory>
 
 class QWidget;
@@ -15,6 +17,8 @@ class TFileCommands;
 class TSettingsStore;
 
 class THelpCommands {
+    Q_DECLARE_TR_FUNCTIONS(THelpCommands)
+
 public:
     // store holds the information pages' flags for when the help cannot be
     // shown; the about box belongs to owner.

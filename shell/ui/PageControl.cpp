@@ -17,7 +17,7 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
     setTabPosition(QTabWidget::South);
     setAccessibleName(tr("Pages"));
-    for (const char* caption : {"Preview", "Editor", "Notes"}) {
+    for (const char* caption : {QT_TR_NOOP("Preview"), QT_TR_NOOP("Editor"), QT_TR_NOOP("Notes")}) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -32,20 +32,25 @@ namespace pavilo {
 
 TShowCommands::TShowCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
-    commands.Add(cmd::FullScreenBrowser, CommandText("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
+    commands.Add(cmd::FullScreenBrowser, tr("Present"), QKeySequence(Qt::Key_F5), [this] { Present(); })
         ->setIcon(ThemeIcon("view-fullscreen", QStyle::SP_TitleBarMaxButton));
-    commands.Add(cmd::PresentFromCurrent, CommandText("Present from Current Page"), QKeySequence(Qt::SHIFT | Qt::Key_F5),
+    commands.Add(cmd::PresentFromCurrent, tr("Present from Current Page"), QKeySequence(Qt::SHIFT | Qt::Key_F5),
                  [this] { Present(true); });
-    commands.Add(cmd::FileRun, CommandText("Start presentation..."), {}, [this] { StartViewer(); });
+    commands.Add(cmd::FileRun, tr("Start presentation..."), {}, [this] { StartViewer(); });
     commands.AddUpdate([this] { update(); });
-    m_screenMenu = new QMenu(CommandText("Show on screen"), &form);
+    m_screenMenu = new QMenu(tr("Show on screen"), &form);
     QObject::connect(m_screenMenu, &QMenu::aboutToShow, &form, [this] {
         m_screenMenu->clear();
         const QScreen* current = ShowScreen();
+        int number = 0;
         for (QScreen* screen : QGuiApplication::screens()) {
             const QRect g = screen->geometry();
-            QAction* item = m_screenMenu->addAction(
-                QStringLiteral("%1 (%2 x %3)").arg(screen->name()).arg(g.width()).arg(g.height()));
+            // Numbered, as the reopen list is, for the keyboard.
+            QAction* item = m_screenMenu->addAction(QStringLiteral("&%1 %2 (%3 x %4)")
+                                                        .arg(++number)
+                                                        .arg(QString(screen->name()).replace(u'&', QStringLiteral("&&")))
+                                                        .arg(g.width())
+                                                        .arg(g.height()));
             item->setCheckable(true);
             item->setChecked(screen == current);
             const QString name = screen->name();
@@ -209,7 +214,7 @@ void TShowCommands::goToNode(TNode* node, TFileView* bar)
     }
     if (!host || !host->Tree()) {
         const TPVNode* pv = AsPVNode(node);
-        MessageDlg(CommandText("'%1' cannot be shown: its document has no view in the editor.")
+        MessageDlg(tr("'%1' cannot be shown: its document has no view in the editor.")
                        .arg(pv ? ShownText(pv->Title()) : QString()),
                    mtInformation, mbOK);
         return;
@@ -230,7 +235,7 @@ void TShowCommands::StartViewer()
         return;
     const QString viewer = ProgramFile(QStringLiteral("pvview"), QStringLiteral("pvview"));
     if (!QProcess::startDetached(viewer, {QStringLiteral("/nosplash"), file}))
-        MessageDlg(CommandText("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
+        MessageDlg(tr("Failed to execute command: ") + viewer + QStringLiteral(" /nosplash \"") + file + QLatin1Char('"'),
                    mtError, mbOK);
 }
 

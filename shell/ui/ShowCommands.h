@@ -4,6 +4,7 @@
 // "Start presentation..." saves the presentation and plays it in the
 // separate viewer.
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -22,6 +23,8 @@ class TMainForm;
 class TNode;
 
 class TShowCommands {
+    Q_DECLARE_TR_FUNCTIONS(TShowCommands)
+
 public:
     TShowCommands(TMainForm& form, TCommandRegistry& commands);
     ~TShowCommands();

@@ -22,12 +22,12 @@ TToolboxCommands::TToolboxCommands(TMainForm& form, TCommandRegistry& commands) 
 {
     // Ctrl+N belongs to "&New Presentation"; the tool tab command only
     // shows it.
-    commands.Add(cmd::NewToolTab, CommandText("New tool tab"), {}, [this] { newToolTab(); })
+    commands.Add(cmd::NewToolTab, tr("New tool tab"), {}, [this] { newToolTab(); })
         ->setIcon(ThemeIcon("tab-new", QStyle::SP_FileDialogNewFolder));
-    QAction* addTabs = commands.Add(cmd::AddToolTabs, CommandText("Add tool tabs(s)..."), {}, [this] { addToolTabs(); });
-    addTabs->setToolTip(CommandText("Add tool tab(s) from file..."));
+    QAction* addTabs = commands.Add(cmd::AddToolTabs, tr("Add tool tab(s)..."), {}, [this] { addToolTabs(); });
+    addTabs->setToolTip(tr("Add tool tab(s) from file..."));
     addTabs->setIcon(ThemeIcon("list-add", QStyle::SP_DialogOpenButton));
-    commands.Add(cmd::RemoveToolTab, CommandText("Remove tool tab"), {}, [this] { removeShownToolTab(); })
+    commands.Add(cmd::RemoveToolTab, tr("Remove tool tab"), {}, [this] { removeShownToolTab(); })
         ->setIcon(ThemeIcon("list-remove", QStyle::SP_DialogDiscardButton));
     m_removeMenu = new QMenu(&form);
     QObject::connect(m_removeMenu, &QMenu::aboutToShow, &form, [this] { fillRemoveMenu(); });
@@ -53,8 +53,8 @@ void TToolboxCommands::addToolTabs()
         return;
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::fdOpen;
-    request.Title = CommandText("Open Pavilo File");
-    request.Filter = CommandText("Pavilo Toolbox (*.pvt)|*.pvt|Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt");
+    request.Title = tr("Open Pavilo File");
+    request.Filter = tr("Pavilo Toolbox (*.pvt)|*.pvt|Pavilo Files (*.pvp, *.pvt)|*.pvp;*.pvt");
     request.DefaultExt = "*.pvt";
     // Where the shipped toolbox is.
     request.InitialDir = ProgramDataFolder();
@@ -68,7 +68,7 @@ void TToolboxCommands::addToolTabs()
         MoveToolTabs(source, toolbox->Node(), toolbox->TransactionManager());
         QApplication::restoreOverrideCursor();
     } else {
-        MessageDlg(WithReason(CommandText("Unable to open file  '%1'").arg(*chosen), extra->LastError()), mtError, mbOK);
+        MessageDlg(WithReason(tr("Unable to open file  '%1'").arg(*chosen), extra->LastError()), mtError, mbOK);
     }
     files.Delete(extra);
 }

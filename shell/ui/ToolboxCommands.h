@@ -3,6 +3,8 @@
 // and removing the tool tab shown (or, from its drop-down, any of them);
 // each one undoable edit of the active toolbox.
 
+#include <QCoreApplication>
+
 class QMenu;
 
 namespace pavilo {
@@ -12,6 +14,8 @@ class TFileCollectionItem;
 class TMainForm;
 
 class TToolboxCommands {
+    Q_DECLARE_TR_FUNCTIONS(TToolboxCommands)
+
 public:
     // Adds the toolbox commands to the registry with their handlers.
     TToolboxCommands(TMainForm& form, TCommandRegistry& commands);

@@ -19,23 +19,24 @@ namespace pavilo {
 
 TViewCommands::TViewCommands(TMainForm& form, TCommandRegistry& commands) : m_form(form), m_commands(commands)
 {
-    commands.Add(cmd::ShowProperties, CommandText("Properties"), QKeySequence(Qt::Key_F4), [this] { showProperties(); })
+    commands.Add(cmd::ShowProperties, tr("Properties"), QKeySequence(Qt::Key_F4), [this] { showProperties(); })
         ->setIcon(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
-    commands.Add(cmd::ShowPreview, CommandText("Preview"), {}, [this] { ShowPreview(); })->setCheckable(true);
-    commands.Add(cmd::ShowNotes, CommandText("Notes"), {}, [this] { ShowNotes(); })->setCheckable(true);
-    commands.Add(cmd::ShowEditor, CommandText("Editor"), {}, [this] { ShowEditor(); })->setCheckable(true);
-    QAction* change = commands.Add(cmd::ChangeView, CommandText("Change View"), {}, [this] { changeView(); });
-    change->setToolTip(CommandText("Default view"));
+    commands.Add(cmd::ShowPreview, tr("Preview"), {}, [this] { ShowPreview(); })->setCheckable(true);
+    commands.Add(cmd::ShowNotes, tr("Notes"), {}, [this] { ShowNotes(); })->setCheckable(true);
+    commands.Add(cmd::ShowEditor, tr("Editor"), {}, [this] { ShowEditor(); })->setCheckable(true);
+    QAction* change = commands.Add(cmd::ChangeView, tr("Change View"), {}, [this] { changeView(); });
+    change->setToolTip(tr("Default view"));
     change->setIcon(ThemeIcon("view-restore", QStyle::SP_TitleBarNormalButton));
-    for (const auto& [id, caption] : {std::pair{cmd::ViewTree, "Tree"}, std::pair{cmd::ViewPreview, "Preview"},
-                                      std::pair{cmd::ViewNotes, "Notes"}})
-        commands.Add(id, CommandText(caption), {}, [this] { setLayoutFromChecks(); })->setCheckable(true);
+    for (const auto& [id, caption] :
+         {std::pair{cmd::ViewTree, QT_TR_NOOP("Tree")}, std::pair{cmd::ViewPreview, QT_TR_NOOP("Preview")},
+          std::pair{cmd::ViewNotes, QT_TR_NOOP("Notes")}})
+        commands.Add(id, tr(caption), {}, [this] { setLayoutFromChecks(); })->setCheckable(true);
 
-    commands.Add(cmd::WindowClose, CommandText("Close"));
-    commands.Add(cmd::WindowTile, CommandText("&Tile"));
-    commands.Add(cmd::WindowCascade, CommandText("&Cascade"));
-    commands.Add(cmd::WindowArrange, CommandText("&Arrange Icons"));
-    commands.Add(cmd::ClosePresentation, CommandText("Close Presentation"), {}, [this] { closePresentation(); });
+    commands.Add(cmd::WindowClose, tr("Close"));
+    commands.Add(cmd::WindowTile, tr("&Tile"));
+    commands.Add(cmd::WindowCascade, tr("&Cascade"));
+    commands.Add(cmd::WindowArrange, tr("&Arrange Icons"));
+    commands.Add(cmd::ClosePresentation, tr("Close Presentation"), {}, [this] { closePresentation(); });
 
     m_viewMenu = new QMenu(&form);
     commands.Fill(m_viewMenu,

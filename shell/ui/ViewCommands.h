@@ -4,6 +4,8 @@
 // and its menu of panes), the Window menu's list of toolboxes and tool tabs,
 // and closing a floating structure tree.
 
+#include <QCoreApplication>
+
 #include "gui/CommandIds.h"
 
 class QAction;
@@ -16,6 +18,8 @@ class TCommandRegistry;
 class TMainForm;
 
 class TViewCommands {
+    Q_DECLARE_TR_FUNCTIONS(TViewCommands)
+
 public:
     // Adds the view and window commands to the registry with their handlers.
     TViewCommands(TMainForm& form, TCommandRegistry& commands);

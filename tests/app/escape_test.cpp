@@ -78,8 +78,8 @@ TEST(PaviloDocEscape, MessagesAndLinesOfEveryCommand)
         std::string Out, Err;
     };
     const TCase cases[] = {
-        {"dump '" + dir / name + "'", 1, "", "'x\\x1B[2J\\x0DOK\\x07.pvp' is not a PaviloPro file\n"},
-        {"show-order '" + dir / name + "'", 1, "", "'x\\x1B[2J\\x0DOK\\x07.pvp' is not a PaviloPro file\n"},
+        {"dump '" + dir / name + "'", 1, "", "pavilo-doc: 'x\\x1B[2J\\x0DOK\\x07.pvp' is not a Pavilo document\n"},
+        {"show-order '" + dir / name + "'", 1, "", "pavilo-doc: 'x\\x1B[2J\\x0DOK\\x07.pvp' is not a Pavilo document\n"},
         // The reference resolved against the working folder.
         {"resolve '" + dir / "good.pvp" + "' 0 'a\x1B]0;t\x07.gif'", 0, "/a\\x1B]0;t\\x07.gif\n", ""},
     };

@@ -46,13 +46,13 @@ TEST_F(InstallPackageTest, CommandInstallsIntoTheGivenFolder)
 
     TRun again = runInstallCommand("'" + cab + "' --dest '" + dest + "'", err);
     EXPECT_EQ(again.Status, 1);
-    EXPECT_EQ(again.Err, "File 'demo.pvp' already exists.\nFile 'a.gif' already exists.\n"
-                         "Nothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(again.Err, "pavilo-doc: File 'demo.pvp' already exists.\npavilo-doc: File 'a.gif' already exists.\n"
+                         "pavilo-doc: Nothing was installed; --replace replaces existing files.\n");
     EXPECT_EQ(runInstallCommand("'" + cab + "' --dest '" + dest + "' --replace", err).Status, 0);
 
     TRun missing = runInstallCommand("'" + (m_out / "none.cab") + "' --dest '" + dest + "'", err);
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "No package file to install\n");
+    EXPECT_EQ(missing.Err, "pavilo-doc: No package file to install\n");
     EXPECT_EQ(runInstallCommand("'" + cab + "'", err).Status, 2);
 }
 
@@ -70,7 +70,9 @@ TEST_F(InstallPackageTest, CommandInstallsOnlyIntoDestAndReplacesOnlyWhenTold)
 
     TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "'", err);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "File 'notes.txt' already exists.\nNothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(refused.Err,
+              "pavilo-doc: File 'notes.txt' already exists.\npavilo-doc: Nothing was installed; --replace replaces "
+              "existing files.\n");
     EXPECT_EQ(listing(home.Path()), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(ReadFileBytes(home / "notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(m_out / "elsewhere")) << "the package's own folder is never used";
@@ -96,7 +98,7 @@ TEST_F(InstallPackageTest, CommandRefusesHiddenMembersEvenWithReplace)
 
     TRun refused = runInstallCommand("'" + cab + "' --dest '" + home.Path() + "' --replace", err);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "Package file demo.cab holds the file '.bashrc', whose part '.bashrc' begins with \".\"; "
+    EXPECT_EQ(refused.Err, "pavilo-doc: Package file demo.cab holds the file '.bashrc', whose part '.bashrc' begins with \".\"; "
                            "a package installs no hidden names. Nothing was installed.\n");
     EXPECT_EQ(listing(home.Path()), std::vector<std::string>{".bashrc"});
     EXPECT_EQ(ReadFileBytes(home / ".bashrc"), "mine");
@@ -115,7 +117,7 @@ TEST_F(InstallPackageTest, CommandRefusesAPackageOverMaxSize)
 
     TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest + "' --max-size 1M", err);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "Package file demo.cab would take 3.0 MB when installed, more than the 1.0 MB allowed. "
+    EXPECT_EQ(refused.Err, "pavilo-doc: Package file demo.cab would take 3.0 MB when installed, more than the 1.0 MB allowed. "
                            "Nothing was installed.\n");
     EXPECT_FALSE(fs::exists(m_out / "made")) << "nothing written, not even the folder";
 
@@ -167,7 +169,7 @@ TEST_F(InstallPackageTest, CommandLeavesTheFolderAsItWasWhenRefused)
 
         TRun run = runInstallCommand("'" + cab + "' --dest '" + dest.Path() + "' --replace", err);
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, c.Error);
+        EXPECT_EQ(run.Err, "pavilo-doc: " + c.Error);
         EXPECT_EQ(FolderContents(dest.Path()), before);
     }
     EXPECT_TRUE(fs::is_empty(outside / "dir"));
@@ -197,7 +199,8 @@ TEST_F(InstallPackageTest, CommandEscapesControlCharactersOfNames)
     WriteFileBytes(dest / forged, "mine");
     TRun refused = runInstallCommand("'" + cab + "' --dest '" + dest.Path() + "'", err);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err, "File '" + shown + "' already exists.\nNothing was installed; --replace replaces existing files.\n");
+    EXPECT_EQ(refused.Err, "pavilo-doc: File '" + shown +
+                               "' already exists.\npavilo-doc: Nothing was installed; --replace replaces existing files.\n");
     EXPECT_EQ(rawControls(refused.Err), 0);
 
     // In an error message.
@@ -212,7 +215,7 @@ TEST_F(InstallPackageTest, CommandEscapesControlCharactersOfNames)
     WriteFileBytes(cab2, patchMemberName(cab2, placeholder, climbing));
     TRun failed = runInstallCommand("'" + cab2 + "' --dest '" + dest.Path() + "'", err);
     EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err, "Package file demo.cab holds the file '..\\" + shown +
+    EXPECT_EQ(failed.Err, "pavilo-doc: Package file demo.cab holds the file '..\\" + shown +
                               "', whose name leads outside the install folder. Nothing was installed.\n");
     EXPECT_EQ(rawControls(failed.Err), 0);
 

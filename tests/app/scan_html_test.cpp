@@ -48,7 +48,7 @@ TEST(PaviloDocScanHtml, PrintsEveryEventInOrder)
     EXPECT_EQ(pavilo::testing::RunCommand(std::string(PAVILO_DOC) + " scan-html '" + file.string() + "'").Out, expected);
     fs::remove(file);
     EXPECT_EQ(pavilo::testing::RunCommand(std::string(PAVILO_DOC) + " scan-html '" + file.string() + "' 2>&1").Out,
-              "Cannot open " + file.string() + "\n");
+              "pavilo-doc: Cannot open " + file.string() + "\n");
 }
 
 } // namespace

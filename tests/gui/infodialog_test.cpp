@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +71,33 @@ TEST(InfoDialog, PageSixOffersRegistrationAndCanBeSuppressed)
     TInfoDialog again(store);
     EXPECT_EQ(again.ShowPage(6), -1);
     EXPECT_FALSE(again.isVisible());
+}
+
+// The help's own information dialog comes and goes while the start-up one
+// lives on: a page suppressed there stays suppressed when the start-up one
+// goes at exit, and the start-up one sees it.
+TEST(InfoDialog, FlagsSetInAnotherDialogOutliveTheStartUpOne)
+{
+    TMemorySettingsStore store;
+    {
+        TInfoDialog startUp(store);
+        {
+            TInfoDialog help(store);
+            help.LoadPage(4);
+            help.DontShowAgain()->setChecked(true);
+        }
+        EXPECT_EQ(StoredFlags(store), "000100");
+        // Shown by mistake, it would close again at once.
+        QTimer::singleShot(0, &startUp, [&startUp] { startUp.reject(); });
+        EXPECT_EQ(startUp.ShowPage(4), -1) << "suppressed in the other dialog";
+        startUp.LoadPage(6);
+        startUp.DontShowAgain()->setChecked(true);
+    }
+    EXPECT_EQ(StoredFlags(store), "000101");
+    {
+        TInfoDialog untouched(store);
+    }
+    EXPECT_EQ(StoredFlags(store), "000101") << "a dialog that changed nothing writes nothing";
 }
 
 // Page 0 is the dialog's own: its link opens the download page in the
@@ -199,4 +230,79 @@ TEST(AboutDlg, QuickStartChoiceIsStoredAndLinksAskTheMainWindow)
         box.accept();
     }
     EXPECT_EQ(StoredQuickstart(store), 1);
+}
+
+// "&Licences..." shows the program's copyright and licence and the notices
+// of every library the program uses.
+TEST(AboutDlg, LicencesShowTheCopyrightAndEveryLibrarysNotice)
+{
+    TMemorySettingsStore store;
+    TAboutDlg box(store);
+    box.show();
+    auto* button = box.findChild<QPushButton*>("LicencesButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "&Licences...");
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* licences = box.findChild<QDialog*>("LicencesDlg");
+    ASSERT_NE(licences, nullptr);
+    EXPECT_TRUE(licences->isVisible());
+    auto* text = licences->findChild<QPlainTextEdit*>("LicencesText");
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->toPlainText();
+    const std::string version = VersionText(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(version)));
+    EXPECT_TRUE(shown.contains("All rights reserved by Quorvel."));
+    for (const char* library : {"Qt 6", "QtWebEngine", "Chromium", "/usr/share/doc/libqt6webenginecore6/copyright",
+                                "GStreamer", "qpdf", "pugixml", "libmspack", "QScintilla", "DejaVu", "gumbo"})
+        EXPECT_TRUE(shown.contains(QLatin1String(library))) << library;
+    if (const QByteArray shot = qgetenv("PAVILO_SHOT_DIR"); !shot.isEmpty())
+        licences->grab().save(QString::fromLocal8Bit(shot) + "/licences.png");
+    licences->close();
+}
+
+// The support page's links open in the desktop's browser; only web and
+// mail addresses leave the program.
+TEST(AboutDlg, SupportLinksOpenInTheDesktopsBrowser)
+{
+    TMemorySettingsStore store;
+    TAboutDlg box(store);
+    box.resize(640, 440);
+    box.Load("about.htm");
+    box.show();
+    ASSERT_TRUE(waitUntil([&] { return MainFrame(box, "d.readyState === 'complete'").toBool(); }));
+    MainFrame(box, "window.frames['main'].location.href = 'support.htm', true");
+    ASSERT_TRUE(waitUntil([&] {
+        return MainFrame(box, "d.readyState === 'complete' && d.querySelectorAll('a').length === 3").toBool();
+    }));
+    MainFrame(box, "d.body.insertAdjacentHTML('beforeend', '<a href=\"mailto:help@pavilo.example.org\" "
+                   "target=\"_blank\">Mail</a><a href=\"file:///etc/passwd\" target=\"_blank\">File</a>"
+                   "<a href=\"ftp://pavilo.example.org/x\" target=\"_blank\">Ftp</a>'), true");
+    TUrlRecorder web(QStringLiteral("https")), mail(QStringLiteral("mailto")), file(QStringLiteral("file")),
+        ftp(QStringLiteral("ftp"));
+    const int links = MainFrame(box, "d.querySelectorAll('a').length").toInt();
+    ASSERT_EQ(links, 6);
+    for (int i = 0; i < links; ++i) {
+        // A user's click: the frame's place in the box plus the link's in the frame.
+        const QVariantList at =
+            evaluate(box.Browser(),
+                     QStringLiteral("(function(){var f=document.getElementsByName('main')[0].getBoundingClientRect();"
+                                    "var a=window.frames['main'].document.querySelectorAll('a')[%1]"
+                                    ".getBoundingClientRect();return [Math.round(f.left+a.left+4),"
+                                    "Math.round(f.top+(a.top+a.bottom)/2)];})()")
+                         .arg(i))
+                .toList();
+        ASSERT_EQ(at.size(), 2);
+        const qsizetype before = web.Urls.size() + mail.Urls.size();
+        QTest::mouseClick(box.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+        if (i < 4)
+            ASSERT_TRUE(waitUntil([&] { return web.Urls.size() + mail.Urls.size() > before; })) << i;
+    }
+    // What the ignored links would have done has had its time.
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(web.Urls, (QList<QUrl>{QUrl("https://pavilo.example.org/support"), QUrl("https://pavilo.example.org/products"),
+                                     QUrl("https://pavilo.example.org/news")}));
+    EXPECT_EQ(mail.Urls, QList<QUrl>{QUrl("mailto:help@pavilo.example.org")});
+    EXPECT_TRUE(file.Urls.isEmpty());
+    EXPECT_TRUE(ftp.Urls.isEmpty());
+    EXPECT_TRUE(box.isVisible());
 }

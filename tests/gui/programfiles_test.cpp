@@ -70,5 +70,15 @@ TEST(ProgramFiles, ShippedDocumentsAreInTheDataFolderOnceInstalled)
               layout.Path("build/app/pavedit").toStdString());
 }
 
+TEST(ProgramFiles, TranslationsAreInTheDataFolderOnceInstalledElseBesideTheProgramsOfTheBuildTree)
+{
+    const TLayout layout({"usr/bin/pavedit", "usr/share/pavilo/translations/pavilo_de.qm",
+                          "build/app/pvview/pvview", "build/app/translations/pavilo_de.qm"});
+    EXPECT_EQ(ProgramTranslationsFolderFrom(layout.Path("usr/bin")).toStdString(),
+              layout.Path("usr/share/pavilo/translations").toStdString());
+    EXPECT_EQ(ProgramTranslationsFolderFrom(layout.Path("build/app/pvview")).toStdString(),
+              layout.Path("build/app/translations").toStdString());
+}
+
 } // namespace
 } // namespace pavilo

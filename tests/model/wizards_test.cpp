@@ -379,6 +379,8 @@ TEST(RunWizard, PageGeneratorsWithoutWizard)
         {"http://www.example.com/a.htm", "www.example.com/a.htm"},
         {"mailto:someone@example.com", "someone@example.com"},
         {"/docs/page.htm", "page.htm"},
+        {"file:///x/a.htm", "a.htm"},
+        {"FILE:///docs/sub/b.htm", "b.htm"},
         {"news:", "news:"},
     };
     for (const TLinkCase& c : links) {

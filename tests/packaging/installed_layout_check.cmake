@@ -22,7 +22,7 @@ set(toolbox application-x-pavilo-toolbox)
 set(expected
     bin/pavedit bin/pavilo-doc bin/pvview
     share/applications/${APP_ID}.desktop
-    share/doc/pavilo/changelog.gz share/doc/pavilo/copyright
+    share/doc/pavilo/THIRD-PARTY-NOTICES share/doc/pavilo/changelog.gz share/doc/pavilo/copyright
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     share/icons/hicolor/scalable/mimetypes/${presentation}.svg
     share/icons/hicolor/scalable/mimetypes/${toolbox}.svg
@@ -30,7 +30,7 @@ set(expected
     share/metainfo/${APP_ID}.metainfo.xml
     share/mime/packages/${APP_ID}.xml
     share/pavilo/Toolbox.pvt share/pavilo/Tour.pvp share/pavilo/pavedit.qch share/pavilo/pavedit.qhc
-    share/pavilo/tour.css)
+    share/pavilo/tour.css share/pavilo/translations/pavilo_de.qm)
 set(sizes 16 22 24 32 48 64 128 256)
 foreach(size ${sizes})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png
@@ -74,10 +74,12 @@ foreach(page pavedit pvview pavilo-doc)
 endforeach()
 
 # The programs run from the prefix, on the files installed with them.
-run(COMMAND ${prefix}/bin/pavedit --version OUT said)
-expect_equal("${said}" "Pavilo ${VERSION}" "pavedit --version")
-run(COMMAND ${prefix}/bin/pvview --version OUT said)
-expect_equal("${said}" "Pavilo ${VERSION}" "pvview --version")
+foreach(program pavedit pvview)
+  run(COMMAND ${prefix}/bin/${program} --version OUT said)
+  if(NOT said MATCHES "^${program} \\(Pavilo\\) ${VERSION}\n")
+    message(FATAL_ERROR "${program} --version from the prefix: [${said}]")
+  endif()
+endforeach()
 run(COMMAND ${prefix}/bin/pavilo-doc show-order ${prefix}/share/pavilo/Tour.pvp OUT said)
 if(NOT said MATCHES "Welcome")
   message(FATAL_ERROR "pavilo-doc show-order on the installed sample: [${said}]")

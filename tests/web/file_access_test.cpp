@@ -8,6 +8,7 @@
 #include "tools/links/ScanDoc.h"
 #include "web/FileAccess.h"
 #include "web/MonikerName.h"
+#include "support/RunCommand.h"
 #include "support/TestDocument.h"
 
 using namespace pavilo;
@@ -154,6 +155,36 @@ TEST_F(FileAccessTest, AFilePickedForAnUntitledDocumentIsItsOwnAtOnce)
     show.A->Source().SetText(std::string_view("<html></html>"));
     RememberReferencedFiles(show.File.get());
     EXPECT_EQ(LocalFileAccess(show.A, at("elsewhere/abs.png")), lfRefused) << "no longer referred to";
+}
+
+// The program's own files are its pages' (the help, the samples): below
+// the installed data folder, or beside the program in a build tree. An
+// installed program's own folder (/usr/bin) is never the pages' to read.
+TEST_F(FileAccessTest, ThePagesReadTheProgramsOwnFilesNeverTheProgramsFolder)
+{
+    struct TCase {
+        const char* What;
+        std::string Program;     // where the program runs from
+        std::string Data;        // its own files
+        std::string Refused;     // a file a page must not read
+    };
+    const TCase cases[] = {
+        {"installed", "usr/bin", "usr/share/pavilo", "usr/bin/secret.txt"},
+        {"in a build tree", "build/app/pavedit", "build/app/pavedit", "build/app/pvview/secret.txt"},
+    };
+    for (const TCase& c : cases) {
+        write(c.Data + "/page.htm");
+        write(c.Refused);
+        const std::string probe = at(c.Program + "/pavedit");
+        fs::copy_file(PAVILO_PROGRAM_FOLDER_PROBE, probe, fs::copy_options::overwrite_existing);
+        const TCommandRun run = RunCommand("'" + probe + "' '" + at(c.Data + "/page.htm") + "' '" + at(c.Refused) +
+                                           "' '" + probe + "'");
+        ASSERT_EQ(run.Status, 0) << c.What;
+        const std::string data = fs::canonical(at(c.Data)).string();
+        EXPECT_EQ(run.Out, data + "/\nsame-origin\nrefused\n" +
+                               (c.Program == c.Data ? "same-origin" : "refused") + "\n")
+            << c.What;
+    }
 }
 
 TEST(ServedFileType, ByExtension)

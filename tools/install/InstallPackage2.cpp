@@ -107,6 +107,11 @@ std::string slashed(std::string path)
     return path;
 }
 
+bool writableFolder(const std::string& path)
+{
+    return isFolder(path) && ::access(path.c_str(), W_OK) == 0;
+}
+
 // Raises "Unable to create directory" for a folder that cannot be made here.
 void checkCreatable(const std::string& location)
 {
@@ -294,7 +299,14 @@ bool TPackageInstaller::install()
         m_importLocation = slashed(m_fixedFolder);
         create = true;
     } else if (info.ImportType == 1) {
-        m_importLocation = ProgramDirectory();
+        // An installed program's folder belongs to the system: the user's
+        // own data folder stands in for it.
+        m_importLocation = slashed(m_programFolder);
+        if (!writableFolder(m_importLocation) && !m_userFolders.ProgramData.empty()) {
+            checkCreatable(m_userFolders.ProgramData);
+            m_importLocation = slashed(m_userFolders.ProgramData);
+            create = true;
+        }
         chosenByPackage = true;
     } else if (info.ImportType == 2) {
         m_importLocation.clear();

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/LinkResolver.h"
 #include "tools/install/PackageInfo.h"
 
 namespace pavilo {
@@ -63,6 +64,9 @@ struct TUserFolders {
     std::string Documents; // a relative ImportLocation is placed below it
     std::string Downloads;
     std::string Desktop;
+    // Where a package that installs into the program's folder goes when
+    // that folder is not writable ($XDG_DATA_HOME/pavilo).
+    std::string ProgramData;
 };
 
 // Whether folder is the documents, downloads or desktop folder or lies
@@ -136,6 +140,11 @@ public:
     const TUserFolders& UserFolders() const { return m_userFolders; }
     void SetUserFolders(const TUserFolders& folders) { m_userFolders = folders; }
 
+    // The program's own files folder, where ImportType 1 installs while it
+    // is writable; ProgramDirectory() unless set.
+    const std::string& ProgramFolder() const { return m_programFolder; }
+    void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+
     // For installs without a user: this folder (created with its parents)
     // replaces the choice of the package's ImportType. Empty: no override.
     const std::string& FixedInstallFolder() const { return m_fixedFolder; }
@@ -165,6 +174,7 @@ private:
     std::string m_packageFile;
     std::string m_paviloFile;
     std::string m_fixedFolder;
+    std::string m_programFolder = ProgramDirectory();
     TUserFolders m_userFolders;
     uint64_t m_maxSize = kDefaultMaxInstallSize;
     int m_rewritten = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/AsciiCase.h"
+#include "base/Translatable.h"
 
 namespace pavilo {
 
@@ -31,21 +32,21 @@ TSoundModeView SoundModeView(TSoundMode mode)
 {
     switch (mode) {
     case TSoundMode::NotReady:
-        return {"Not ready", true, 0};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Not ready"), true, 0};
     case TSoundMode::Stopped:
-        return {"Stopped", true, sbPlay};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Stopped"), true, sbPlay};
     case TSoundMode::Playing:
-        return {"Playing", true, sbPause | sbStop};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Playing"), true, sbPause | sbStop};
     case TSoundMode::Recording:
-        return {"Recording", false, 0};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Recording"), false, 0};
     case TSoundMode::Seeking:
-        return {"Seeking", false, 0};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Seeking"), false, 0};
     case TSoundMode::Paused:
-        return {"Paused", true, sbPlay | sbStop};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Paused"), true, sbPlay | sbStop};
     case TSoundMode::Open:
-        return {"Open", true, 0};
+        return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Open"), true, 0};
     }
-    return {"Not ready", true, 0};
+    return {PAVILO_TRANSLATE_NOOP("pavilo::TOpenShowDialog", "Not ready"), true, 0};
 }
 
 } // namespace pavilo

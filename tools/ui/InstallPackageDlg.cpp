@@ -14,12 +14,19 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/Exception.h"
 #include "gui/Dialogs.h"
+#include "gui/ShownText.h"
 
 namespace pavilo {
 
 namespace {
+
+// The most of a package's message shown; a page of text is far less.
+constexpr int kShownMessageLimit = 100000;
 
 QString Q(const std::string& text)
 {
@@ -40,10 +47,17 @@ std::string standardFolder(QStandardPaths::StandardLocation location)
     return QStandardPaths::writableLocation(location).toStdString();
 }
 
+std::string userProgramData()
+{
+    const std::string data = standardFolder(QStandardPaths::GenericDataLocation);
+    return data.empty() ? data : data + "/pavilo";
+}
+
 TUserFolders userFolders()
 {
     return {QDir::homePath().toStdString(), standardFolder(QStandardPaths::DocumentsLocation),
-            standardFolder(QStandardPaths::DownloadLocation), standardFolder(QStandardPaths::DesktopLocation)};
+            standardFolder(QStandardPaths::DownloadLocation), standardFolder(QStandardPaths::DesktopLocation),
+            userProgramData()};
 }
 
 } // namespace
@@ -200,16 +214,24 @@ void TInstallPackageDlg::SetCaption(const std::string& text)
 
 void TInstallPackageDlg::SetStatus(const std::string& text)
 {
-    m_status->setText(Q(text));
+    // The installer's own statuses in the user's language; a link it names
+    // while it works is shown as it stands.
+    static constexpr const char* kStatuses[] = {
+        QT_TR_NOOP("Status:"), QT_TR_NOOP("Status: Extracting files..."), QT_TR_NOOP("Status: Cancelled"),
+        QT_TR_NOOP("Status: Ready"), QT_TR_NOOP("Status: Sorting links..."), QT_TR_NOOP("Status: Updating links..."),
+        QT_TR_NOOP("Complete")};
+    const auto own = std::find(std::begin(kStatuses), std::end(kStatuses), text);
+    m_status->setText(own != std::end(kStatuses) ? tr(*own) : Q(text));
     m_extracting = text == "Status: Extracting files...";
 }
 
 void TInstallPackageDlg::SetDetails(const TPackageDetails& details)
 {
-    m_packageName->setText(Q(details.PackageName));
+    m_packageName->setText(ShownText(details.PackageName));
     m_buildDate->setText(Q(details.BuildDate));
-    m_publisher->setText(Q(details.Publisher));
-    m_message->setPlainText(Q(details.Message));
+    m_publisher->setText(ShownText(details.Publisher));
+    // Packages made on the original platform wrote Windows-1252.
+    m_message->setPlainText(ShownText(details.Message, kShownMessageLimit));
 }
 
 void TInstallPackageDlg::ShowProgress(bool details)

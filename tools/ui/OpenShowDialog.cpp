@@ -248,13 +248,13 @@ void TOpenShowDialog::showSound(const QString& file)
         const char* Name;
         QStyle::StandardPixmap Icon;
         TSoundButton Button;
-    } const kinds[] = {{"Play", QStyle::SP_MediaPlay, sbPlay},
-                       {"Pause", QStyle::SP_MediaPause, sbPause},
-                       {"Stop", QStyle::SP_MediaStop, sbStop}};
+    } const kinds[] = {{QT_TR_NOOP("Play"), QStyle::SP_MediaPlay, sbPlay},
+                       {QT_TR_NOOP("Pause"), QStyle::SP_MediaPause, sbPause},
+                       {QT_TR_NOOP("Stop"), QStyle::SP_MediaStop, sbStop}};
     for (const auto& k : kinds) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(k.Name));
-        button->setToolTip(QString::fromLatin1(k.Name));
+        button->setToolTip(tr(k.Name));
         button->setIcon(style()->standardIcon(k.Icon));
         button->setFixedHeight(kPlayerBarHeight);
         button->setAutoRaise(true);
@@ -271,7 +271,7 @@ void TOpenShowDialog::showSound(const QString& file)
     connect(player, &QMediaPlayer::mediaStatusChanged, this, &TOpenShowDialog::soundModeChanged);
     connect(player, &QMediaPlayer::errorOccurred, this, &TOpenShowDialog::soundModeChanged);
     player->setSource(QUrl::fromLocalFile(file));
-    m_soundCaption->setText(QStringLiteral("Playing"));
+    m_soundCaption->setText(tr("Playing"));
     SoundButton("Play")->setEnabled(false);
     SoundButton("Pause")->setEnabled(true);
     SoundButton("Stop")->setEnabled(true);
@@ -326,7 +326,7 @@ void TOpenShowDialog::soundModeChanged()
     else
         mode = TSoundMode::Stopped;
     const TSoundModeView view = SoundModeView(mode);
-    m_soundCaption->setText(QString::fromLatin1(view.Caption));
+    m_soundCaption->setText(tr(view.Caption));
     if (view.ChangesButtons) {
         SoundButton("Play")->setEnabled(view.Buttons & sbPlay);
         SoundButton("Pause")->setEnabled(view.Buttons & sbPause);

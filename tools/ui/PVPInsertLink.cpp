@@ -55,14 +55,14 @@ TPVPInsertLink::TPVPInsertLink(TSettingsStore* store, QWidget* parent) : QDialog
 {
     InitLinkHomeResources();
     setObjectName(QStringLiteral("PVPInsertLink"));
-    setWindowTitle(QStringLiteral("Insert Link"));
+    setWindowTitle(tr("Insert Link"));
     setSizeGripEnabled(true);
     setMinimumSize(510, 410);
     resize(600, 460);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildFileTab(), QStringLiteral("&File"));
-    m_tabs->addTab(buildWebTab(), QStringLiteral("&Web"));
+    m_tabs->addTab(buildFileTab(), tr("&File"));
+    m_tabs->addTab(buildWebTab(), tr("&Web"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_tabs);
@@ -76,22 +76,22 @@ QWidget* TPVPInsertLink::buildFileTab()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("FileTab"));
 
-    auto* lookInLabel = new QLabel(QStringLiteral("Look &in:"), page);
+    auto* lookInLabel = new QLabel(tr("Look &in:"), page);
     m_lookIn = new QComboBox(page);
     m_lookIn->setObjectName(QStringLiteral("LookIn"));
     lookInLabel->setBuddy(m_lookIn);
     connect(m_lookIn, &QComboBox::activated, this, [this](int i) { SetFolder(m_lookIn->itemData(i).toString()); });
 
-    auto* up = toolButton(page, "Up", QStringLiteral("Up One Level"), ThemeIcon("go-up", QStyle::SP_FileDialogToParent));
+    auto* up = toolButton(page, "Up", tr("Up One Level"), ThemeIcon("go-up", QStyle::SP_FileDialogToParent));
     connect(up, &QToolButton::clicked, this, [this] {
         QDir dir(Folder());
         if (dir.cdUp())
             SetFolder(dir.absolutePath());
     });
-    auto* newFolder = toolButton(page, "NewFolder", QStringLiteral("Create New Folder"),
+    auto* newFolder = toolButton(page, "NewFolder", tr("Create New Folder"),
                                  ThemeIcon("folder-new", QStyle::SP_FileDialogNewFolder));
     connect(newFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
-    auto* tree = toolButton(page, "FolderTree", QStringLiteral("Show or Hide the Folder Tree"),
+    auto* tree = toolButton(page, "FolderTree", tr("Show or Hide the Folder Tree"),
                             ThemeIcon("view-list-tree", QStyle::SP_DirOpenIcon));
     connect(tree, &QToolButton::clicked, this, &TPVPInsertLink::ToggleFolderTree);
     struct {
@@ -101,10 +101,10 @@ QWidget* TPVPInsertLink::buildFileTab()
         QStyle::StandardPixmap Fallback;
         TViewStyle Style;
     } const styles[] = {
-        {"LargeIcons", "Large Icons", "view-list-icons", QStyle::SP_FileDialogContentsView, vsLargeIcons},
-        {"SmallIcons", "Small Icons", "view-list-compact", QStyle::SP_FileDialogListView, vsSmallIcons},
-        {"List", "List", "view-list-text", QStyle::SP_FileDialogListView, vsList},
-        {"Details", "Details", "view-list-details", QStyle::SP_FileDialogDetailedView, vsDetails},
+        {"LargeIcons", QT_TR_NOOP("Large Icons"), "view-list-icons", QStyle::SP_FileDialogContentsView, vsLargeIcons},
+        {"SmallIcons", QT_TR_NOOP("Small Icons"), "view-list-compact", QStyle::SP_FileDialogListView, vsSmallIcons},
+        {"List", QT_TR_NOOP("List"), "view-list-text", QStyle::SP_FileDialogListView, vsList},
+        {"Details", QT_TR_NOOP("Details"), "view-list-details", QStyle::SP_FileDialogDetailedView, vsDetails},
     };
     auto* top = new QHBoxLayout;
     top->addWidget(lookInLabel);
@@ -113,7 +113,7 @@ QWidget* TPVPInsertLink::buildFileTab()
     top->addWidget(newFolder);
     top->addWidget(tree);
     for (const auto& s : styles) {
-        auto* button = toolButton(page, s.Name, QString::fromLatin1(s.Tip), ThemeIcon(s.Icon, s.Fallback));
+        auto* button = toolButton(page, s.Name, tr(s.Tip), ThemeIcon(s.Icon, s.Fallback));
         const TViewStyle style = s.Style;
         connect(button, &QToolButton::clicked, this, [this, style] { SetViewStyle(style); });
         top->addWidget(button);
@@ -168,7 +168,7 @@ QWidget* TPVPInsertLink::buildFileTab()
     m_splitter->setCollapsible(1, false);
     m_splitter->setSizes({0, 1});
 
-    auto* protocolLabel = new QLabel(QStringLiteral("Protocol:"), page);
+    auto* protocolLabel = new QLabel(tr("Protocol:"), page);
     m_protocol = new QComboBox(page);
     m_protocol->setObjectName(QStringLiteral("Protocol"));
     for (const std::string& p : LinkProtocols())
@@ -177,15 +177,15 @@ QWidget* TPVPInsertLink::buildFileTab()
     protocolLabel->setBuddy(m_protocol);
     connect(m_protocol, &QComboBox::activated, this, [this](int i) { ChooseProtocol(m_protocol->itemText(i)); });
 
-    auto* nameLabel = new QLabel(QStringLiteral("Filename:"), page);
+    auto* nameLabel = new QLabel(tr("Filename:"), page);
     m_fileName = new QLineEdit(page);
     m_fileName->setObjectName(QStringLiteral("FileName"));
     nameLabel->setBuddy(m_fileName);
     m_fileName->installEventFilter(this);
-    auto* ok = new QPushButton(QStringLiteral("Ok"), page);
+    auto* ok = new QPushButton(tr("Ok"), page);
     ok->setObjectName(QStringLiteral("Ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    auto* cancel = new QPushButton(tr("Cancel"), page);
     cancel->setObjectName(QStringLiteral("FileCancel"));
     connect(ok, &QPushButton::clicked, this, &TPVPInsertLink::Accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -226,22 +226,22 @@ QWidget* TPVPInsertLink::buildWebTab()
         connect(button, &QToolButton::clicked, this, slot);
         bar->addWidget(button);
     };
-    add("Back", QStringLiteral("Back"), "go-previous", QStyle::SP_ArrowBack, [this] { m_browser->back(); });
-    add("Forward", QStringLiteral("Forward"), "go-next", QStyle::SP_ArrowForward, [this] { m_browser->forward(); });
-    add("Home", QStringLiteral("Home"), "go-home", QStyle::SP_DirHomeIcon, [this] { goHome(); });
-    add("Stop", QStringLiteral("Stop"), "process-stop", QStyle::SP_BrowserStop, [this] { m_browser->stop(); });
-    add("Refresh", QStringLiteral("Refresh"), "view-refresh", QStyle::SP_BrowserReload, [this] { m_browser->reload(); });
-    add("Search", QStringLiteral("Search"), "edit-find", QStyle::SP_FileDialogContentsView, [this] { search(); });
+    add("Back", tr("Back"), "go-previous", QStyle::SP_ArrowBack, [this] { m_browser->back(); });
+    add("Forward", tr("Forward"), "go-next", QStyle::SP_ArrowForward, [this] { m_browser->forward(); });
+    add("Home", tr("Home"), "go-home", QStyle::SP_DirHomeIcon, [this] { goHome(); });
+    add("Stop", tr("Stop"), "process-stop", QStyle::SP_BrowserStop, [this] { m_browser->stop(); });
+    add("Refresh", tr("Refresh"), "view-refresh", QStyle::SP_BrowserReload, [this] { m_browser->reload(); });
+    add("Search", tr("Search"), "edit-find", QStyle::SP_FileDialogContentsView, [this] { search(); });
     m_findText = new QLineEdit(bar);
     m_findText->setObjectName(QStringLiteral("FindText"));
-    m_findText->setPlaceholderText(QStringLiteral("Find in page"));
+    m_findText->setPlaceholderText(tr("Find in page"));
     m_findText->setClearButtonEnabled(true);
     m_findText->setMaximumWidth(180);
     connect(m_findText, &QLineEdit::returnPressed, this, [this] { m_browser->page()->findText(m_findText->text()); });
     m_findAction = bar->addWidget(m_findText);
     m_findAction->setVisible(false);
 
-    auto* addressLabel = new QLabel(QStringLiteral("Adress:"), page);
+    auto* addressLabel = new QLabel(tr("Adress:"), page);
     m_address = new QComboBox(page);
     m_address->setObjectName(QStringLiteral("Address"));
     m_address->setEditable(true);
@@ -270,9 +270,9 @@ QWidget* TPVPInsertLink::buildWebTab()
         updateWebButtons();
     });
 
-    auto* insert = new QPushButton(QStringLiteral("Insert"), page);
+    auto* insert = new QPushButton(tr("Insert"), page);
     insert->setObjectName(QStringLiteral("Insert"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    auto* cancel = new QPushButton(tr("Cancel"), page);
     cancel->setObjectName(QStringLiteral("WebCancel"));
     connect(insert, &QPushButton::clicked, this, &TPVPInsertLink::Accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -481,12 +481,12 @@ void TPVPInsertLink::ToggleFolderTree()
 QString TPVPInsertLink::NewFolder()
 {
     const QDir dir(Folder());
-    QString name = QStringLiteral("New Folder");
+    QString name = tr("New Folder");
     for (int n = 2; dir.exists(name); ++n)
-        name = QStringLiteral("New Folder (%1)").arg(n);
+        name = tr("New Folder (%1)").arg(n);
     const QModelIndex index = m_files->mkdir(m_iconList->rootIndex(), name);
     if (!index.isValid()) {
-        MessageDlg(QStringLiteral("Cannot create the folder \"%1\".").arg(dir.filePath(name)), mtError, mbOK);
+        MessageDlg(tr("Cannot create the folder \"%1\".").arg(dir.filePath(name)), mtError, mbOK);
         return QString();
     }
     FileList()->setCurrentIndex(index);

@@ -10,18 +10,19 @@ namespace pavilo {
 
 TTextDialog::TTextDialog(QWidget* parent) : QDialog(parent), m_sourceMemo(new QPlainTextEdit(this))
 {
-    setWindowTitle(QStringLiteral("Text Dialog"));
+    setWindowTitle(tr("Text Dialog"));
     setModal(true);
-    auto* label = new QLabel(QStringLiteral("Text:"), this);
+    auto* label = new QLabel(tr("Text:"), this);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
     m_sourceMemo->setObjectName(QStringLiteral("SourceMemo"));
     m_sourceMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_sourceMemo->setPlainText(QStringLiteral("Type your text here..."));
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    // A hint, not text: OK takes only what was typed.
+    m_sourceMemo->setPlaceholderText(tr("Type your text here..."));
+    auto* ok = new QPushButton(tr("&Ok"), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

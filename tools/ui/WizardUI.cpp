@@ -63,11 +63,9 @@ std::optional<std::vector<std::string>> TWizardUI::AskText()
         return std::nullopt;
     const QString text = dialog->SourceMemo()->toPlainText();
     delete dialog.data();
-    if (result != QDialog::Accepted)
+    // Nothing typed inserts nothing, as Cancel does.
+    if (result != QDialog::Accepted || text.isEmpty())
         return std::nullopt;
-    // No text is no line.
-    if (text.isEmpty())
-        return std::vector<std::string>();
     QStringList lines = text.split(QLatin1Char('\n'));
     // A final line break starts no line of its own.
     if (lines.size() > 1 && lines.back().isEmpty())

@@ -167,7 +167,7 @@ bool clipboardHasNode(IClipboardService& service)
 // What the program's last-chance handler does with a failure: show it.
 void showFailure(const char* message)
 {
-    MessageDlg(QString::fromUtf8(message), mtError, mbOK);
+    MessageDlg(QCoreApplication::translate("pavilo::TNodeTreeView", message), mtError, mbOK);
 }
 
 } // namespace
@@ -315,7 +315,9 @@ void TNodeTreeView::createActions()
 {
     for (int a = 0; a < kTreeActionCount; ++a) {
         const TTreeActionInfo& info = TreeActionInfo(TTreeAction(a));
-        auto* action = new QAction(fromStd(info.Caption), this);
+        // The caption in the user's language; the core marks it for the translators.
+        const std::string caption(info.Caption);
+        auto* action = new QAction(QCoreApplication::translate("TTreeCommands", caption.c_str()), this);
         action->setObjectName(QString::fromLatin1(kActionNames[a]));
         if (!info.Shortcut.empty()) {
             action->setShortcut(QKeySequence::fromString(fromStd(info.Shortcut)));
@@ -1085,7 +1087,7 @@ TNode* TNodeTreeView::dropNode(const TDropQuery& query, const TDropRecord& recor
 {
     if (!query.Dragged) {
         if (!record.Record.empty())
-            showFailure("Invalid node class");
+            showFailure(QT_TRANSLATE_NOOP("pavilo::TNodeTreeView", "Invalid node class"));
         return nullptr;
     }
     TNode* placed = nullptr;

@@ -99,7 +99,7 @@ public:
 
     // The view's commands ("&Undo", "Cu&t", "Rename", "Page", ...). The
     // moves (taMoveUp, taMoveDown, taIndent, taOutdent) take their keys
-    // (Alt+Shift+Up, Down, Right, Left) where the tree control has the
+    // (Ctrl+Shift+Up, Down, Right, Left) where the tree control has the
     // focus.
     QAction* Action(TTreeAction action) const { return m_actions[action]; }
     // Brings every command's enabled state up to date.

@@ -378,7 +378,7 @@ TEST_P(Signature, IsClassified)
 }
 
 namespace {
-const char* const kNotADocument = "'x.pvp' is not a PaviloPro file";
+const char* const kNotADocument = "'x.pvp' is not a Pavilo document";
 const char* const kNewer = "'x.pvp' has been saved with a more recent version of Pavilo";
 } // namespace
 

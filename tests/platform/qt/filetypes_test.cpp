@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/qt/FileTypes.h"
 
@@ -285,6 +286,62 @@ TEST_F(FileTypesTest, OurTypesWinOverAnotherPackagesClaimOnTheExtensions)
     EXPECT_TRUE(IsRegisteredNow());
     ASSERT_TRUE(UnregisterFileTypes(&error)) << error.toStdString();
     EXPECT_EQ(gioType(files + "/Tour.pvp").toStdString(), "application/x-other-slides");
+}
+
+// The first start asks to register the types only where they are not: an
+// installed package (the system's folders) or a registration of this or an
+// older copy (the user's) counts; the types known but another program's,
+// or nothing at all, does not.
+TEST_F(FileTypesTest, RegisteredWhenInstalledOrRegisteredPerUserOldOrNew)
+{
+    const QString built = PAVILO_PACKAGING_BUILD_DIR;
+    const QByteArray entry = readText(built + "/org.pavilo.Pavilo.desktop");
+    const QByteArray package = readText(built + "/org.pavilo.Pavilo.xml");
+    QByteArray other = entry;
+    other.replace("Exec=pavedit %F", "Exec=other %F").replace("Name=Pavilo", "Name=Other");
+    struct TFile {
+        const char* Path; // below the scratch folder
+        QByteArray Text;
+    };
+    const struct {
+        const char* What;
+        std::vector<TFile> Files;
+        bool Registered;
+    } cases[] = {
+        {"nothing", {}, false},
+        {"installed in the system's folders",
+         {{"system/applications/org.pavilo.Pavilo.desktop", entry}, {"system/mime/packages/org.pavilo.Pavilo.xml", package}},
+         true},
+        {"registered per user by an older copy",
+         {{"data/applications/pavilo.desktop", entry},
+          {"data/mime/packages/pavilo.xml", package},
+          {"config/mimeapps.list", "[Default Applications]\napplication/x-pavilo-presentation=pavilo.desktop\n"
+                                   "application/x-pavilo-toolbox=pavilo.desktop\n"}},
+         true},
+        {"the types known, another program their default",
+         {{"system/applications/org.pavilo.Pavilo.desktop", entry},
+          {"system/applications/other.desktop", other},
+          {"system/mime/packages/org.pavilo.Pavilo.xml", package},
+          {"config/mimeapps.list", "[Default Applications]\napplication/x-pavilo-presentation=other.desktop\n"
+                                   "application/x-pavilo-toolbox=other.desktop\n"}},
+         false},
+        {"the entry without the types", {{"system/applications/org.pavilo.Pavilo.desktop", entry}}, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        qputenv("XDG_DATA_HOME", (root.path() + "/data").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", (root.path() + "/system").toLocal8Bit());
+        for (const TFile& file : c.Files)
+            writeText(root.path() + '/' + file.Path, file.Text);
+        for (const char* share : {"/system", "/data"}) {
+            if (QDir(root.path() + share + "/mime/packages").exists())
+                run("update-mime-database", {root.path() + share + "/mime"});
+            if (QDir(root.path() + share + "/applications").exists())
+                run("update-desktop-database", {root.path() + share + "/applications"});
+        }
+        EXPECT_EQ(IsRegisteredNow(), c.Registered) << c.What;
+    }
 }
 
 int main(int argc, char** argv)

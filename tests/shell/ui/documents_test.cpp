@@ -182,7 +182,9 @@ TEST_F(MainFormTest, OpeningAnOpenFileOnlyBringsItForward)
     form.OpenDocument(Toolbox());
     TNode* tree = form.NodeTreeView()->FileItem()->Node();
     EXPECT_NE(form.PageControl()->currentIndex(), fpPreview);
-    form.OpenDocument(Tour().toUpper()); // paths compare without regard to case
+    // The same file under another name (a link to it) is the same document.
+    std::filesystem::create_symlink(Dir / "Tour.pvp", Dir / "Talk.pvp");
+    form.OpenDocument(QString::fromStdString(Dir / "Talk.pvp"));
     EXPECT_EQ(form.NodeTreeView()->FileItem()->Node(), tree);
     EXPECT_EQ(form.PageControl()->currentIndex(), fpPreview);
     EXPECT_EQ(OpenCount(), 2);

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -16,6 +17,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWebEngineView>
+
+#include <functional>
+#include <map>
 
 #include "MainFormFixture.h"
 #include "gui/CommandIds.h"
@@ -120,6 +124,69 @@ TEST_F(MainFormTest, FirstShowingOffersThisConfigurationsCommandsOnly)
     // No presentation: no preview or notes to show.
     EXPECT_FALSE(form.Action(cmd::ShowPreview)->isEnabled());
     EXPECT_FALSE(form.Action(cmd::FileSave)->isEnabled());
+}
+
+// Every item of the menus can be reached by its letter, no two items of a
+// menu share one, and the desktop's standard keys are the program's; no key
+// is on two commands, and none is one a window manager takes.
+TEST_F(MainFormTest, EveryMenuItemHasItsLetterAndEveryKeyOneCommand)
+{
+    TMainForm& form = MakeFormWithTourAndToolbox();
+    std::function<void(QMenu*, const QString&)> walk = [&walk](QMenu* menu, const QString& path) {
+        emit menu->aboutToShow();
+        QString used;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString where = path + " > " + item->text();
+            const QChar letter = MnemonicOf(item->text());
+            // The open toolboxes are listed by their documents' names.
+            if (item->menu() && path.endsWith("&Window") && item->text() == "Toolbox")
+                continue;
+            EXPECT_FALSE(letter.isNull()) << where.toStdString();
+            EXPECT_FALSE(!letter.isNull() && used.contains(letter)) << where.toStdString();
+            used += letter;
+            if (QMenu* sub = item->menu())
+                walk(sub, where);
+        }
+    };
+    int menus = 0;
+    for (QAction* top : form.menuBar()->actions()) {
+        ASSERT_TRUE(top->menu());
+        EXPECT_FALSE(MnemonicOf(top->text()).isNull()) << top->text().toStdString();
+        walk(top->menu(), top->text());
+        ++menus;
+    }
+    EXPECT_GE(menus, 5);
+    // Source texts stay as written; only the letter is added.
+    EXPECT_EQ(QString(form.Action(cmd::NewToolTab)->text()).remove(u'&'), "New tool tab");
+    EXPECT_EQ(form.Action(cmd::FullScreenBrowser)->iconText(), "Present");
+
+    const struct {
+        cmd::TCommandId Id;
+        QList<QKeySequence> Keys;
+    } keys[] = {
+        {cmd::FileClose, {QKeySequence("Ctrl+W")}},
+        {cmd::FileExit, {QKeySequence("Ctrl+Q")}},
+        {cmd::FileSaveAs, {QKeySequence("Ctrl+Shift+S")}},
+        {cmd::EditRedo, {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+        {cmd::EditUndo, {QKeySequence("Ctrl+Z")}},
+        {cmd::EditMoveUp, {QKeySequence("Ctrl+Shift+Up")}},
+        {cmd::EditMoveDown, {QKeySequence("Ctrl+Shift+Down")}},
+        {cmd::EditIndent, {QKeySequence("Ctrl+Shift+Right")}},
+        {cmd::EditOutdent, {QKeySequence("Ctrl+Shift+Left")}},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(form.Action(k.Id)->shortcuts(), k.Keys) << cmd::CommandName(k.Id);
+    std::map<QString, cmd::TCommandId> owner;
+    for (const auto& [key, id] : form.Commands().Keys()) {
+        const QString text = key.toString();
+        EXPECT_FALSE(text.startsWith("Alt+Shift+") || text.startsWith("Shift+Alt+")) << text.toStdString();
+        const auto [at, added] = owner.emplace(text, id);
+        EXPECT_TRUE(added) << text.toStdString() << " is on " << cmd::CommandName(at->second) << " and "
+                           << cmd::CommandName(id);
+    }
+    EXPECT_GE(owner.size(), 20u);
 }
 
 TEST_F(MainFormTest, ToolbarPositionsAreKeptUnderToolbars)

@@ -176,13 +176,14 @@ TEST_F(MainFormTest, TheWindowMenuListsTheOpenToolboxes)
 {
     TMainForm& form = MakeFormWithTour();
     QMenu* window = form.Menu("&Window");
-    // The visible items, "-" for a separator, "|" between them.
+    // The visible items without their letters, "-" for a separator, "|"
+    // between them.
     auto shown = [window] {
         emit window->aboutToShow();
         QStringList texts;
         for (QAction* action : window->actions())
             if (action->isVisible())
-                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                texts << (action->isSeparator() ? QStringLiteral("-") : QString(action->text()).remove(u'&'));
         return texts.join(u'|').toStdString();
     };
     auto listed = [window](const QString& title) -> QMenu* {

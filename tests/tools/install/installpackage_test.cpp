@@ -258,6 +258,36 @@ TEST_F(InstallPackageTest, ImportTypeOneIsTheProgramFolder)
     fs::remove(expected);
 }
 
+// An installed program's folder is the system's: a package for it goes to
+// the user's own data folder when the program's folder is not writable.
+TEST_F(InstallPackageTest, ImportTypeOneGoesToTheUsersDataFolderWhenTheProgramFolderIsReadOnly)
+{
+    TPackage pkg("typeone");
+    TDocument doc;
+    pkg.AddDocument(doc, "tour.pvp");
+    pkg.AddInfo("[Import]\r\nImportType=1\r\nPaviloFile=tour.pvp\r\n");
+    const std::string cab = pkg.Build();
+    const std::string userData = m_out / "data/pavilo";
+    m_installer.SetUserFolders({m_out.Path(), "", "", "", userData});
+
+    TTempDir writable;
+    m_installer.SetProgramFolder(writable.Path());
+    ASSERT_TRUE(Install(cab));
+    EXPECT_EQ(m_installer.PaviloFile(), writable / "tour.pvp");
+    EXPECT_FALSE(fs::exists(userData));
+
+    TSmallDisk system("64k");
+    SKIP_UNLESS_MOUNTED(system);
+    ASSERT_EQ(::mount(nullptr, system.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    m_installer.SetProgramFolder(system.Path());
+    ASSERT_TRUE(Install(cab));
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_EQ(m_installer.PaviloFile(), userData + "/tour.pvp");
+    EXPECT_TRUE(fs::is_regular_file(userData + "/tour.pvp"));
+    EXPECT_TRUE(fs::is_empty(system.Path()));
+}
+
 TEST_F(InstallPackageTest, DocumentNameIsMatchedIgnoringCase)
 {
     TPackage pkg;
@@ -890,7 +920,7 @@ TEST_F(InstallPackageTest, OversizedInformationAndMessageMembersAreReportedTooLa
     pavilo::testing::TCommandRun run =
         RunCommand(std::string(PAVILO_DOC) + " install-package '" + cab + "' --dest '" + m_out.Path() + "' 2>'" + err + "'");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(ReadFileBytes(err), tooLarge + "\n");
+    EXPECT_EQ(ReadFileBytes(err), "pavilo-doc: " + tooLarge + "\n");
     EXPECT_TRUE(listing(tmp.Path()).empty());
     EXPECT_EQ(tmp.Used(), usedBefore);
     ::setenv("TMPDIR", m_tmp.Path().c_str(), 1);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -105,6 +107,34 @@ TEST_F(InstallPackageDlgTest, ConfirmationDefaultsToCancelOutsideTheUserFolders)
     ASSERT_TRUE(window.InstallPackage());
     EXPECT_EQ(window.PaviloFile().toStdString(), Documents + "/Shows/demo.pvp");
     EXPECT_EQ(ReadFileBytes(Documents + "/Shows/a.gif"), "GIF89a");
+}
+
+} // namespace
+
+namespace {
+
+// A package made on the original platform names itself in Windows-1252: its
+// name, publisher and message show decoded, UTF-8 ones as they are.
+TEST(InstallPackageDlgDetails, PackageTextsShowDecoded)
+{
+    TInstallPackageDlg dialog;
+    const struct {
+        std::string Stored;
+        QString Shown;
+    } cases[] = {
+        {"Caf\xE9 \x93Tour\x94", QString::fromUtf8("Café “Tour”")},
+        {"Caf\xC3\xA9", QString::fromUtf8("Café")},
+    };
+    for (const auto& c : cases) {
+        TPackageDetails details;
+        details.PackageName = c.Stored;
+        details.Publisher = c.Stored;
+        details.Message = c.Stored + "\r\n" + c.Stored;
+        dialog.SetDetails(details);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("PackageName")->text(), c.Shown);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("Publisher")->text(), c.Shown);
+        EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>("Message")->toPlainText().startsWith(c.Shown));
+    }
 }
 
 } // namespace

@@ -81,6 +81,8 @@ TEST(TextDialog, Layout)
 {
     TTextDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Text Dialog");
-    EXPECT_EQ(dialog.SourceMemo()->toPlainText(), "Type your text here...");
+    // The hint is no text of the node's.
+    EXPECT_EQ(dialog.SourceMemo()->toPlainText(), "");
+    EXPECT_EQ(dialog.SourceMemo()->placeholderText(), "Type your text here...");
     EXPECT_EQ(dialog.SourceMemo()->objectName(), "SourceMemo");
 }

@@ -248,8 +248,12 @@ TEST(WizardUI, AskTextFromTheTextDialog)
     };
     answer("first\nsecond\n", true);
     EXPECT_EQ(ui.AskText(), (std::vector<std::string>{"first", "second"}));
-    answer("", true);
-    EXPECT_EQ(ui.AskText(), std::vector<std::string>());
+    // OK on the empty dialog, as it opens: nothing to insert.
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* dialog = qobject_cast<TTextDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    EXPECT_EQ(ui.AskText(), std::nullopt);
     answer("never", false);
     EXPECT_EQ(ui.AskText(), std::nullopt);
 }

@@ -823,14 +823,15 @@ TEST_F(NodeTreeViewTest, EnterDoesWhatADoubleClickDoes)
     EXPECT_EQ(show.Root->Count(), 4);
 }
 
-// Alt+Shift+Down, Right, Up and Left move the selected node down, into its
-// previous sibling, up, and out of its parent: the node itself with its id,
-// one undoable step each, and it stays the current node.
+// Ctrl+Shift+Down, Right, Up and Left (window managers keep Alt+Shift+arrows)
+// move the selected node down, into its previous sibling, up, and out of
+// its parent: the node itself with its id, one undoable step each, and it
+// stays the current node.
 TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
 {
     QSignalSpy changed(view.get(), &TNodeTreeView::CurrentNodeChanged);
     const int32_t id = show.A->ID();
-    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     struct TStep {
         Qt::Key Key;
         std::vector<std::string> Root;
@@ -844,7 +845,7 @@ TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(QKeySequence(step.Key).toString().toStdString());
-        QTest::keyClick(view->Tree(), step.Key, altShift);
+        QTest::keyClick(view->Tree(), step.Key, ctrlShift);
         EXPECT_EQ(ChildTitles(show.Root), step.Root);
         EXPECT_EQ(ChildTitles(show.B), step.B);
         EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2"}));
@@ -886,7 +887,7 @@ TEST_F(NodeTreeViewTest, TheKeyboardMovesANodeUpDownInAndOut)
     view->MakeNodeCurrent(show.B);
     show.Root->SetAllowChange(false);
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
-        QTest::keyClick(view->Tree(), key, altShift);
+        QTest::keyClick(view->Tree(), key, ctrlShift);
     EXPECT_EQ(ChildTitles(show.Root), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(ChildTitles(show.A), (std::vector<std::string>{"A1", "A2"}));
 }
