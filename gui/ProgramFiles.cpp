@@ -16,9 +16,20 @@ namespace pavilo {
 
 namespace {
 
+// Paths cross to the core as the file system's bytes.
+std::string corePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString qtPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 QString installedDataFolder(const QString& programFolder)
 {
-    return QFile::decodeName(QByteArray::fromStdString(InstalledDataDirectoryFrom(QFile::encodeName(programFolder).toStdString())));
+    return qtPath(InstalledDataDirectoryFrom(corePath(programFolder)));
 }
 
 } // namespace
@@ -42,7 +53,7 @@ QString ProgramFile(const QString& name, const QString& owner)
 
 QString ProgramDataFolderFrom(const QString& programFolder)
 {
-    return QFile::decodeName(QByteArray::fromStdString(ProgramDataDirectoryFrom(QFile::encodeName(programFolder).toStdString())));
+    return qtPath(ProgramDataDirectoryFrom(corePath(programFolder)));
 }
 
 QString ProgramDataFolder()

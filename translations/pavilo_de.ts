@@ -122,6 +122,10 @@
         <source>Initializing application...done</source>
         <translation>Anwendung wird gestartet...fertig</translation>
     </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
 </context>
 <context>
     <name>TEditCommands</name>
@@ -712,10 +716,6 @@
         <translation>Neue Werkzeugkarte</translation>
     </message>
     <message>
-        <source>Add tool tabs(s)...</source>
-        <translation>Werkzeugkarte(n) hinzufügen...</translation>
-    </message>
-    <message>
         <source>Add tool tab(s) from file...</source>
         <translation>Werkzeugkarte(n) aus Datei hinzufügen...</translation>
     </message>
@@ -734,6 +734,10 @@
     <message>
         <source>Unable to open file  &apos;%1&apos;</source>
         <translation>Die Datei „%1“ kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Add tool tab(s)...</source>
+        <translation>Werkzeugkarte(n) hinzufügen...</translation>
     </message>
 </context>
 <context>
@@ -1027,6 +1031,10 @@
     <message>
         <source>%1 has been changed outside Pavilo. Reload it?</source>
         <translation>%1 wurde außerhalb von Pavilo geändert. Neu laden?</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved in %2: %3</source>
+        <translation>%1 konnte nicht in %2 gespeichert werden: %3</translation>
     </message>
 </context>
 <context>

@@ -304,8 +304,13 @@ bool IsFileTypeRegistered()
         mime.mimeTypeForFile(QStringLiteral("x.pvt"), QMimeDatabase::MatchExtension).name() !=
             QLatin1String(kToolboxMimeType))
         return false;
-    return queryDefault(QString::fromLatin1(kPresentationMimeType)) == QLatin1String(kDesktopEntryName) &&
-           queryDefault(QString::fromLatin1(kToolboxMimeType)) == QLatin1String(kDesktopEntryName);
+    // Our entry as installed or registered now, or as older copies
+    // registered it per user.
+    auto ours = [](const QString& entry) {
+        return entry == QLatin1String(kDesktopEntryName) || entry == QLatin1String(kOlderDesktopEntryName);
+    };
+    return ours(queryDefault(QString::fromLatin1(kPresentationMimeType))) &&
+           ours(queryDefault(QString::fromLatin1(kToolboxMimeType)));
 }
 
 bool RegisterFileTypes(const QString& program, const TReplaceDefaultQuestion& ask, QString* error)

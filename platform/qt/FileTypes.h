@@ -20,6 +20,8 @@ namespace pavilo {
 inline constexpr auto& kPresentationMimeType = desktop::PresentationType;
 inline constexpr auto& kToolboxMimeType = desktop::ToolboxType;
 inline constexpr auto& kDesktopEntryName = desktop::EntryName;
+// The entry older copies registered per user under.
+inline constexpr char kOlderDesktopEntryName[] = "pavilo.desktop";
 
 // The files registration writes (for tests and for the note of what goes).
 QString MimePackagePath();   // $XDG_DATA_HOME/mime/packages/<id>.xml
@@ -31,7 +33,8 @@ QStringList RegistrationFilePaths();
 QByteArray MimePackageText();
 QByteArray DesktopEntryText(const QString& program);
 
-// Both types known by their extensions, and our entry their default.
+// Both types known by their extensions, and our entry (or an older copy's)
+// their default.
 bool IsFileTypeRegistered();
 
 // Asked before another program's default for a type is replaced: the type

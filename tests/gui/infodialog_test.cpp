@@ -269,10 +269,16 @@ TEST(AboutDlg, SupportLinksOpenInTheDesktopsBrowser)
     box.resize(640, 440);
     box.Load("about.htm");
     box.show();
-    ASSERT_TRUE(waitUntil([&] { return MainFrame(box, "d.readyState === 'complete'").toBool(); }));
+    // The frame's first empty document is complete at once: wait for its page.
+    ASSERT_TRUE(waitUntil([&] {
+        return MainFrame(box, "d.readyState === 'complete' && d.location.href.indexOf('product_info.htm') >= 0")
+            .toBool();
+    }));
     MainFrame(box, "window.frames['main'].location.href = 'support.htm', true");
     ASSERT_TRUE(waitUntil([&] {
-        return MainFrame(box, "d.readyState === 'complete' && d.querySelectorAll('a').length === 3").toBool();
+        return MainFrame(box, "d.readyState === 'complete' && d.location.href.indexOf('support.htm') >= 0 && "
+                              "d.querySelectorAll('a').length === 3")
+            .toBool();
     }));
     MainFrame(box, "d.body.insertAdjacentHTML('beforeend', '<a href=\"mailto:help@pavilo.example.org\" "
                    "target=\"_blank\">Mail</a><a href=\"file:///etc/passwd\" target=\"_blank\">File</a>"

@@ -297,8 +297,11 @@ TEST_F(FileTypesTest, RegisteredWhenInstalledOrRegisteredPerUserOldOrNew)
     const QString built = PAVILO_PACKAGING_BUILD_DIR;
     const QByteArray entry = readText(built + "/org.pavilo.Pavilo.desktop");
     const QByteArray package = readText(built + "/org.pavilo.Pavilo.xml");
-    QByteArray other = entry;
-    other.replace("Exec=pavedit %F", "Exec=other %F").replace("Name=Pavilo", "Name=Other");
+    // The desktop's tools pass over an entry whose program is not there.
+    QByteArray older = entry;
+    older.replace("Exec=pavedit %F", "Exec=/bin/true %F");
+    QByteArray other = older;
+    other.replace("Name=Pavilo", "Name=Other");
     struct TFile {
         const char* Path; // below the scratch folder
         QByteArray Text;
@@ -313,7 +316,7 @@ TEST_F(FileTypesTest, RegisteredWhenInstalledOrRegisteredPerUserOldOrNew)
          {{"system/applications/org.pavilo.Pavilo.desktop", entry}, {"system/mime/packages/org.pavilo.Pavilo.xml", package}},
          true},
         {"registered per user by an older copy",
-         {{"data/applications/pavilo.desktop", entry},
+         {{"data/applications/pavilo.desktop", older},
           {"data/mime/packages/pavilo.xml", package},
           {"config/mimeapps.list", "[Default Applications]\napplication/x-pavilo-presentation=pavilo.desktop\n"
                                    "application/x-pavilo-toolbox=pavilo.desktop\n"}},

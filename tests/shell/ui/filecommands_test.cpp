@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -117,6 +118,24 @@ TEST_F(MainFormTest, SavingAnUntitledPresentationShowsPropertiesThenTheDialog)
     EXPECT_EQ(Answers.Requests[0].DefaultExt, "*.pvp");
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(document->FileName(), saved);
+}
+
+// The XML export's dialog starts in the document's folder; an untitled
+// document's starts where the dialog starts, never in the program's folder
+// (an installed program's is the system's).
+TEST_F(MainFormTest, TheXmlExportStartsInTheDocumentsFolderNeverTheProgramsFolder)
+{
+    TMainForm& form = MakeFormWithTour();
+    form.FileCommands().ExportXml(form.NodeTreeView()->FileItem());
+    form.CreateNewPresentation();
+    form.FileCommands().ExportXml(form.NodeTreeView()->FileItem());
+    ASSERT_EQ(Answers.Requests.size(), 2u);
+    EXPECT_EQ(Answers.Requests[0].Title, "Export to XML");
+    EXPECT_EQ(Answers.Requests[0].FileName, "Tour.xml");
+    EXPECT_EQ(QDir(Answers.Requests[0].InitialDir).canonicalPath().toStdString(),
+              QDir(QString::fromStdString(Dir.Path())).canonicalPath().toStdString());
+    EXPECT_EQ(Answers.Requests[1].FileName, "Untitled.xml");
+    EXPECT_TRUE(Answers.Requests[1].InitialDir.isEmpty()) << Answers.Requests[1].InitialDir.toStdString();
 }
 
 TEST_F(MainFormTest, CtrlNGoesToNewPresentation)

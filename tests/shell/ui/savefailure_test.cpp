@@ -11,7 +11,10 @@
 #include <functional>
 #include <sys/mount.h>
 
+#include <QTimer>
+
 #include "MainFormFixture.h"
+#include "tools/ui/PropertyDialog.h"
 
 namespace pavilo {
 namespace {
@@ -129,7 +132,20 @@ TEST_F(SaveFailureTest, SaveAsSavesUnderTheNameChosen)
     const QString elsewhere = QString::fromStdString(Dir / "Kept.pvp");
     Acting.Files = {QString::fromStdString(Folder.Path() + "/Other.pvp"), elsewhere};
     Acting.OnMessage = [](size_t n) { return n == 2 ? mrRetry : mrSaveAs; };
+    // Save As reviews the presentation's properties first: each review is
+    // accepted as it is.
+    int reviews = 0;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, Form.get(), [this, &reviews] {
+        if (Form->PropertyDialog().isVisible()) {
+            ++reviews;
+            static_cast<QDialog&>(Form->PropertyDialog()).accept();
+        }
+    });
+    accept.start(20);
     Form->Documents().Save(item);
+    accept.stop();
+    EXPECT_EQ(reviews, 1) << "reviewed once for Save As, not again for its Retry";
     ASSERT_EQ(Acting.Messages.size(), 3u);
     EXPECT_EQ(Acting.Messages[0].Text.toStdString(), Expected().toStdString());
     const std::string other = "Other.pvp could not be saved in " + Folder.Path() + ": " + std::strerror(EROFS);
