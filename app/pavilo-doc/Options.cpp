@@ -25,11 +25,11 @@ std::optional<TDocArgs> ParseOptions(const std::vector<std::string>& args, const
         }
         const size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const TOptionSpec* spec = nullptr;
+        const TOptionSpec* known = nullptr;
         for (const TOptionSpec& s : table)
             if (s.Name == name)
-                spec = &s;
-        if (!spec) {
+                known = &s;
+        if (!known) {
             error = "unrecognized option '--" + name + "'";
             return std::nullopt;
         }
@@ -38,7 +38,7 @@ std::optional<TDocArgs> ParseOptions(const std::vector<std::string>& args, const
             return std::nullopt;
         }
         std::string value;
-        if (spec->Value.empty()) {
+        if (known->Value.empty()) {
             if (equals != std::string::npos) {
                 error = "option '--" + name + "' doesn't allow an argument";
                 return std::nullopt;

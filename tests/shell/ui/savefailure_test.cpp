@@ -55,6 +55,12 @@ public:
 
 class SaveFailureTest : public MainFormTest {
 protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        if (!Folder.Mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
     // The sample presentation in the mounted folder, open and changed.
     TFileCollectionItem* OpenChangedTour()
     {
@@ -79,8 +85,6 @@ protected:
 
 TEST_F(SaveFailureTest, CancelLeavesTheDocumentOpenAndModified)
 {
-    if (!Folder.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     TFileCollectionItem* item = OpenChangedTour();
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(Folder.SetReadOnly(true)) << std::strerror(errno);
@@ -99,8 +103,6 @@ TEST_F(SaveFailureTest, CancelLeavesTheDocumentOpenAndModified)
 
 TEST_F(SaveFailureTest, RetrySavesTheSameDocumentAgain)
 {
-    if (!Folder.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     TFileCollectionItem* item = OpenChangedTour();
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(Folder.SetReadOnly(true)) << std::strerror(errno);
@@ -121,8 +123,6 @@ TEST_F(SaveFailureTest, RetrySavesTheSameDocumentAgain)
 
 TEST_F(SaveFailureTest, SaveAsSavesUnderTheNameChosen)
 {
-    if (!Folder.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     TFileCollectionItem* item = OpenChangedTour();
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(Folder.SetReadOnly(true)) << std::strerror(errno);
