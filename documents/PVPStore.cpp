@@ -1,4 +1,5 @@
 #include "documents/PVPStore.h"
+#include "base/Translatable.h"
 
 #include <algorithm>
 #include <cassert>
@@ -132,7 +133,7 @@ bool writeSafely(TFileSystem& fs, TNode* node, const std::string& fileName, TSav
 {
     std::string dir(FolderOf(fileName));
     if (dir.empty())
-        throw Exception("Unable to create directory");
+        throw Exception(TranslatedText("TDocumentStore", "Unable to create directory"));
     errno = 0;
     if (!ForceDirectories(fs, dir))
         return failed(reason, "Could not create the folder " + dir.substr(0, std::max<size_t>(dir.size() - 1, 1)));
@@ -602,7 +603,7 @@ void SaveLoadedDocumentAs(std::unique_ptr<TNode> tree, const std::string& fileNa
     // hash alone would cost as much as the rest of the save.
     TSaveFailure reason;
     if (!writeSafely(fs, tree.get(), path, reason, nullptr))
-        throw Exception(std::string(kFailedToSaveFile) + ". " + reason.Text);
+        throw Exception(TranslatedText("TDocumentStore", kFailedToSaveFile) + ". " + reason.Text);
 }
 
 } // namespace pavilo

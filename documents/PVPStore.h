@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translatable.h"
 #include "base/FileSystem.h"
 #include "documents/TrustStore.h"
 #include "model/Node.h"
@@ -24,7 +25,7 @@ namespace pavilo {
 class TSettingsStore;
 
 // The words the user sees when a save failed.
-inline constexpr const char* kFailedToSaveFile = "Failed to save file";
+inline constexpr const char* kFailedToSaveFile = PAVILO_TRANSLATE_NOOP("TDocumentStore", "Failed to save file");
 
 class TFileCollectionItem {
 public:

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "base/Translatable.h"
 #include "gui/ProgramFiles.h"
 
 namespace pavilo {
@@ -27,10 +28,16 @@ bool installFrom(QObject* owner, const QLocale& language, const QString& name, c
     return true;
 }
 
+std::string translateCoreText(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text).toStdString();
+}
+
 } // namespace
 
 QString InstallTranslations(QObject* owner, const QString& folder, const QLocale& locale)
 {
+    SetProgramLanguage({});
     for (const QString& name : locale.uiLanguages()) {
         const QLocale language(name);
         // The program's own texts are English; a user who puts English
@@ -43,7 +50,12 @@ QString InstallTranslations(QObject* owner, const QString& folder, const QLocale
         const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         for (const char* catalog : kQtCatalogs)
             installFrom(owner, language, QLatin1String(catalog), qtFolder);
-        return QLocale::languageToCode(language.language());
+        // The core's messages and the program's own pages in the same language.
+        SetTextTranslator(&translateCoreText);
+        const QString code = QLocale::languageToCode(language.language());
+        SetProgramLanguage(code.toStdString());
+        QObject::connect(owner, &QObject::destroyed, [] { SetProgramLanguage({}); });
+        return code;
     }
     return {};
 }

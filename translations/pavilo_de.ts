@@ -128,6 +128,59 @@
     </message>
 </context>
 <context>
+    <name>TCommandLine</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Weitere Informationen mit &apos;%1 --help&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentReader</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>The document cannot be saved: %1</source>
+        <translation>Das Dokument kann nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a Pavilo document</source>
+        <translation>&apos;%1&apos; ist kein Pavilo-Dokument</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has been saved with a more recent version of Pavilo</source>
+        <translation>&apos;%1&apos; wurde mit einer neueren Version von Pavilo gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht erstellt werden. %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is damaged: %2 at byte %3</source>
+        <translation>&apos;%1&apos; ist beschädigt: %2 bei Byte %3</translation>
+    </message>
+    <message>
+        <source>Failed to write the document</source>
+        <translation>Das Dokument konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht erstellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentStore</name>
+    <message>
+        <source>Unable to create directory</source>
+        <translation>Das Verzeichnis kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Failed to save file</source>
+        <translation>Die Datei konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
     <name>TEditCommands</name>
     <message>
         <source>Page</source>
@@ -192,6 +245,83 @@
     <message>
         <source>&amp;Search...</source>
         <translation>&amp;Suchen...</translation>
+    </message>
+</context>
+<context>
+    <name>TEditorOptions</name>
+    <message>
+        <source>Authoring tool for interactive HTML presentations.
+Opens the named presentations (.pvp) and toolboxes (.pvt); /run or /run:quiet plays the current page at once.</source>
+        <translation>Autorenwerkzeug für interaktive HTML-Präsentationen.
+Öffnet die genannten Präsentationen (.pvp) und Werkzeugkästen (.pvt); /run oder /run:quiet spielt die aktuelle Seite sofort ab.</translation>
+    </message>
+    <message>
+        <source>Writes the document IN as XML to OUT and exits.</source>
+        <translation>Schreibt das Dokument IN als XML nach OUT und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Prints every page of the presentation IN into the PDF file OUT, without a display or a printer, and exits.</source>
+        <translation>Druckt jede Seite der Präsentation IN in die PDF-Datei OUT, ohne Bildschirm und ohne Drucker, und beendet sich.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: each page&apos;s notes follow the page.</source>
+        <translation>Mit --export-pdf: Auf jede Seite folgen ihre Notizen.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each page above its notes.</source>
+        <translation>Mit --export-pdf: Seiten pro Blatt (1, 2, 3, 4, 6 oder 9), oder notes für jede Seite über ihren Notizen.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the locale&apos;s.</source>
+        <translation>Mit --export-pdf: das Papierformat (A4, Letter, A3, A5 oder Legal); ohne Angabe das des Gebietsschemas.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: sheets across.</source>
+        <translation>Mit --export-pdf: Blätter im Querformat.</translation>
+    </message>
+    <message>
+        <source>Makes this program the one that opens presentations and toolboxes on this desktop, for this user, and exits.</source>
+        <translation>Lässt Präsentationen und Werkzeugkästen auf diesem Desktop für diesen Benutzer mit diesem Programm öffnen und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Takes back what --register-file-types wrote, and exits.</source>
+        <translation>Nimmt zurück, was --register-file-types eingetragen hat, und beendet sich.</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Documents to open, or IN OUT with --export-xml or --export-pdf.</source>
+        <translation>Zu öffnende Dokumente, oder IN OUT mit --export-xml oder --export-pdf.</translation>
+    </message>
+    <message>
+        <source>%1 stays with %2</source>
+        <translation>%1 bleibt bei %2</translation>
+    </message>
+    <message>
+        <source>--export-xml needs IN and OUT</source>
+        <translation>--export-xml braucht IN und OUT</translation>
+    </message>
+    <message>
+        <source>--layout takes 1, 2, 3, 4, 6, 9 or notes, not &quot;%1&quot;</source>
+        <translation>--layout nimmt 1, 2, 3, 4, 6, 9 oder notes, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--export-pdf needs IN and OUT</source>
+        <translation>--export-pdf braucht IN und OUT</translation>
+    </message>
+    <message>
+        <source>--paper takes A4, Letter, A3, A5 or Legal, not &quot;%1&quot;</source>
+        <translation>--paper nimmt A4, Letter, A3, A5 oder Legal, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>left out (no page): %1</source>
+        <translation>ausgelassen (keine Seite): %1</translation>
     </message>
 </context>
 <context>
@@ -393,6 +523,179 @@
     <message>
         <source>Go to start</source>
         <translation>Zum Anfang</translation>
+    </message>
+</context>
+<context>
+    <name>TPackageInstaller</name>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file cannot be written.</source>
+        <translation>Die Datei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
+    <message>
+        <source>It is not a cabinet file.</source>
+        <translation>Sie ist keine Cabinet-Datei.</translation>
+    </message>
+    <message>
+        <source>A checksum does not match.</source>
+        <translation>Eine Prüfsumme stimmt nicht.</translation>
+    </message>
+    <message>
+        <source>The cabinet file is damaged.</source>
+        <translation>Die Cabinet-Datei ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Package file %1 holds the file &apos;%2&apos;, whose name leads outside the install folder.</source>
+        <translation>Die Paketdatei %1 enthält die Datei &apos;%2&apos;, deren Name aus dem Installationsordner herausführt.</translation>
+    </message>
+    <message>
+        <source>Package file %1 holds the file &apos;%2&apos;, %3.</source>
+        <translation>Die Paketdatei %1 enthält die Datei &apos;%2&apos;, %3.</translation>
+    </message>
+    <message>
+        <source>Unable to extract &apos;%1&apos; from package file %2. %3</source>
+        <translation>&apos;%1&apos; kann nicht aus der Paketdatei %2 entpackt werden. %3</translation>
+    </message>
+    <message>
+        <source>It is larger than it says.</source>
+        <translation>Sie ist größer als angegeben.</translation>
+    </message>
+    <message>
+        <source>The cabinet reader cannot be used.</source>
+        <translation>Das Lesen von Cabinet-Dateien ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Unable to read package file %1. %2</source>
+        <translation>Die Paketdatei %1 kann nicht gelesen werden. %2</translation>
+    </message>
+    <message>
+        <source>The installation was cancelled.</source>
+        <translation>Die Installation wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The package holds more than one file named %1.</source>
+        <translation>Das Paket enthält mehr als eine Datei namens %1.</translation>
+    </message>
+    <message>
+        <source>Unable to write file &apos;%1&apos;. %2</source>
+        <translation>Die Datei &apos;%1&apos; kann nicht geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>Unable to write file &apos;%1&apos;: &apos;%2&apos; is not a folder inside the install folder.</source>
+        <translation>Die Datei &apos;%1&apos; kann nicht geschrieben werden: &apos;%2&apos; ist kein Ordner im Installationsordner.</translation>
+    </message>
+    <message>
+        <source>Disk full.</source>
+        <translation>Datenträger voll.</translation>
+    </message>
+    <message>
+        <source>whose part &apos;%1&apos; begins with &quot;.&quot;; a package installs no hidden names</source>
+        <translation>deren Bestandteil &apos;%1&apos; mit &quot;.&quot; beginnt; ein Paket installiert keine versteckten Namen</translation>
+    </message>
+    <message>
+        <source>Unable to open folder &apos;%1&apos;. %2</source>
+        <translation>Der Ordner &apos;%1&apos; kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>File &apos;%1&apos; already exists.
+Do you want to replace it?</source>
+        <translation>Die Datei &apos;%1&apos; ist bereits vorhanden.
+Möchten Sie sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>The information file of package file %1 is too large: %2, more than the %3 allowed.</source>
+        <translation>Die Informationsdatei der Paketdatei %1 ist zu groß: %2, mehr als die erlaubten %3.</translation>
+    </message>
+    <message>
+        <source>Installing package file %1</source>
+        <translation>Paketdatei %1 wird installiert</translation>
+    </message>
+    <message>
+        <source>(The message is too large to show: %1, more than %2.)</source>
+        <translation>(Die Meldung ist zu groß zum Anzeigen: %1, mehr als %2.)</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was installed.</source>
+        <translation>%1 Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 names the install folder &apos;%2&apos;, %3. Nothing was installed.</source>
+        <translation>Die Paketdatei %1 nennt den Installationsordner &apos;%2&apos;, %3. Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 names the relative install folder &apos;%2&apos;, and no documents folder is known to place it in. Nothing was installed.</source>
+        <translation>Die Paketdatei %1 nennt den relativen Installationsordner &apos;%2&apos;, und es ist kein Dokumentordner bekannt, in den er gelegt werden könnte. Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Installing package file %1 to %2.</source>
+        <translation>Paketdatei %1 wird nach %2 installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 names the document &apos;%2&apos;, %3. Nothing was installed.</source>
+        <translation>Die Paketdatei %1 nennt das Dokument &apos;%2&apos;, %3. Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 names no document to install.</source>
+        <translation>Die Paketdatei %1 nennt kein zu installierendes Dokument.</translation>
+    </message>
+    <message>
+        <source>Package file %1 would take %2 when installed, more than the %3 allowed. Nothing was installed.</source>
+        <translation>Die Paketdatei %1 würde installiert %2 belegen, mehr als die erlaubten %3. Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 would take %2 when installed, more than the %3 free in %4. Nothing was installed.</source>
+        <translation>Die Paketdatei %1 würde installiert %2 belegen, mehr als die %3, die in %4 frei sind. Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Package file %1 holds no document %2.</source>
+        <translation>Die Paketdatei %1 enthält kein Dokument %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Select Pavilo package file</source>
+        <translation>Pavilo-Paketdatei auswählen</translation>
+    </message>
+    <message>
+        <source>Cabinet files (*.cab)|*.cab</source>
+        <translation>Cabinet-Dateien (*.cab)|*.cab</translation>
+    </message>
+    <message>
+        <source>Select install location</source>
+        <translation>Installationsort auswählen</translation>
+    </message>
+    <message>
+        <source>No package file to install</source>
+        <translation>Keine Paketdatei zum Installieren</translation>
+    </message>
+    <message>
+        <source>File %1 does not appear to be a Pavilo package file.</source>
+        <translation>Die Datei %1 scheint keine Pavilo-Paketdatei zu sein.</translation>
+    </message>
+    <message>
+        <source>Unable to create directory</source>
+        <translation>Das Verzeichnis kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>No install location selected.</source>
+        <translation>Kein Installationsort ausgewählt.</translation>
+    </message>
+    <message>
+        <source>The package link &apos;%1&apos; does not lead to a file inside the install folder.</source>
+        <translation>Die Paketverknüpfung &apos;%1&apos; führt zu keiner Datei im Installationsordner.</translation>
+    </message>
+    <message>
+        <source>Unable to create folder &apos;%1&apos;. %2</source>
+        <translation>Der Ordner &apos;%1&apos; kann nicht erstellt werden. %2</translation>
     </message>
 </context>
 <context>
@@ -891,10 +1194,51 @@
     </message>
 </context>
 <context>
+    <name>TViewerOptions</name>
+    <message>
+        <source>Plays a presentation full screen.</source>
+        <translation>Spielt eine Präsentation im Vollbild ab.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>The presentation to play.</source>
+        <translation>Die abzuspielende Präsentation.</translation>
+    </message>
+    <message>
+        <source>no presentation named</source>
+        <translation>keine Präsentation angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>TWizard</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ist keine gültige ganze Zahl</translation>
+    </message>
+</context>
+<context>
     <name>TWizardUI</name>
     <message>
         <source>Open</source>
         <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TXmlExport</name>
+    <message>
+        <source>There is no node to export.</source>
+        <translation>Es gibt keinen Knoten zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>Cannot create the file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +2151,10 @@
     <message>
         <source>%1 over</source>
         <translation>%1 überzogen</translation>
+    </message>
+    <message>
+        <source>1 page</source>
+        <translation>1 Seite</translation>
     </message>
 </context>
 <context>

@@ -48,53 +48,75 @@ using namespace pavilo;
 
 // The editor's options: the one parser of its command line.
 struct TEditorOptions {
-    QCommandLineParser Parser;
-    QCommandLineOption ExportXml{"export-xml", "Writes the document IN as XML to OUT and exits."};
-    QCommandLineOption ExportPdf{"export-pdf", "Prints every page of the presentation IN into the PDF file OUT, "
-                                               "without a display or a printer, and exits."};
-    QCommandLineOption WithNotes{"with-notes", "With --export-pdf: each page's notes follow the page."};
-    QCommandLineOption Layout{"layout",
-                              "With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each page above "
-                              "its notes.",
-                              "N|notes"};
-    QCommandLineOption Paper{"paper", "With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the "
-                                      "locale's.",
-                             "NAME"};
-    QCommandLineOption Landscape{"landscape", "With --export-pdf: sheets across."};
-    QCommandLineOption RegisterTypes{"register-file-types",
-                                     "Makes this program the one that opens presentations and toolboxes on this "
-                                     "desktop, for this user, and exits."};
-    QCommandLineOption UnregisterTypes{"unregister-file-types", "Takes back what --register-file-types wrote, and exits."};
+    Q_DECLARE_TR_FUNCTIONS(TEditorOptions)
 
-    TEditorOptions()
+public:
+    QCommandLineParser Parser;
+    static inline const QString ExportXml = QStringLiteral("export-xml");
+    static inline const QString ExportPdf = QStringLiteral("export-pdf");
+    static inline const QString WithNotes = QStringLiteral("with-notes");
+    static inline const QString Layout = QStringLiteral("layout");
+    static inline const QString Paper = QStringLiteral("paper");
+    static inline const QString Landscape = QStringLiteral("landscape");
+    static inline const QString RegisterTypes = QStringLiteral("register-file-types");
+    static inline const QString UnregisterTypes = QStringLiteral("unregister-file-types");
+
+    static void Describe(QCommandLineParser& parser)
     {
-        PrepareParser(Parser, "Authoring tool for interactive HTML presentations.\n"
-                              "Opens the named presentations (.pvp) and toolboxes (.pvt); "
-                              "/run or /run:quiet plays the current page at once.");
-        for (const QCommandLineOption* option : {&ExportXml, &ExportPdf, &WithNotes, &Layout, &Paper, &Landscape,
-                                                 &RegisterTypes, &UnregisterTypes})
-            Parser.addOption(*option);
-        Parser.addPositionalArgument("files", "Documents to open, or IN OUT with --export-xml or --export-pdf.",
-                                     "[/run | /run:quiet] [FILE...]");
+        PrepareParser(parser, tr("Authoring tool for interactive HTML presentations.\n"
+                                 "Opens the named presentations (.pvp) and toolboxes (.pvt); "
+                                 "/run or /run:quiet plays the current page at once."));
+        parser.addOptions({
+            {ExportXml, tr("Writes the document IN as XML to OUT and exits.")},
+            {ExportPdf, tr("Prints every page of the presentation IN into the PDF file OUT, without a display or "
+                           "a printer, and exits.")},
+            {WithNotes, tr("With --export-pdf: each page's notes follow the page.")},
+            {Layout,
+             tr("With --export-pdf: pages a sheet (1, 2, 3, 4, 6 or 9), or notes for each page above its notes."),
+             QStringLiteral("N|notes")},
+            {Paper, tr("With --export-pdf: the paper (A4, Letter, A3, A5 or Legal); by default the locale's."),
+             tr("NAME")},
+            {Landscape, tr("With --export-pdf: sheets across.")},
+            {RegisterTypes, tr("Makes this program the one that opens presentations and toolboxes on this desktop, "
+                               "for this user, and exits.")},
+            {UnregisterTypes, tr("Takes back what --register-file-types wrote, and exits.")},
+        });
+        parser.addPositionalArgument(tr("files"), tr("Documents to open, or IN OUT with --export-xml or --export-pdf."),
+                                     QStringLiteral("[/run | /run:quiet] [FILE...]"));
     }
 };
+
+// A message on standard error, after the program's name.
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "pavedit: %s\n", text.toLocal8Bit().constData());
+}
+
+// A wrong command line, found before the application object is made.
+int usageError(const char* text, const QStringList& args = {})
+{
+    return UsageError("pavedit", "TEditorOptions", text, args);
+}
 
 // The command-line face: the file types and the XML export, which no menu
 // reaches.
 int RunConsole(int argc, char** argv, const TEditorOptions& options)
 {
+    const bool types = options.Parser.isSet(options.RegisterTypes) || options.Parser.isSet(options.UnregisterTypes);
+    if (!types && options.Parser.positionalArguments().size() != 2)
+        return usageError(QT_TRANSLATE_NOOP("TEditorOptions", "--export-xml needs IN and OUT"));
     QCoreApplication app(argc, argv);
     SetProgramNames(app);
     const QCommandLineParser& parser = options.Parser;
-    if (parser.isSet(options.RegisterTypes) || parser.isSet(options.UnregisterTypes)) {
+    if (types) {
         QString error;
         // Without a window there is no one to ask: another program's default
         // is kept.
         const bool done = parser.isSet(options.RegisterTypes)
                               ? RegisterFileTypes(QCoreApplication::applicationFilePath(),
                                                   [](const QString& type, const QString& current) {
-                                                      std::fprintf(stderr, "pavedit: %s stays with %s\n",
-                                                                   qPrintable(type), qPrintable(current));
+                                                      printError(
+                                                          TEditorOptions::tr("%1 stays with %2").arg(type, current));
                                                       return false;
                                                   },
                                                   &error)
@@ -106,10 +128,6 @@ int RunConsole(int argc, char** argv, const TEditorOptions& options)
         return 0;
     }
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "pavedit: --export-xml needs IN and OUT\n");
-        return 2;
-    }
     try {
         std::unique_ptr<TNode> document = LoadDocument(args[0].toStdString());
         ExportXml(args[1].toStdString(), document.get());
@@ -131,23 +149,22 @@ int RunPdfExport(int argc, char** argv, const TEditorOptions& given)
         const QString text = parser.value(given.Layout);
         const std::optional<THandoutLayout> layout = HandoutLayoutFromName(text.toStdString());
         if (!layout) {
-            std::fprintf(stderr, "pavedit: --layout takes 1, 2, 3, 4, 6, 9 or notes, not \"%s\"\n", qPrintable(text));
-            return 2;
+            return usageError(
+                QT_TRANSLATE_NOOP("TEditorOptions", "--layout takes 1, 2, 3, 4, 6, 9 or notes, not \"%1\""), {text});
         }
         options.Layout = *layout;
     }
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
-        std::fprintf(stderr, "pavedit: --export-pdf needs IN and OUT\n");
-        return 2;
+        return usageError(QT_TRANSLATE_NOOP("TEditorOptions", "--export-pdf needs IN and OUT"));
     }
     std::optional<QPageSize> paper;
     if (parser.isSet(given.Paper)) {
         const QString text = parser.value(given.Paper);
         paper = HandoutPaperFromName(text);
         if (!paper) {
-            std::fprintf(stderr, "pavedit: --paper takes A4, Letter, A3, A5 or Legal, not \"%s\"\n", qPrintable(text));
-            return 2;
+            return usageError(
+                QT_TRANSLATE_NOOP("TEditorOptions", "--paper takes A4, Letter, A3, A5 or Legal, not \"%1\""), {text});
         }
     }
     // Pages are drawn off screen; no window system is needed.
@@ -167,8 +184,8 @@ int RunPdfExport(int argc, char** argv, const TEditorOptions& given)
         std::string error;
         const bool written = ExportHandoutPdf(document.get(), args[1], LoadPageSetup(defaults), options, error,
                                               [](const std::string& title) {
-                                                  std::fprintf(stderr, "pavedit: left out (no page): %s\n",
-                                                               title.c_str());
+                                                  printError(TEditorOptions::tr("left out (no page): %1")
+                                                                 .arg(QString::fromStdString(title)));
                                               });
         if (!written) {
             std::fprintf(stderr, "pavedit: %s\n", error.c_str());
@@ -188,7 +205,8 @@ int main(int argc, char** argv)
     FillProductInfo(qWebEngineChromiumVersion());
     // The command line is read before anything needs a display.
     TEditorOptions options;
-    if (const std::optional<int> ended = ParseCommandLineOrExit(options.Parser, "pavedit", argc, argv))
+    if (const std::optional<int> ended =
+            ParseCommandLineOrExit(options.Parser, TEditorOptions::Describe, "pavedit", argc, argv))
         return *ended;
     if (options.Parser.isSet(options.ExportPdf))
         return RunPdfExport(argc, argv, options);

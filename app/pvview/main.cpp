@@ -44,15 +44,17 @@ int main(int argc, char** argv)
     FillProductInfo(qWebEngineChromiumVersion());
     // The command line is read before anything needs a display.
     QCommandLineParser parser;
-    PrepareParser(parser, "Plays a presentation full screen.");
-    parser.addPositionalArgument("file", "The presentation to play.", "[/nosplash] FILE");
-    if (const std::optional<int> ended = ParseCommandLineOrExit(parser, "pvview", argc, argv))
+    const TDescribeCommandLine describe = [](QCommandLineParser& parser) {
+        PrepareParser(parser, QCoreApplication::translate("TViewerOptions", "Plays a presentation full screen."));
+        parser.addPositionalArgument(QCoreApplication::translate("TViewerOptions", "file"),
+                                     QCoreApplication::translate("TViewerOptions", "The presentation to play."),
+                                     QStringLiteral("[/nosplash] FILE"));
+    };
+    if (const std::optional<int> ended = ParseCommandLineOrExit(parser, describe, "pvview", argc, argv))
         return *ended;
     const QString path = DocumentArgument(parser.positionalArguments());
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "pvview: no presentation named\nTry 'pvview --help' for more information.\n");
-        return 2;
-    }
+    if (path.isEmpty())
+        return UsageError("pvview", "TViewerOptions", QT_TRANSLATE_NOOP("TViewerOptions", "no presentation named"));
     PrepareBrowserProgram();
     TApplication app(argc, argv);
     SetProgramNames(app);

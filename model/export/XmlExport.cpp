@@ -1,4 +1,5 @@
 #include "model/export/XmlExport.h"
+#include "base/Translatable.h"
 
 #include <array>
 #include <cassert>
@@ -329,7 +330,7 @@ void ExportXml(const std::string& fileName, const TNode* node)
 {
     assert(node);
     if (!node)
-        throw Exception("There is no node to export.");
+        throw Exception(TranslatedText("TXmlExport", "There is no node to export."));
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version").set_value("1.0");
@@ -342,7 +343,8 @@ void ExportXml(const std::string& fileName, const TNode* node)
     TOutputFile file(NativeFileSystem(), fileName);
     errno = 0;
     if (!file.Create())
-        throw Exception("Cannot create the file \"" + fileName + "\": " + std::strerror(errno ? errno : EIO));
+        throw Exception(FormatText(TranslatedText("TXmlExport", "Cannot create the file \"%1\": %2"),
+                                   {fileName, std::strerror(errno ? errno : EIO)}));
     errno = 0;
     const bool written = file.Write([&doc](const TFileSystem::TPieceSink& sink) {
         TSinkWriter writer(sink);
@@ -350,7 +352,8 @@ void ExportXml(const std::string& fileName, const TNode* node)
         return writer.Ok();
     });
     if (!written || !file.Commit())
-        throw Exception("Cannot write the file \"" + fileName + "\": " + std::strerror(errno ? errno : EIO));
+        throw Exception(FormatText(TranslatedText("TXmlExport", "Cannot write the file \"%1\": %2"),
+                                   {fileName, std::strerror(errno ? errno : EIO)}));
 }
 
 } // namespace pavilo

@@ -1,4 +1,5 @@
 #include "model/stream/StrmPers.h"
+#include "base/Translatable.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,12 @@
 namespace pavilo {
 
 namespace {
+
+std::string cannotOpen(const std::string& fileName, int error)
+{
+    return FormatText(TranslatedText("TDocumentReader", "Cannot open file \"%1\". %2"),
+                      {fileName, std::strerror(error)});
+}
 
 constexpr std::string_view kSignatures[] = {"????", "PV01", "PV02", "PV03", "PV04",
                                             "PV05", "PV06", "PV07", "PV08", "PV09"};
@@ -64,7 +71,7 @@ void writeRecord(TValueWriter& stream, const TNode* node, int depth = 1)
     // What the reader refuses is not written: the save fails instead of
     // leaving a document that cannot be opened again.
     if (depth > kMaxNodeDepth)
-        throw Exception("The document cannot be saved: " + tooDeep());
+        throw Exception(FormatText(TranslatedText("TDocumentReader", "The document cannot be saved: %1"), {tooDeep()}));
     if (std::optional<std::string_view> name = StoredClassName(node->ClassId(), kCurrentVersion)) {
         stream.WriteString(*name);
         node->WriteFields(stream, kCurrentVersion);
@@ -131,9 +138,12 @@ TLoadedDocument loadFrom(TValueReader& stream, const std::string& fileName)
     const std::string& shortName = stream.SourceName();
     int version = ClassifySignature(stream);
     if (version == 0)
-        throw EInvalidDocument("'" + shortName + "' is not a Pavilo document");
+        throw EInvalidDocument(
+            FormatText(TranslatedText("TDocumentReader", "'%1' is not a Pavilo document"), {shortName}));
     if (version == 255)
-        throw EInvalidDocument("'" + shortName + "' has been saved with a more recent version of Pavilo");
+        throw EInvalidDocument(FormatText(
+            TranslatedText("TDocumentReader", "'%1' has been saved with a more recent version of Pavilo"),
+            {shortName}));
     stream.SetVersion(version);
     std::unique_ptr<TNode> top = ReadNodeRecord(stream, nullptr);
     const bool gainsLevel = top->ClassId() == TNodeClass::ncRootNode;
@@ -217,12 +227,12 @@ TLoadedDocument LoadDocumentWithVersion(const std::string& fileName)
     // Read through a small buffer: a large document is never held twice.
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EReadError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+        throw EReadError(cannotOpen(fileName, errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        throw EReadError("Cannot open file \"" + fileName + "\". " + std::strerror(err ? err : EINVAL));
+        throw EReadError(cannotOpen(fileName, err ? err : EINVAL));
     }
     struct Closer {
         int fd;
@@ -293,7 +303,8 @@ bool SaveDocument(const std::string& fileName, TNode* topNode)
 {
     int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw Exception("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        throw Exception(FormatText(TranslatedText("TDocumentReader", "Cannot create file \"%1\". %2"),
+                                   {fileName, std::strerror(errno)}));
     bool ok;
     try {
         ok = WriteDocumentPieces([fd](std::string_view bytes) { return WriteAll(fd, bytes); }, topNode);

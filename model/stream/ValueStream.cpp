@@ -1,4 +1,5 @@
 #include "model/stream/ValueStream.h"
+#include "base/Translatable.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,7 +58,8 @@ void TValueReader::refill(size_t count, const char* what)
 
 void TValueReader::Fail(const std::string& what, size_t offset) const
 {
-    throw EReadError("'" + m_sourceName + "' is damaged: " + what + " at byte " + std::to_string(offset));
+    throw EReadError(FormatText(TranslatedText("TDocumentReader", "'%1' is damaged: %2 at byte %3"),
+                                {m_sourceName, what, std::to_string(offset)}));
 }
 
 void TValueReader::wrongType(const char* expected, uint8_t found, size_t offset) const
@@ -185,7 +187,7 @@ void TValueWriter::Flush(bool final)
     if (!m_sink || (!final && m_bytes.size() < kPiece) || m_bytes.empty())
         return;
     if (!m_sink(m_bytes))
-        throw EWriteError("Failed to write the document");
+        throw EWriteError(TranslatedText("TDocumentReader", "Failed to write the document"));
     m_bytes.clear(); // keeps the buffer for the next piece
 }
 

@@ -1,4 +1,5 @@
 #include "model/wizards/FormFile.h"
+#include "base/Translatable.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -18,6 +19,11 @@ std::string temporaryFolder()
     return ec || dir.empty() ? std::string("/tmp") : dir.string();
 }
 
+Exception cannotCreate(const std::string& path)
+{
+    return Exception(FormatText(TranslatedText("TDocumentReader", "Cannot create file \"%1\"."), {path}));
+}
+
 } // namespace
 
 TFormFile::TFormFile(std::string_view text, TFileSystem& fs) : m_fs(fs)
@@ -25,15 +31,14 @@ TFormFile::TFormFile(std::string_view text, TFileSystem& fs) : m_fs(fs)
     const std::string parent = temporaryFolder();
     m_folder = fs.CreateTemporaryDirectory(parent, "pavilo-form-");
     if (m_folder.empty())
-        throw Exception("Cannot create file \"" + parent + "/pavilo-form-XXXXXX/" + std::string(kFormTempFileName) +
-                        "\".");
+        throw cannotCreate(parent + "/pavilo-form-XXXXXX/" + std::string(kFormTempFileName));
     m_path = m_folder + "/" + std::string(kFormTempFileName);
     const std::string bytes = TStringList::Normalize(text);
     // A name planted in the meantime, a link above all, is never opened.
     if (!fs.WriteFileInMode(m_path, wmNewPrivate, [&bytes](const TFileSystem::TPieceSink& sink) { return sink(bytes); })) {
         m_fs.DeleteFile(m_path);
         m_fs.RemoveDirectory(m_folder);
-        throw Exception("Cannot create file \"" + m_path + "\".");
+        throw cannotCreate(m_path);
     }
 }
 

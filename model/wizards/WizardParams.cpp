@@ -1,4 +1,5 @@
 #include "model/wizards/WizardParams.h"
+#include "base/Translatable.h"
 
 #include "base/AsciiCase.h"
 #include "base/ParseInteger.h"
@@ -49,7 +50,7 @@ int TParams::RequireNumber(std::string_view name) const
 {
     std::optional<int> value = Number(name);
     if (!value)
-        throw EConvertError("'" + Value(name) + "' is not a valid integer value");
+        throw EConvertError(FormatText(TranslatedText("TWizard", "'%1' is not a valid integer value"), {Value(name)}));
     return *value;
 }
 

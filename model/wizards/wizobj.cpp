@@ -1,4 +1,5 @@
 #include "model/wizards/wizobj.h"
+#include "base/Translatable.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -354,7 +355,8 @@ std::string importedText(const std::string& path)
         return true;
     });
     if (!read)
-        throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno ? errno : EINVAL));
+        throw Exception(FormatText(TranslatedText("TDocumentReader", "Cannot open file \"%1\". %2"),
+                                   {path, std::strerror(errno ? errno : EINVAL)}));
     return text;
 }
 

@@ -240,8 +240,10 @@ void TPresenterConsole::Follow()
         if (n == node)
             position = count;
     }
+    // English has no translation to give its singular.
     m_position->setText(position > 0 ? tr("Page %1 of %2").arg(position).arg(count)
-                                     : tr("%n pages", nullptr, count));
+                        : count == 1  ? tr("1 page")
+                                      : tr("%n pages", nullptr, count));
     // The notes, as the notes view keeps them.
     std::string notes = pv ? pv->OutlineText().Text() : std::string();
     if (IsRichTextNotes(notes))

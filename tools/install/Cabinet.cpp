@@ -15,6 +15,7 @@
 #include "tools/install/InstallFolder.h"
 #include "tools/install/PackageInfo.h"
 #include "base/Paths.h"
+#include "base/Translatable.h"
 
 namespace pavilo {
 
@@ -163,17 +164,17 @@ std::string errorText(int code)
     case MSPACK_ERR_OPEN:
     case MSPACK_ERR_READ:
     case MSPACK_ERR_SEEK:
-        return "The file cannot be read.";
+        return TranslatedText("TPackageInstaller", "The file cannot be read.");
     case MSPACK_ERR_WRITE:
-        return "The file cannot be written.";
+        return TranslatedText("TPackageInstaller", "The file cannot be written.");
     case MSPACK_ERR_NOMEMORY:
-        return "Out of memory.";
+        return TranslatedText("TPackageInstaller", "Out of memory.");
     case MSPACK_ERR_SIGNATURE:
-        return "It is not a cabinet file.";
+        return TranslatedText("TPackageInstaller", "It is not a cabinet file.");
     case MSPACK_ERR_CHECKSUM:
-        return "A checksum does not match.";
+        return TranslatedText("TPackageInstaller", "A checksum does not match.");
     default:
-        return "The cabinet file is damaged.";
+        return TranslatedText("TPackageInstaller", "The cabinet file is damaged.");
     }
 }
 
@@ -202,9 +203,7 @@ std::string DuplicateMembersMessage(const std::vector<std::string>& names)
     std::string joined;
     for (const std::string& name : names)
         joined += (joined.empty() ? "" : ", ") + name;
-    std::string text = ipDuplicateMembers;
-    text.replace(text.find("%s"), 2, joined);
-    return text;
+    return FormatText(TranslatedText("TPackageInstaller", ipDuplicateMembers), {joined});
 }
 
 std::string UnsafeMemberMessage(std::string_view packageName, std::string_view member)
@@ -213,8 +212,13 @@ std::string UnsafeMemberMessage(std::string_view packageName, std::string_view m
     const std::string part = DotPart(member);
     const std::string framed = "/" + lowerSlashed(member) + "/";
     const bool outside = part.empty() || framed.find("/../") != std::string::npos || framed.rfind("//", 0) == 0;
-    const std::string why = outside ? "whose name leads outside the install folder" : DotPartReason(part);
-    return "Package file " + std::string(packageName) + " holds the file '" + std::string(member) + "', " + why + ".";
+    if (outside)
+        return FormatText(
+            TranslatedText("TPackageInstaller",
+                           "Package file %1 holds the file '%2', whose name leads outside the install folder."),
+            {packageName, member});
+    return FormatText(TranslatedText("TPackageInstaller", "Package file %1 holds the file '%2', %3."),
+                      {packageName, member, DotPartReason(part)});
 }
 
 struct TCabinet::TState {
@@ -225,8 +229,9 @@ struct TCabinet::TState {
 
     [[noreturn]] void fail(mscabd_file* member, const std::string& reason) const
     {
-        throw ECabinetError("Unable to extract '" + std::string(member->filename) + "' from package file " +
-                            std::string(FileNamePart(FileName)) + ". " + reason);
+        throw ECabinetError(
+            FormatText(TranslatedText("TPackageInstaller", "Unable to extract '%1' from package file %2. %3"),
+                       {member->filename, FileNamePart(FileName), reason}));
     }
 
     void extract(mscabd_file* member, const std::string& relativePath, TInstallFolder& folder)
@@ -255,7 +260,8 @@ struct TCabinet::TState {
         int rc = Decompressor->extract(Decompressor, member, "output");
         System.Memory = nullptr;
         if (rc != MSPACK_ERR_OK)
-            fail(member, System.Full ? "It is larger than it says." : errorText(rc));
+            fail(member,
+                 System.Full ? TranslatedText("TPackageInstaller", "It is larger than it says.") : errorText(rc));
     }
 };
 
@@ -268,17 +274,17 @@ TCabinet::TCabinet(const std::string& fileName) : m_state(std::make_unique<TStat
     int selfTest = 0;
     MSPACK_SYS_SELFTEST(selfTest);
     if (selfTest != MSPACK_ERR_OK)
-        throw ECabinetError("The cabinet reader cannot be used.");
+        throw ECabinetError(TranslatedText("TPackageInstaller", "The cabinet reader cannot be used."));
     s.Decompressor = mspack_create_cab_decompressor(&s.System.Base);
     if (!s.Decompressor)
-        throw ECabinetError("The cabinet reader cannot be used.");
+        throw ECabinetError(TranslatedText("TPackageInstaller", "The cabinet reader cannot be used."));
     s.Cabinet = s.Decompressor->open(s.Decompressor, fileName.c_str());
     if (!s.Cabinet) {
         int rc = s.Decompressor->last_error(s.Decompressor);
         mspack_destroy_cab_decompressor(s.Decompressor);
         s.Decompressor = nullptr;
-        throw ECabinetError("Unable to read package file " + std::string(FileNamePart(fileName)) + ". " +
-                            errorText(rc));
+        throw ECabinetError(FormatText(TranslatedText("TPackageInstaller", "Unable to read package file %1. %2"),
+                                       {FileNamePart(fileName), errorText(rc)}));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "base/Translatable.h"
 
 namespace pavilo {
 
@@ -28,7 +29,7 @@ public:
 // The user stopped an extraction; what it wrote so far goes with its folder.
 class ECabinetCancelled : public ECabinetError {
 public:
-    ECabinetCancelled() : ECabinetError("The installation was cancelled.") {}
+    ECabinetCancelled() : ECabinetError(TranslatedText("TPackageInstaller", "The installation was cancelled.")) {}
 };
 
 // Told the bytes written so far and the total after every piece an
@@ -36,7 +37,8 @@ public:
 using TExtractProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
 // Refuses a package two of whose members would land on one file.
-inline constexpr const char* ipDuplicateMembers = "The package holds more than one file named %s.";
+inline constexpr const char* ipDuplicateMembers =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "The package holds more than one file named %1.");
 // That message for the names, joined by ", ".
 std::string DuplicateMembersMessage(const std::vector<std::string>& names);
 // Refuses a member of the package file whose name makes no safe relative

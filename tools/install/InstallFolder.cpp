@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Translatable.h"
+
 namespace pavilo {
 
 namespace {
@@ -49,7 +51,8 @@ std::string slashed(std::string_view name)
 
 std::string writeError(std::string_view name, int err)
 {
-    return "Unable to write file '" + std::string(name) + "'. " + WriteErrorText(err);
+    return FormatText(TranslatedText("TPackageInstaller", "Unable to write file '%1'. %2"),
+                      {name, WriteErrorText(err)});
 }
 
 // Why no file can be put at the relative path, after openParent failed
@@ -57,8 +60,9 @@ std::string writeError(std::string_view name, int err)
 std::string placeError(std::string_view relativePath, const std::string& failed, int err)
 {
     if (err == ENOTDIR && !failed.empty())
-        return "Unable to write file '" + std::string(relativePath) + "': '" + failed +
-               "' is not a folder inside the install folder.";
+        return FormatText(TranslatedText("TPackageInstaller",
+                                         "Unable to write file '%1': '%2' is not a folder inside the install folder."),
+                          {relativePath, failed});
     return writeError(relativePath, err);
 }
 
@@ -77,7 +81,7 @@ std::string tempLeafName()
 std::string WriteErrorText(int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return "Disk full.";
+        return TranslatedText("TPackageInstaller", "Disk full.");
     return std::strerror(error);
 }
 
@@ -109,14 +113,19 @@ std::string DotPart(std::string_view path)
 
 std::string DotPartReason(std::string_view part)
 {
-    return "whose part '" + std::string(part) + "' begins with \".\"; a package installs no hidden names";
+    return FormatText(
+        TranslatedText("TPackageInstaller", "whose part '%1' begins with \".\"; a package installs no hidden names"),
+        {part});
 }
 
 TInstallFolder::TInstallFolder(const std::string& folder) : m_path(folder)
 {
     m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        throw Exception("Unable to open folder '" + folder + "'. " + std::strerror(errno));
+    if (m_fd < 0) {
+        const std::string reason = std::strerror(errno);
+        throw Exception(
+            FormatText(TranslatedText("TPackageInstaller", "Unable to open folder '%1'. %2"), {folder, reason}));
+    }
 }
 
 TInstallFolder::~TInstallFolder()

@@ -22,6 +22,7 @@
 #include "tools/install/StagingFolder.h"
 #include "tools/links/ScanDoc.h"
 #include "base/Paths.h"
+#include "base/Translatable.h"
 
 namespace pavilo {
 
@@ -117,7 +118,7 @@ void checkCreatable(const std::string& location)
 {
     // A drive of the original platform cannot be made here.
     if (location.empty() || IsDrivePath(location) || IsNetworkPath(location))
-        throw Exception(ipCannotCreateDirectory);
+        throw Exception(TranslatedText("TPackageInstaller", ipCannotCreateDirectory));
 }
 
 void createFolders(const std::string& location)
@@ -127,7 +128,7 @@ void createFolders(const std::string& location)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !isFolder(path))
-        throw Exception(ipCannotCreateDirectory);
+        throw Exception(TranslatedText("TPackageInstaller", ipCannotCreateDirectory));
 }
 
 // The path with links followed as far as it exists, without a trailing "/".
@@ -149,12 +150,12 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& ba
 }
 
 // "Package file demo.cab names the install folder '.config/x', whose part ...
-// Nothing was installed."
-std::string dotPartMessage(const std::string& packageName, const std::string& what, const std::string& name,
+// Nothing was installed.": pattern names the package (%1), the name (%2)
+// and why it is refused (%3).
+std::string dotPartMessage(const std::string& pattern, const std::string& packageName, const std::string& name,
                            const std::string& part)
 {
-    return "Package file " + packageName + " names the " + what + " '" + name + "', " + DotPartReason(part) +
-           ". Nothing was installed.";
+    return FormatText(pattern, {packageName, name, DotPartReason(part)});
 }
 
 } // namespace
@@ -180,9 +181,7 @@ bool InUserFolders(const std::string& folder, const TUserFolders& user)
 
 std::string NotAPackageMessage(const std::string& packageFileName)
 {
-    std::string text = ipNotAPackage;
-    text.replace(text.find("%s"), 2, packageFileName);
-    return text;
+    return FormatText(TranslatedText("TPackageInstaller", ipNotAPackage), {packageFileName});
 }
 
 std::pair<std::string, std::string> SizeTexts(uint64_t a, uint64_t b)
@@ -196,7 +195,8 @@ std::pair<std::string, std::string> SizeTexts(uint64_t a, uint64_t b)
 
 std::string ReplaceQuestion(const std::string& documentFileName)
 {
-    return "File '" + documentFileName + "' already exists.\nDo you want to replace it?";
+    return FormatText(TranslatedText("TPackageInstaller", "File '%1' already exists.\nDo you want to replace it?"),
+                      {documentFileName});
 }
 
 bool TPackageInstaller::InstallPackage()
@@ -220,9 +220,10 @@ bool TPackageInstaller::install()
     // 1. The package.
     while (!isRegularFile(m_packageFile)) {
         std::optional<std::string> chosen =
-            m_view.SelectPackageFile(ipSelectPackageTitle, ipPackageFilter, ipPackageDefaultExt);
+            m_view.SelectPackageFile(TranslatedText("TPackageInstaller", ipSelectPackageTitle),
+                                     TranslatedText("TPackageInstaller", ipPackageFilter), ipPackageDefaultExt);
         if (!chosen) {
-            m_view.ShowError(ipNoPackage);
+            m_view.ShowError(TranslatedText("TPackageInstaller", ipNoPackage));
             return false;
         }
         m_packageFile = *chosen;
@@ -242,8 +243,10 @@ bool TPackageInstaller::install()
     }
     if (infoText.TooLarge) {
         auto [size, limit] = SizeTexts(infoText.Size, kMaxInfoFileSize);
-        m_view.ShowError("The information file of package file " + packageName + " is too large: " + size +
-                         ", more than the " + limit + " allowed.");
+        m_view.ShowError(FormatText(
+            TranslatedText("TPackageInstaller",
+                           "The information file of package file %1 is too large: %2, more than the %3 allowed."),
+            {packageName, size, limit}));
         return false;
     }
     if (!infoText.Found) {
@@ -252,8 +255,8 @@ bool TPackageInstaller::install()
     }
 
     // 4, 5. What the package says about itself.
-    std::string caption = "Installing package file " + packageName;
-    m_view.SetCaption(caption);
+    m_view.SetCaption(FormatText(TranslatedText("TPackageInstaller", "Installing package file %1"), {packageName}));
+    // The statuses go out as written: the window knows them and shows them translated.
     m_view.SetStatus("Status:");
     const TPackageInfo info = TPackageInfo::FromText(infoText.Text);
     infoText = {};
@@ -264,7 +267,9 @@ bool TPackageInstaller::install()
             TCabinet::TMemberText message = cabinet->ReadMember(messageName, kMaxMessageSize);
             if (message.TooLarge) {
                 auto [size, limit] = SizeTexts(message.Size, kMaxMessageSize);
-                details.Message = "(The message is too large to show: " + size + ", more than " + limit + ".)";
+                details.Message = FormatText(
+                    TranslatedText("TPackageInstaller", "(The message is too large to show: %1, more than %2.)"),
+                    {size, limit});
             } else {
                 details.Message = std::move(message.Text);
             }
@@ -282,7 +287,8 @@ bool TPackageInstaller::install()
     // folder is even asked for.
     const std::string unsafe = cabinet->FirstUnsafeMember();
     if (!unsafe.empty()) {
-        m_view.ShowError(UnsafeMemberMessage(packageName, unsafe) + " Nothing was installed.");
+        m_view.ShowError(FormatText(TranslatedText("TPackageInstaller", "%1 Nothing was installed."),
+                                    {UnsafeMemberMessage(packageName, unsafe)}));
         return false;
     }
     if (std::vector<std::string> repeated = cabinet->DuplicateMembers(); !repeated.empty()) {
@@ -314,7 +320,10 @@ bool TPackageInstaller::install()
         checkCreatable(info.ImportLocation);
         std::string location = slashed(info.ImportLocation);
         if (const std::string part = DotPart(location); !part.empty()) {
-            m_view.ShowError(dotPartMessage(packageName, "install folder", info.ImportLocation, part));
+            m_view.ShowError(dotPartMessage(
+                TranslatedText("TPackageInstaller",
+                               "Package file %1 names the install folder '%2', %3. Nothing was installed."),
+                packageName, info.ImportLocation, part));
             return false;
         }
         // Relative to the user's documents, never to wherever the program
@@ -322,9 +331,11 @@ bool TPackageInstaller::install()
         if (location.front() != '/') {
             const std::string& documents = m_userFolders.Documents;
             if (documents.empty() || documents.front() != '/') {
-                m_view.ShowError("Package file " + packageName + " names the relative install folder '" +
-                                 info.ImportLocation +
-                                 "', and no documents folder is known to place it in. Nothing was installed.");
+                m_view.ShowError(FormatText(
+                    TranslatedText("TPackageInstaller",
+                                   "Package file %1 names the relative install folder '%2', and no documents folder "
+                                   "is known to place it in. Nothing was installed."),
+                    {packageName, info.ImportLocation}));
                 return false;
             }
             location = withTrailingSlash(documents) + location;
@@ -335,9 +346,10 @@ bool TPackageInstaller::install()
     }
     while (!(create || isFolder(m_importLocation))) {
         m_importLocation.clear();
-        std::optional<std::string> chosen = m_view.SelectFolder(ipSelectLocationTitle);
+        std::optional<std::string> chosen =
+            m_view.SelectFolder(TranslatedText("TPackageInstaller", ipSelectLocationTitle));
         if (!chosen) {
-            m_view.ShowError(ipNoLocation);
+            m_view.ShowError(TranslatedText("TPackageInstaller", ipNoLocation));
             return false;
         }
         m_importLocation = *chosen;
@@ -349,7 +361,8 @@ bool TPackageInstaller::install()
     std::string absolute = std::filesystem::absolute(m_importLocation, ec).lexically_normal().string();
     const std::string folder = withTrailingSlash(ec ? m_importLocation : absolute);
     m_importLocation = folder;
-    m_view.SetCaption(caption + " to " + folder + ".");
+    m_view.SetCaption(
+        FormatText(TranslatedText("TPackageInstaller", "Installing package file %1 to %2."), {packageName, folder}));
     m_view.SetStatus("Status: Extracting files...");
     std::string documentName(FileNamePart(info.PaviloFile));
     // Packages were written where names ignore case: the member's own
@@ -358,11 +371,15 @@ bool TPackageInstaller::install()
     if (!member.empty() && member.find_first_of("\\/") == std::string::npos)
         documentName = member;
     if (const std::string part = DotPart(documentName); !part.empty()) {
-        m_view.ShowError(dotPartMessage(packageName, "document", documentName, part));
+        m_view.ShowError(dotPartMessage(
+            TranslatedText("TPackageInstaller", "Package file %1 names the document '%2', %3. Nothing was installed."),
+            packageName, documentName, part));
         return false;
     }
     if (!SafeRelativePath(documentName)) {
-        m_view.ShowError("Package file " + packageName + " names no document to install.");
+        m_view.ShowError(
+            FormatText(TranslatedText("TPackageInstaller", "Package file %1 names no document to install."),
+                       {packageName}));
         return false;
     }
     m_paviloFile = folder + documentName;
@@ -387,15 +404,19 @@ bool TPackageInstaller::install()
     proposal.Size = cabinet->TotalSize();
     if (proposal.Size > m_maxSize) {
         auto [size, limit] = SizeTexts(proposal.Size, m_maxSize);
-        m_view.ShowError("Package file " + packageName + " would take " + size + " when installed, more than the " +
-                         limit + " allowed. Nothing was installed.");
+        m_view.ShowError(FormatText(TranslatedText("TPackageInstaller",
+                                                   "Package file %1 would take %2 when installed, more than the %3 "
+                                                   "allowed. Nothing was installed."),
+                                    {packageName, size, limit}));
         return false;
     }
     const std::optional<uint64_t> free = freeSpace(folder);
     if (free && proposal.Size > (*free > kFreeSpaceMargin ? *free - kFreeSpaceMargin : 0)) {
         auto [size, room] = SizeTexts(proposal.Size, *free);
-        m_view.ShowError("Package file " + packageName + " would take " + size + " when installed, more than the " +
-                         room + " free in " + folder + ". Nothing was installed.");
+        m_view.ShowError(FormatText(TranslatedText("TPackageInstaller",
+                                                   "Package file %1 would take %2 when installed, more than the %3 "
+                                                   "free in %4. Nothing was installed."),
+                                    {packageName, size, room, folder}));
         return false;
     }
 
@@ -434,7 +455,8 @@ bool TPackageInstaller::install()
 
     // 11. The loader's own errors reach the caller as raised.
     if (!staging->Files().Exists(documentPath))
-        throw Exception("Package file " + packageName + " holds no document " + documentName + ".");
+        throw Exception(FormatText(TranslatedText("TPackageInstaller", "Package file %1 holds no document %2."),
+                                   {packageName, documentName}));
     std::unique_ptr<TNode> top = LoadDocument(staging->Path() + documentPath);
     if (!top)
         return false;
@@ -469,7 +491,7 @@ bool TPackageInstaller::install()
     bool written = false;
     std::string bytes = DocumentBytes(top.get(), &written);
     if (!written) {
-        m_view.ShowError("Cannot write file \"" + m_paviloFile + "\".");
+        m_view.ShowError(FormatText(TranslatedText("TPackageInstaller", "Cannot write file \"%1\"."), {m_paviloFile}));
         return false;
     }
     try {

@@ -25,24 +25,30 @@
 #include <utility>
 #include <vector>
 
+#include "base/Translatable.h"
 #include "model/LinkResolver.h"
 #include "tools/install/PackageInfo.h"
 
 namespace pavilo {
 
-// The texts the installer shows.
-inline constexpr const char* ipSelectPackageTitle = "Select Pavilo package file";
-inline constexpr const char* ipPackageFilter = "Cabinet files (*.cab)|*.cab";
+// The texts the installer shows, translated where it shows them.
+inline constexpr const char* ipSelectPackageTitle =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "Select Pavilo package file");
+inline constexpr const char* ipPackageFilter =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "Cabinet files (*.cab)|*.cab");
 inline constexpr const char* ipPackageDefaultExt = "*.cab";
-inline constexpr const char* ipSelectLocationTitle = "Select install location";
-inline constexpr const char* ipNoPackage = "No package file to install";
-inline constexpr const char* ipNotAPackage = "File %s does not appear to be a Pavilo package file.";
-inline constexpr const char* ipCannotCreateDirectory = "Unable to create directory";
-inline constexpr const char* ipNoLocation = "No install location selected.";
+inline constexpr const char* ipSelectLocationTitle =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "Select install location");
+inline constexpr const char* ipNoPackage = PAVILO_TRANSLATE_NOOP("TPackageInstaller", "No package file to install");
+inline constexpr const char* ipNotAPackage =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "File %1 does not appear to be a Pavilo package file.");
+inline constexpr const char* ipCannotCreateDirectory =
+    PAVILO_TRANSLATE_NOOP("TPackageInstaller", "Unable to create directory");
+inline constexpr const char* ipNoLocation = PAVILO_TRANSLATE_NOOP("TPackageInstaller", "No install location selected.");
 // Shown by the caller after InstallPackage returned false.
 inline constexpr const char* ipInstallFailed = "Install package failed.";
 
-// "File %s does not appear to be a Pavilo package file." for a file name.
+// "File x.cab does not appear to be a Pavilo package file." for a file name.
 std::string NotAPackageMessage(const std::string& packageFileName);
 // The question asked before an existing document is replaced (two lines).
 std::string ReplaceQuestion(const std::string& documentFileName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Translatable.h"
 #include "model/ContentNodes.h"
 #include "model/LinkInfo.h"
 #include "model/Node.h"
@@ -87,8 +88,10 @@ void TLinkRewriter::Visit(TNode* node)
             continue;
         std::optional<std::string> target = SafeRelativePath(line->New);
         if (!target)
-            throw EUnsafeLink("The package link '" + m_lines[index] +
-                              "' does not lead to a file inside the install folder.");
+            throw EUnsafeLink(FormatText(
+                TranslatedText("TPackageInstaller",
+                               "The package link '%1' does not lead to a file inside the install folder."),
+                {m_lines[index]}));
         std::string replacement = m_folder + *target;
 
         if ((isPage && link.SourceOrigin == soPageSource) || (isElement && link.SourceOrigin == soElementSource)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/Exception.h"
+#include "base/Translatable.h"
 
 namespace pavilo {
 
@@ -26,8 +27,11 @@ TStagingFolder::TStagingFolder(TInstallFolder& installFolder) : m_installFolder(
     if (!pattern.empty() && pattern.back() != '/')
         pattern += '/';
     pattern += ".pavilo-install-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw Exception("Unable to create folder '" + pattern + "'. " + std::strerror(errno));
+    if (!::mkdtemp(pattern.data())) {
+        const std::string reason = std::strerror(errno);
+        throw Exception(
+            FormatText(TranslatedText("TPackageInstaller", "Unable to create folder '%1'. %2"), {pattern, reason}));
+    }
     m_path = pattern + "/";
     try {
         m_files = std::make_unique<TInstallFolder>(m_path);

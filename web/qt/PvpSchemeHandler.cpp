@@ -10,6 +10,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/TextCodec.h"
+#include "base/Translatable.h"
 #include "model/DocumentNodes.h"
 #include "web/FileAccess.h"
 #include "web/PageBuffer.h"
@@ -212,7 +213,11 @@ void TResSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QString path = job->requestUrl().path();
     const QString name = path.section(QLatin1Char('/'), -1);
-    auto* file = new QFile(QStringLiteral(":/res/") + name, job);
+    // The page in the program's language where there is one.
+    const QString language = QString::fromStdString(ProgramLanguage());
+    const QString translated = QStringLiteral(":/res/%1/%2").arg(language, name);
+    const bool hasTranslation = !language.isEmpty() && QFile::exists(translated);
+    auto* file = new QFile(hasTranslation ? translated : QStringLiteral(":/res/") + name, job);
     if (name.isEmpty() || name.contains(QLatin1String("..")) || !file->open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -206,6 +206,15 @@ protected:
             [&] { return !player->AheadTimer.isActive() && player->Stage()->AheadCount(true) == count; },
             kBrowserTimeoutMs);
     }
+    // What the show reached and asked, for a failure's message.
+    std::string happened()
+    {
+        const auto* shown = dynamic_cast<const TPVNode*>(player->ShowNode());
+        std::string text = "shown: " + (shown ? shown->Title() : std::string("none")) + "; asked:";
+        for (const TRecordingAnswerer::TMessage& m : answerer.Messages)
+            text += " [" + m.Text.toStdString() + "]";
+        return text;
+    }
     // The window of the show's only program, once it has appeared; 0 when none did.
     uint32_t programWindow()
     {
@@ -237,7 +246,8 @@ TEST_F(ProgramAboveShowTest, AProgramRefusingTheFocusComesAboveTheShowAndBelowIt
     key(Qt::Key_Right);
     ASSERT_TRUE(waitAhead(2));
     key(Qt::Key_Right);
-    ASSERT_EQ(player->Launcher().Running(), 1) << "the page waiting ready starts its program too";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->Launcher().Running() == 1; }, kWaitMs))
+        << "the page waiting ready starts its program too; " << happened();
     const uint32_t program = programWindow();
     ASSERT_NE(program, 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.Above(program, show); }, kWaitMs))

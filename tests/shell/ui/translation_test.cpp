@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,9 @@
 #include "gui/HelpWindow.h"
 #include "gui/InfoDialog.h"
 #include "gui/Translations.h"
+#include "model/stream/StrmPers.h"
+#include "support/BrowserTestUtil.h"
+#include "web/qt/PvpSchemeHandler.h"
 #include "playback/print/ui/PrintChoice.h"
 #include "playback/ui/FullScreenView.h"
 #include "shell/ui/AboutDlg.h"
@@ -182,6 +186,40 @@ TEST(Translations, AFolderWithoutTheProgramsTranslationLeavesQtEnglishToo)
     QObject owner;
     EXPECT_EQ(InstallTranslations(&owner, QString::fromStdString(empty.Path()), QLocale(QLocale::German)), "");
     EXPECT_EQ(cancelButtonText(), "Cancel");
+}
+
+// What the core says and the program's own pages follow the program's
+// language, and are English again once the translation has gone.
+TEST(Translations, TheCoresMessagesAndTheProgramsPagesReadGerman)
+{
+    testing::TTempDir folder;
+    const std::string junk = folder.Path() + "/x.pvp";
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("not a document", f);
+    std::fclose(f);
+    const auto loadError = [&junk] {
+        try {
+            LoadDocument(junk);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    TCustomWebBrowser browser;
+    const auto pageText = [&browser](const char* page) {
+        return testing::navigateAndWait(&browser, ResPageUrl(QString::fromLatin1(page)))
+                   ? testing::evaluate(&browser, QStringLiteral("document.body.innerText")).toString().toStdString()
+                   : std::string("(not loaded)");
+    };
+    {
+        QObject german;
+        ASSERT_EQ(InstallTranslations(&german, kTranslations, QLocale(QLocale::German, QLocale::Germany)), "de");
+        EXPECT_EQ(loadError(), "'x.pvp' ist kein Pavilo-Dokument");
+        EXPECT_EQ(pageText("info02.htm"), "Diese Funktion ist in dieser Version von Pavilo nicht verfügbar.");
+    }
+    EXPECT_EQ(loadError(), "'x.pvp' is not a Pavilo document");
+    EXPECT_EQ(pageText("info02.htm"), "This feature is not available in this version of Pavilo.");
 }
 
 TEST_F(MainFormTest, TheEditorsCommandsMenusAndToolbarsReadGerman)
