@@ -20,6 +20,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -231,6 +232,12 @@ void CenterOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void CloseOnEscape(QDialog& dialog)
+{
+    auto* escape = new QShortcut(QKeySequence::Cancel, &dialog);
+    QObject::connect(escape, &QShortcut::activated, &dialog, &QDialog::reject);
 }
 
 std::optional<QString> RunFolderDialog(const QString& title)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QDialog;
 class QFileDialog;
 class QPrinter;
 class QWidget;
@@ -90,6 +91,10 @@ bool RunPrinterDialog(TPrinterDialogKind kind, QPrinter& printer);
 // Places the window, frame included, in the middle of its screen's
 // available area (the primary screen before it has one of its own).
 void CenterOnScreen(QWidget& window);
+
+// A dialog of the program's own holding a page: the page is given every key
+// and keeps Esc, so the dialog takes Esc before it and closes as cancelled.
+void CloseOnEscape(QDialog& dialog);
 
 // The folder browser; the chosen folder, or none when cancelled.
 std::optional<QString> RunFolderDialog(const QString& title);

@@ -46,6 +46,7 @@ TInfoDialog::TInfoDialog(TSettingsStore& store, QWidget* parent)
 {
     InitInfoResources();
     setObjectName(QStringLiteral("InfoDialog"));
+    CloseOnEscape(*this);
     setWindowTitle(tr("Information"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);

@@ -57,6 +57,7 @@ TAboutDlg::TAboutDlg(TSettingsStore& store, QWidget* parent) : QDialog(parent), 
         m_quickStart = key->ReadInteger(registry::Quickstart).value_or(1) != 0;
     m_browser = new TCustomWebBrowser(this);
     m_browser->setObjectName(QStringLiteral("AboutBrowser"));
+    CloseOnEscape(*this);
     m_browser->SetShowContextMenu(false);
     m_browser->SetRestricted(true);
     m_browser->OnTranslateURL = [this](QString& url) { translate(url); };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -311,4 +312,31 @@ TEST(AboutDlg, SupportLinksOpenInTheDesktopsBrowser)
     EXPECT_TRUE(file.Urls.isEmpty());
     EXPECT_TRUE(ftp.Urls.isEmpty());
     EXPECT_TRUE(box.isVisible());
+}
+
+// Esc closes a box whose page has the keyboard, as it closes any dialog:
+// the page is given every key, and a page takes Esc as its own.
+TEST(AboutDlg, EscClosesTheBoxWhileItsPageHasTheKeyboard)
+{
+    TMemorySettingsStore store;
+    TAboutDlg about(store);
+    about.Load("about.htm");
+    TInfoDialog info(store);
+    info.LoadPage(2);
+    const std::pair<QDialog*, TCustomWebBrowser*> boxes[] = {{&about, about.Browser()}, {&info, info.Browser()}};
+    for (auto [box, browser] : boxes) {
+        box->show();
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_TRUE(waitUntil([&] { return evaluate(browser, "document.readyState").toString() == "complete"; }));
+        browser->setFocus();
+        const auto pageHasKeyboard = [browser] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == browser || browser->isAncestorOf(focus));
+        };
+        ASSERT_TRUE(waitUntil(pageHasKeyboard));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }, 5000)) << box->metaObject()->className();
+        EXPECT_EQ(box->result(), QDialog::Rejected);
+    }
 }

@@ -57,6 +57,7 @@ TPVPInsertLink::TPVPInsertLink(TSettingsStore* store, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("PVPInsertLink"));
     setWindowTitle(tr("Insert Link"));
     setSizeGripEnabled(true);
+    CloseOnEscape(*this);
     setMinimumSize(510, 410);
     resize(600, 460);
 

@@ -253,3 +253,26 @@ TEST(TypedAddresses, TheNewestFirstAndAtMostTwentyFive)
     EXPECT_EQ(list[24], "http://e.example/6");
     EXPECT_EQ(std::count(list.begin(), list.end(), "http://e.example/10"), 1);
 }
+
+// Esc cancels the dialog while its home page has the keyboard.
+TEST_F(InsertLinkTest, EscWhileThePageHasTheKeyboardCancels)
+{
+    bool pressed = false;
+    QTimer::singleShot(0, qApp, [&] {
+        // A dialog left open fails the test rather than hanging it.
+        QTimer::singleShot(kBrowserTimeoutMs, dialog.get(), [this] { dialog->accept(); });
+        TCustomWebBrowser* browser = dialog->Browser();
+        ASSERT_TRUE(waitUntil([&] { return browser->url().scheme() == "res" && !dialog->WebButton("Stop")->isEnabled(); }));
+        QApplication::setActiveWindow(dialog.get());
+        browser->setFocus();
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == browser || browser->isAncestorOf(focus));
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pressed = true;
+    });
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(dialog->ChosenLink().isEmpty());
+}
