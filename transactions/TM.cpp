@@ -7,6 +7,7 @@
 namespace pavilo {
 
 std::function<void(bool)> TTransactionManager::BusyCursor;
+std::function<void()> TTransactionManager::BeforeEdit;
 
 namespace {
 struct BusyScope {
@@ -142,8 +143,30 @@ TTransactionManager::~TTransactionManager()
         delete m_history.front();
 }
 
+bool TTransactionManager::beforeEdit()
+{
+    // The edits it writes begin transactions of their own.
+    static bool running = false;
+    if (!BeforeEdit || running)
+        return false;
+    const size_t size = m_history.size();
+    const int current = m_current;
+    running = true;
+    try {
+        BeforeEdit();
+    } catch (...) {
+        running = false;
+        throw;
+    }
+    running = false;
+    return m_history.size() != size || m_current != current;
+}
+
 void TTransactionManager::BeginTransaction()
 {
+    if (m_inTransaction)
+        throw ETransactionException("Nested transactions is not allowed");
+    beforeEdit();
     if (m_inTransaction)
         throw ETransactionException("Nested transactions is not allowed");
     // A new edit discards everything that could still be redone.
@@ -158,6 +181,9 @@ void TTransactionManager::BeginTransaction()
 
 void TTransactionManager::EndTransaction(bool commit)
 {
+    // An edit written first takes the place of whatever could be redone.
+    if (!m_inTransaction && beforeEdit() && commit && !CanRedo())
+        return;
     BusyScope busy;
     const bool fresh = m_inTransaction;
     m_inTransaction = false;

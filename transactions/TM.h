@@ -147,6 +147,11 @@ public:
     // The busy cursor around commit, undo and redo: called with true before,
     // false after (also on failure). The user interface sets it.
     static std::function<void(bool)> BusyCursor;
+    // Before a transaction begins and before an undo or a redo: edits a view
+    // holds in progress (a page being typed in) go into the history first,
+    // so the history keeps the order they were made in. Not called again
+    // while it runs. The user interface sets it.
+    static std::function<void()> BeforeEdit;
 
 private:
     friend class TTransaction;
@@ -154,6 +159,8 @@ private:
     // a node handler destroys the transaction meanwhile.
     // A new transaction (atomic) that fails is taken back and discarded.
     bool run(TTransaction* t, bool undo, bool atomic = false);
+    // Runs BeforeEdit; answers whether it changed this manager's history.
+    bool beforeEdit();
     std::vector<TTransaction*> m_history;
     int m_current = -1;
     bool m_inTransaction = false;

@@ -25,6 +25,7 @@
 #include "model/DocumentNodes.h"
 #include "shell/ToolTabEdits.h"
 #include "tools/links/RelativeLinks.h"
+#include "transactions/TM.h"
 
 namespace pavilo {
 
@@ -91,6 +92,13 @@ TDocumentManager::TDocumentManager(TSettingsStore& store, const std::string& rec
     if (!recoveryFolder.empty())
         m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     g_instance = this;
+    TTransactionManager::BeforeEdit = [this] {
+        std::erase_if(m_beforeEdit, [](const auto& entry) { return entry.first.isNull(); });
+        const auto hooks = m_beforeEdit;
+        for (const auto& [context, hook] : hooks)
+            if (context)
+                hook();
+    };
     // A notice comes per file event; one check runs once they have settled.
     DiskCheckTimer.setSingleShot(true);
     DiskCheckTimer.setInterval(300);
@@ -108,8 +116,10 @@ void TDocumentManager::SetDesktopSession(const std::string& recentFilesPath, con
 
 TDocumentManager::~TDocumentManager()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        TTransactionManager::BeforeEdit = nullptr;
+    }
     // Copies being written reach the disk; they stay unless the program
     // ended as it should.
     m_recovery.reset();
@@ -666,6 +676,11 @@ void TDocumentManager::ReopenLastRun(const std::function<void(const QString&)>& 
 void TDocumentManager::AddBeforeSave(QObject* context, std::function<void()> hook)
 {
     m_beforeSave.emplace_back(context, std::move(hook));
+}
+
+void TDocumentManager::AddBeforeEdit(QObject* context, std::function<void()> hook)
+{
+    m_beforeEdit.emplace_back(context, std::move(hook));
 }
 
 void TDocumentManager::FlushBeforeSave()

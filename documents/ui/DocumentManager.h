@@ -153,6 +153,10 @@ public:
     // last keys) goes into the nodes. The hook goes with context.
     void AddBeforeSave(QObject* context, std::function<void()> hook);
     void FlushBeforeSave();
+    // Before any edit, undo or redo of a document: hook writes what its
+    // view already holds, without waiting for more, so an edit made first
+    // comes first in the history. Kept while context lives.
+    void AddBeforeEdit(QObject* context, std::function<void()> hook);
 
 signals:
     // The document is sure to close, before its views go (a view lent
@@ -177,6 +181,7 @@ private:
     std::unique_ptr<TRecoveryKeeper> m_recovery;
     IDocumentViews* m_views = nullptr;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeSave;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeEdit;
     bool m_listSavedAtSessionEnd = false;
     bool m_historyLoaded = false;
     std::function<TSession()> m_sessionSource;

@@ -79,6 +79,8 @@ TPageEditor::TPageEditor(QWidget* parent)
     // What was typed reaches the page before any save or close.
     if (TDocumentManager* documents = TDocumentManager::Instance()) {
         documents->AddBeforeSave(this, [this] { CommitEdits(); });
+        // An edit elsewhere follows what was typed here in the history.
+        documents->AddBeforeEdit(this, [this] { CommitEdits(0); });
         // A crash loses nothing typed either.
         if (TRecoveryKeeper* recovery = documents->Recovery())
             recovery->AddPendingEdits(this, [this]() -> const TPendingEdit* {
@@ -578,7 +580,7 @@ void TPageEditor::CommitEdits(int timeoutMs)
             m_edited = m_source->Source();
             m_dirty = m_edited != m_clean;
         }
-    } else if (m_editor->DocumentReady() && m_editor->Generation() == m_generation) {
+    } else if (timeoutMs > 0 && m_editor->DocumentReady() && m_editor->Generation() == m_generation) {
         m_editor->CurrentHTML(timeoutMs);
     }
     if (!m_dirty || !mayWrite(page))

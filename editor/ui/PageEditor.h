@@ -59,7 +59,8 @@ public:
     void SetTransactions(TTransactionManager* manager) { m_transactions = manager; }
 
     // Brings what the editor holds into the page node now, as one step,
-    // waiting at most timeoutMs for the editor.
+    // waiting at most timeoutMs for the editor; 0: what it has told
+    // already, without asking.
     void CommitEdits(int timeoutMs = 1000);
 
     // ICommandContext: the frame's edit commands run the editor's own.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/PVPObjModel.h"
@@ -239,6 +240,36 @@ TEST(TransactionManager, BusyCursorAroundCommitAndUndoAlsoOnFailure)
 }
 
 // ---- history
+
+// A view's edit in progress (a move held back, here) enters the history
+// before the edit, undo or redo that would otherwise come first; a redo
+// after it has nothing left to redo.
+TEST(TransactionManager, BeforeEditPutsAnEditInProgressFirst)
+{
+    Presentation doc(3);
+    TNode* p0 = doc.page(0);
+    TNode* p1 = doc.page(1);
+    TNode* p2 = doc.page(2);
+    TNode* held = nullptr; // a move to the front the view has not written yet
+    TTransactionManager::BeforeEdit = [&] {
+        if (TNode* node = std::exchange(held, nullptr))
+            doc.moveTo(node, 0); // runs no hook again
+    };
+    held = p2;
+    doc.moveTo(p0, 2);
+    EXPECT_EQ(order(doc.root), "P2 P1 P0");
+    EXPECT_EQ(doc.tm.History().size(), 2u);
+
+    doc.tm.EndTransaction(false); // undo: the edit made last
+    EXPECT_EQ(order(doc.root), "P2 P0 P1");
+    held = p1;
+    doc.tm.EndTransaction(true); // redo: the held edit takes its place
+    EXPECT_EQ(order(doc.root), "P1 P2 P0");
+    EXPECT_FALSE(doc.tm.CanRedo());
+    doc.tm.EndTransaction(false);
+    EXPECT_EQ(order(doc.root), "P2 P0 P1");
+    TTransactionManager::BeforeEdit = nullptr;
+}
 
 TEST(TransactionManager, NewTransactionAfterUndoDiscardsTheUndoneOne)
 {

@@ -217,6 +217,41 @@ TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
     EXPECT_EQ(form.NodeTreeView()->RootNode()->Count(), 0) << "the page itself goes with the next undo";
 }
 
+// Typing, then an edit in the tree: the typing comes first in the history,
+// so the edit made last is the first undone and one undo never empties a
+// page the user did not just leave.
+TEST_F(MainFormTest, AnEditInTheTreeAfterTypingIsUndoneBeforeTheTyping)
+{
+    TMainForm& form = MakeForm();
+    TPageNode* page = NewPresentationPage(form);
+    ASSERT_NE(page, nullptr);
+    const std::string blank = page->Source().Text();
+    TPageEditor* editor = ShowEditorTab(form);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Photosynthesis");
+    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("Photosynthesis"); }));
+    TNode* root = form.NodeTreeView()->RootNode();
+    const auto step = [&form](cmd::TCommandId id) {
+        form.NodeTreeView()->Tree()->setFocus();
+        form.UpdateActions();
+        ASSERT_TRUE(form.Action(id)->isEnabled());
+        form.Action(id)->trigger();
+    };
+    step(cmd::InsertPage);
+    ASSERT_EQ(root->Count(), 2);
+    EXPECT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
+    step(cmd::EditUndo);
+    EXPECT_EQ(root->Count(), 1) << "the page inserted last goes first";
+    EXPECT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
+    step(cmd::EditUndo);
+    EXPECT_EQ(page->Source().Text(), blank);
+    step(cmd::EditRedo);
+    EXPECT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
+    EXPECT_EQ(root->Count(), 1);
+    step(cmd::EditRedo);
+    EXPECT_EQ(root->Count(), 2);
+}
+
 // Save after typing saves what was typed, without leaving the page.
 TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
 {
