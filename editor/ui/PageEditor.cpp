@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/AsciiCase.h"
 #include "base/TextCodec.h"
 #include "editor/ui/PageInserts.h"
 #include "editor/ui/PageSource.h"
@@ -547,7 +548,15 @@ void TPageEditor::load(TNode* node)
         showSourcePane(false);
     m_edited.clear();
     m_clean.clear();
-    const std::string html = m_loadedSource.empty() ? std::string(kBlankPage) : text::ToUtf8(m_loadedSource);
+    std::string html = m_loadedSource.empty() ? std::string(kBlankPage) : text::ToUtf8(m_loadedSource);
+    // Line breaks after the page's end tag would be parsed into its body and
+    // written back there, one more with every edit; the page's text ends
+    // with its line break again when written.
+    const size_t end = html.find_last_not_of(" \t\r\n");
+    constexpr std::string_view kEndTag = "</html>";
+    if (end != std::string::npos && end + 1 >= kEndTag.size() &&
+        EqualsIgnoringCase(std::string_view(html).substr(end + 1 - kEndTag.size(), kEndTag.size()), kEndTag))
+        html.erase(end + 1);
     m_editor->SetPageStyle(styleOf(page));
     QString error;
     if (!m_editor->LoadBytes(QByteArray::fromStdString(html), page, &error)) {

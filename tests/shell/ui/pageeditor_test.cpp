@@ -252,6 +252,28 @@ TEST_F(MainFormTest, AnEditInTheTreeAfterTypingIsUndoneBeforeTheTyping)
     EXPECT_EQ(root->Count(), 2);
 }
 
+// A page edited again and again keeps its shape: the line break after its
+// end tag never piles up in its body.
+TEST_F(MainFormTest, APageEditedAgainKeepsItsLineBreaks)
+{
+    TMainForm& form = MakeForm();
+    TPageNode* page = NewPresentationPage(form);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> sources;
+    for (const char* word : {"alpha", "beta", "gamma"}) {
+        TPageEditor* editor = ShowEditorTab(form);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), word);
+        ASSERT_TRUE(waitUntil([editor, word] { return EditorText(editor).contains(QLatin1String(word)); }));
+        form.PageControl()->setCurrentIndex(fpPreview);
+        const std::string source = page->Source().Text();
+        ASSERT_NE(source.find(word), std::string::npos);
+        sources.push_back(source.substr(source.rfind("</p>")));
+    }
+    EXPECT_EQ(sources[1], sources[0]);
+    EXPECT_EQ(sources[2], sources[0]);
+}
+
 // Save after typing saves what was typed, without leaving the page.
 TEST_F(MainFormTest, SaveRightAfterTypingInTheEditorSavesThePage)
 {
