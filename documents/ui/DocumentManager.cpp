@@ -92,13 +92,7 @@ TDocumentManager::TDocumentManager(TSettingsStore& store, const std::string& rec
     if (!recoveryFolder.empty())
         m_recovery = std::make_unique<TRecoveryKeeper>(*m_files, recoveryFolder);
     g_instance = this;
-    TTransactionManager::BeforeEdit = [this] {
-        std::erase_if(m_beforeEdit, [](const auto& entry) { return entry.first.isNull(); });
-        const auto hooks = m_beforeEdit;
-        for (const auto& [context, hook] : hooks)
-            if (context)
-                hook();
-    };
+    TTransactionManager::BeforeEdit = [this] { runHooks(m_beforeEdit); };
     // A notice comes per file event; one check runs once they have settled.
     DiskCheckTimer.setSingleShot(true);
     DiskCheckTimer.setInterval(300);
@@ -685,10 +679,15 @@ void TDocumentManager::AddBeforeEdit(QObject* context, std::function<void()> hoo
 
 void TDocumentManager::FlushBeforeSave()
 {
-    std::erase_if(m_beforeSave, [](const auto& entry) { return entry.first.isNull(); });
+    runHooks(m_beforeSave);
+}
+
+void TDocumentManager::runHooks(THooks& hooks)
+{
+    std::erase_if(hooks, [](const auto& entry) { return entry.first.isNull(); });
     // A hook may add another (a view made while flushing): run a snapshot.
-    const auto hooks = m_beforeSave;
-    for (const auto& [context, hook] : hooks)
+    const THooks snapshot = hooks;
+    for (const auto& [context, hook] : snapshot)
         if (context)
             hook();
 }

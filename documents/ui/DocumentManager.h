@@ -180,8 +180,11 @@ private:
     std::unique_ptr<TFileCollection> m_files;
     std::unique_ptr<TRecoveryKeeper> m_recovery;
     IDocumentViews* m_views = nullptr;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeSave;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforeEdit;
+    // Hooks of views, each kept while its context lives.
+    using THooks = std::vector<std::pair<QPointer<QObject>, std::function<void()>>>;
+    void runHooks(THooks& hooks);
+    THooks m_beforeSave;
+    THooks m_beforeEdit;
     bool m_listSavedAtSessionEnd = false;
     bool m_historyLoaded = false;
     std::function<TSession()> m_sessionSource;

@@ -43,6 +43,17 @@ QString EditorText(TPageEditor* editor)
     return editor->Editor()->CurrentHTML();
 }
 
+// The Editor page opened and word typed at the caret, once the editor holds
+// it; the editor, or null when it never did.
+TPageEditor* TypeInEditor(TMainForm& form, const char* word)
+{
+    TPageEditor* editor = ShowEditorTab(form);
+    if (!editor)
+        return nullptr;
+    QTest::keyClicks(QApplication::focusWidget(), word);
+    return waitUntil([editor, word] { return EditorText(editor).contains(QLatin1String(word)); }) ? editor : nullptr;
+}
+
 // Typed text and a bold word reach the page when the editor is left, as one
 // step that the tree's Undo takes back and Redo brings again.
 TEST_F(MainFormTest, TheEditorWritesThePageAsOneUndoableStep)
@@ -181,10 +192,7 @@ TEST_F(MainFormTest, ANewPagesContentIsUndoneInTheTree)
     TPageNode* page = NewPresentationPage(form);
     ASSERT_NE(page, nullptr);
     const std::string blank = page->Source().Text();
-    TPageEditor* editor = ShowEditorTab(form);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), "Photosynthesis");
-    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("Photosynthesis"); }));
+    ASSERT_NE(TypeInEditor(form, "Photosynthesis"), nullptr);
     form.PageControl()->setCurrentIndex(fpPreview);
     ASSERT_NE(page->Source().Text().find("Photosynthesis"), std::string::npos);
     // Saved under a name, through the properties (accepted) and the file dialog.
@@ -226,10 +234,7 @@ TEST_F(MainFormTest, AnEditInTheTreeAfterTypingIsUndoneBeforeTheTyping)
     TPageNode* page = NewPresentationPage(form);
     ASSERT_NE(page, nullptr);
     const std::string blank = page->Source().Text();
-    TPageEditor* editor = ShowEditorTab(form);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), "Photosynthesis");
-    ASSERT_TRUE(waitUntil([editor] { return EditorText(editor).contains("Photosynthesis"); }));
+    ASSERT_NE(TypeInEditor(form, "Photosynthesis"), nullptr);
     TNode* root = form.NodeTreeView()->RootNode();
     const auto step = [&form](cmd::TCommandId id) {
         form.NodeTreeView()->Tree()->setFocus();
@@ -261,10 +266,7 @@ TEST_F(MainFormTest, APageEditedAgainKeepsItsLineBreaks)
     ASSERT_NE(page, nullptr);
     std::vector<std::string> sources;
     for (const char* word : {"alpha", "beta", "gamma"}) {
-        TPageEditor* editor = ShowEditorTab(form);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), word);
-        ASSERT_TRUE(waitUntil([editor, word] { return EditorText(editor).contains(QLatin1String(word)); }));
+        ASSERT_NE(TypeInEditor(form, word), nullptr);
         form.PageControl()->setCurrentIndex(fpPreview);
         const std::string source = page->Source().Text();
         ASSERT_NE(source.find(word), std::string::npos);
